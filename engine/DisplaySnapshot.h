@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <cstddef>
+#include <set>
+#include <string>
+
+namespace quillmere {
+
+// One connected display, as read at one moment; never changes afterwards.
+struct DisplaySnapshot {
+    std::string id;
+    std::set<std::string> matchingIdentifiers; // always holds id
+    std::string name;
+    Rect frame;   // desktop space
+    Rect cgFrame; // global display space
+    bool isMain = false;
+    bool isBuiltIn = false;
+
+    friend bool operator==(const DisplaySnapshot&, const DisplaySnapshot&) = default;
+};
+
+std::size_t hashValue(const DisplaySnapshot& snapshot);
+
+} // namespace quillmere
+
+template <> struct std::hash<quillmere::DisplaySnapshot> {
+    std::size_t operator()(const quillmere::DisplaySnapshot& s) const { return quillmere::hashValue(s); }
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "DisplaySnapshot.h"
+#include "QuillmereModifier.h"
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmere {
+
+// Keeps the pointer out of the trigger zones of every blocked display. One per
+// process, owned by the model; everything runs on the main thread.
+class DockMouseGuard : public std::enable_shared_from_this<DockMouseGuard> {
+public:
+    static constexpr std::uint32_t tapDisabledByTimeout = 0xFFFFFFFE;
+    static constexpr std::uint32_t tapDisabledByUserInput = 0xFFFFFFFF;
+    static constexpr double rapidBlockingWindow = 2.0;
+    static constexpr std::size_t rapidBlockingLimit = 180;
+    static constexpr double messageInterval = 1.0;
+
+    // The platform must outlive the guard.
+    static std::shared_ptr<DockMouseGuard> create(platform::Platform& platform);
+    ~DockMouseGuard();
+    DockMouseGuard(const DockMouseGuard&) = delete;
+    DockMouseGuard& operator=(const DockMouseGuard&) = delete;
+
+    void start(const std::string& targetDisplayID, QuillmereModifier modifier, bool blocksAllDisplays);
+    void stop();
+    // Running exactly while a tap is installed.
+    bool isRunning() const { return eventTap_ != nullptr; }
+
+    // Both are called from tasks on the main queue, never from inside the filter.
+    std::function<void(const std::string&)> onEvent;
+    std::function<void(bool)> onTemporaryUnlockChanged;
+
+    // The filter: the location the event travels on with, or nothing to pass it unchanged.
+    std::optional<Point> eventTapCallback(const platform::PointerEvent& event);
+
+    const std::vector<TriggerZone>& cachedTriggerZones() const { return cachedTriggerZones_; }
+    std::int64_t blockedCount() const { return blockedCount_; }
+    bool isTemporarilyUnlocked() const { return isTemporarilyUnlocked_; }
+    bool blocksAllDisplays() const { return blocksAllDisplays_; }
+    const std::string& lockedDisplayIdentifier() const { return lockedDisplayIdentifier_; }
+    QuillmereModifier overrideModifier() const { return overrideModifier_; }
+    bool isObservingScreens() const { return screenObserver_ != nullptr; }
+
+    static std::vector<DisplaySnapshot> displays(const platform::Platform& platform);
+    static void openDesktopAndDockSettings(platform::Opener& opener);
+
+private:
+    explicit DockMouseGuard(platform::Platform& platform);
+
+    void refreshTriggerZones();
+    void setupEventTap();
+    void removeEventTap();
+    void observeScreenChanges();
+    void handleScreenConfigChanged();
+    void setTemporarilyUnlocked(bool value);
+    void recordBlockedEvent();
+    void disableEventTapForRapidBlocking();
+    // Sends the message in the language stored at this moment.
+    void emit(std::string_view english, std::string_view chinese);
+
+    platform::Platform& platform_;
+    std::unique_ptr<platform::EventTap> eventTap_;
+    std::vector<TriggerZone> cachedTriggerZones_;
+    std::unique_ptr<platform::Subscription> screenObserver_;
+    std::string lockedDisplayIdentifier_;
+    QuillmereModifier overrideModifier_ = QuillmereModifier::option;
+    bool blocksAllDisplays_ = false;
+    std::int64_t blockedCount_ = 0;
+    bool isTemporarilyUnlocked_ = false;
+    std::deque<double> recentBlockTimestamps_;
+    double lastBlockedEventLogAt_ = 0;
+};
+
+} // namespace quillmere

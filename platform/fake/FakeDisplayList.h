@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/DisplayList.h"
+
+#include <memory>
+#include <vector>
+
+namespace quillmere::fake {
+
+class FakeDisplayList final : public platform::DisplayList {
+public:
+    std::vector<platform::ScreenDescription> screens() const override { return screens_; }
+    std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override;
+
+    // Replaces the arrangement without telling anyone.
+    void set(std::vector<platform::ScreenDescription> screens) { screens_ = std::move(screens); }
+    // Replaces the arrangement and notifies every subscriber, as the system does.
+    void change(std::vector<platform::ScreenDescription> screens);
+    void notify();
+    std::size_t subscriberCount() const;
+
+private:
+    struct Slot {
+        std::function<void()> onChange;
+    };
+    std::vector<platform::ScreenDescription> screens_;
+    std::vector<std::weak_ptr<Slot>> slots_;
+};
+
+// A screen at a desktop-space frame; the visible frame is the same.
+platform::ScreenDescription makeScreen(Rect desktopFrame, std::uint32_t number, std::string name = "Monitor",
+                                       std::optional<std::string> uuid = std::nullopt);
+
+} // namespace quillmere::fake

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "QuillmereStatus.h"
+#include "engine/DisplaySnapshot.h"
+#include "engine/DockMouseGuard.h"
+#include "engine/QuillmereLanguage.h"
+#include "engine/QuillmereModifier.h"
+#include "platform/Platform.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillmere {
+
+class QuillmereAccessibilityPermission;
+
+// The published fields, named for observers.
+enum class ModelField {
+    displays,
+    selectedDisplayID,
+    hasAccessibilityPermission,
+    isTemporarilyUnlocked,
+    lastCheckedAt,
+    appLanguage,
+    temporaryUnlockModifier,
+    hidesDockOnAllDisplays,
+    launchAtLoginEnabled,
+};
+
+// The one observable object behind every view and menu. Observers hear of
+// every assignment of a published field, also of an equal value, after the new
+// value is in place.
+class QuillmereModel : public std::enable_shared_from_this<QuillmereModel> {
+public:
+    using Observer = std::function<void(ModelField)>;
+
+    // The platform and the permission flow must outlive the model.
+    static std::shared_ptr<QuillmereModel> create(platform::Platform& platform,
+                                                  QuillmereAccessibilityPermission& permission);
+    ~QuillmereModel();
+    QuillmereModel(const QuillmereModel&) = delete;
+    QuillmereModel& operator=(const QuillmereModel&) = delete;
+
+    std::unique_ptr<platform::Subscription> observe(Observer observer);
+
+    // Published fields.
+    const std::vector<DisplaySnapshot>& displays() const { return displays_; }
+    const std::optional<std::string>& selectedDisplayID() const { return selectedDisplayID_; }
+    bool hasAccessibilityPermission() const { return hasAccessibilityPermission_; }
+    bool isTemporarilyUnlocked() const { return isTemporarilyUnlocked_; }
+    double lastCheckedAt() const { return lastCheckedAt_; }
+    QuillmereLanguage appLanguage() const { return appLanguage_; }
+    QuillmereModifier temporaryUnlockModifier() const { return temporaryUnlockModifier_; }
+    bool hidesDockOnAllDisplays() const { return hidesDockOnAllDisplays_; }
+    bool launchAtLoginEnabled() const { return launchAtLoginEnabled_; }
+
+    // Assignments views may make, with their side effects.
+    void setAppLanguage(QuillmereLanguage language);
+    void setTemporaryUnlockModifier(QuillmereModifier modifier);
+    void setHidesDockOnAllDisplays(bool hides);
+    void setHasAccessibilityPermission(bool has);
+
+    // Derived, computed on every read.
+    QuillmereStatus status() const;
+    std::optional<DisplaySnapshot> selectedDisplay() const;
+    bool isGuardRunning() const { return guardService_->isRunning(); }
+    DockMouseGuard& guardService() { return *guardService_; }
+    // Texts in the model's language.
+    std::string localized(std::string_view english, std::string_view chinese) const;
+
+    void refreshDisplays();
+    void selectDisplay(const std::string& id);
+    void toggleSelectedDisplayLock();
+    void toggleHideDockOnAllDisplays();
+    void toggleLock();
+    void restoreLockIfNeeded();
+    void openAccessibilitySettings();
+    void openPrivacyPolicy();
+    void openSupportEmail();
+    void refreshLaunchAtLoginStatus();
+    void setLaunchAtLoginEnabled(bool enabled);
+    void openDesktopAndDockSettings();
+
+private:
+    QuillmereModel(platform::Platform& platform, QuillmereAccessibilityPermission& permission);
+    void connect();
+
+    void restartGuardIfRunning();
+    void stopActiveLockIfNeeded();
+    void requestAccessibilityForAllDisplayGuard();
+    void startGuardWithCurrentSettings();
+    bool isSelectedDisplayPresent() const;
+    void publish(ModelField field);
+
+    platform::Platform& platform_;
+    QuillmereAccessibilityPermission& permission_;
+    std::vector<DisplaySnapshot> displays_;
+    std::optional<std::string> selectedDisplayID_;
+    bool hasAccessibilityPermission_ = false;
+    bool isTemporarilyUnlocked_ = false;
+    double lastCheckedAt_ = 0;
+    QuillmereLanguage appLanguage_ = QuillmereLanguage::system;
+    QuillmereModifier temporaryUnlockModifier_ = QuillmereModifier::option;
+    bool hidesDockOnAllDisplays_ = false;
+    bool launchAtLoginEnabled_ = false;
+    std::shared_ptr<DockMouseGuard> guardService_;
+    std::unique_ptr<platform::Subscription> screenObserver_;
+    struct ObserverSlot;
+    std::vector<std::weak_ptr<ObserverSlot>> observers_;
+};
+
+} // namespace quillmere
