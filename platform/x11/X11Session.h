@@ -1,0 +1,91 @@
+#pragma once
+
+// The X11 backend: displays, the pointer tap, trust and the Dock's edge of one
+// X session, served over one X connection of the backend's own. No Qt here;
+// the application's main wires it into its event loop:
+//
+//   auto session = quillmere::x11::X11Session::open(queue);  // null: no X display
+//   if (!session) { std::fputs("Quillmere: cannot open the X display\n", stderr); return 1; }
+//   QSocketNotifier notifier(session->connectionFd(), QSocketNotifier::Read);
+//   QObject::connect(&notifier, &QSocketNotifier::activated,
+//                    [&] { session->processPendingEvents(); });
+//   // Xlib may read events into its own queue during any request, so drain
+//   // once per loop turn as well:
+//   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+//                    [&] { session->processPendingEvents(); });
+//   session->onConnectionLost = [] { /* one line on stderr, then quit with a non-zero code */ };
+//   quillmere::x11::XdgAutostartLoginItem loginItem(executablePath);
+//   quillmere::platform::Platform platform{queue, session->taps(), session->displays(),
+//       session->dock(), session->trust(), opener, settings, languages, loginItem};
+//
+// Everything runs on the thread that opened the session. The session must
+// outlive every object it handed out (taps, subscriptions).
+//
+// Coordinates: device pixels. The global display space has its origin at the
+// top-left corner of the RandR primary monitor (the first screen listed);
+// screen frames are in desktop space (its flip: y upwards from the primary's
+// bottom edge).
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/DisplayList.h"
+#include "platform/DockPreferences.h"
+#include "platform/EventTap.h"
+#include "platform/MainQueue.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace quillmere::x11 {
+
+struct X11SessionOptions {
+    // Empty: $DISPLAY.
+    std::string displayName;
+    // When the X server goes away: true writes one line on stderr and ends the
+    // process with status 1 at once (no core dump, no destructors); false marks
+    // the session lost and calls onConnectionLost from processPendingEvents.
+    bool exitOnConnectionLoss = false;
+};
+
+class X11Session {
+public:
+    // Nothing when the display cannot be opened.
+    static std::unique_ptr<X11Session> open(platform::MainQueue& queue,
+                                            X11SessionOptions options = {});
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    // Watch it for reading; -1 once the connection is lost.
+    int connectionFd() const;
+    // Handles every event that has arrived: display changes reach the
+    // DisplayList subscribers from here, pointer-barrier hits reach the taps'
+    // filters. Call it when the fd is readable and once per event-loop turn.
+    void processPendingEvents();
+
+    bool connectionLost() const;
+    // Called once, from processPendingEvents, after the server went away
+    // (only when exitOnConnectionLoss is false). Every service then reports
+    // nothing: no screens, no trust, no taps.
+    std::function<void()> onConnectionLost;
+
+    // Monitors from XRandR 1.5, primary first; changes come from RandR events.
+    platform::DisplayList& displays();
+    // Pointer barriers around each trigger zone plus a coalesced check of the
+    // pointer after raw motion (for warps and absolute devices).
+    platform::EventTapFactory& taps();
+    // An X11 session (not Wayland, not XWayland) whose server has XInput 2.3
+    // and XFixes 5 or later.
+    platform::AccessibilityTrust& trust();
+    // The desktop dock's edge where it publishes one with the same strings
+    // (Plank's "position"); otherwise no value.
+    platform::DockPreferences& dock();
+
+    class Impl;
+
+private:
+    explicit X11Session(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quillmere::x11
