@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree and checks what it ships: its
+# file list, its dependencies, the desktop entry, the metainfo and the icons.
+# usage: check_package.sh CPACK_CONFIG SOURCE_DIR VERSION QML_DIR
+set -euo pipefail
+cpack_config=$1 source_dir=$2 version=$3 qml_dir=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+cpack -G DEB --config "$cpack_config" -B "$work/out" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log" >&2
+  exit 1
+}
+deb=$work/out/quillmere_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || { echo "FAIL: cpack did not write $deb" >&2; ls "$work/out" >&2; exit 1; }
+
+# File list: exactly these files, owned by root, with the usual modes.
+icon_sizes=(16 22 24 32 48 64 128 256 512)
+metainfo=usr/share/metainfo/io.github.quillmere.quillmere.metainfo.xml
+expected=(
+  usr/bin/quillmere
+  usr/bin/quillmere-diag
+  usr/share/applications/quillmere.desktop
+  usr/share/icons/hicolor/scalable/apps/quillmere.svg
+  "$metainfo"
+)
+for size in "${icon_sizes[@]}"; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png")
+done
+dpkg-deb -c "$deb" >"$work/contents"
+diff <(printf '%s\n' "${expected[@]}" | sort) \
+  <(awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "$work/contents" | sort) >&2 ||
+  fail "the package's files differ from the expected list (< expected, > shipped)"
+while read -r mode owner _ _ _ path; do
+  want=-rw-r--r--
+  case $path in
+    */) want=drwxr-xr-x ;;
+    ./usr/bin/*) want=-rwxr-xr-x ;;
+  esac
+  [[ $mode == "$want" && $owner == root/root ]] || fail "$path is $mode $owner, wanted $want root/root"
+done <"$work/contents"
+
+# Depends: one name per alternative group, version constraints dropped.
+depends=$(dpkg-deb -f "$deb" Depends)
+alternatives=$(tr ',' '\n' <<<"$depends" | sed -E 's/\([^)]*\)//g; s/[[:space:]]+//g')
+has_dependency() {
+  awk -F'|' -v want="$1" '{ for (i = 1; i <= NF; i++) if ($i == want) found = 1 } END { exit !found }' <<<"$alternatives"
+}
+
+# The QML modules the views import, and those they pull in (qmldir imports
+# and dependencies, imports of the module's own QML), come from packages the
+# linker never sees.
+mapfile -t imports < <(find "$source_dir/shell" "$source_dir/main_window" -name '*.qml' -exec \
+  sed -nE 's/^[[:space:]]*import[[:space:]]+([A-Za-z][A-Za-z0-9_.]*).*/\1/p' {} + | sort -u)
+declare -A seen=()
+qmldirs=()
+while ((${#imports[@]})); do
+  uri=${imports[0]}
+  imports=("${imports[@]:1}")
+  [[ -n ${seen[$uri]:-} || $uri == Quillmere ]] && continue
+  seen[$uri]=1
+  qmldir=$qml_dir/${uri//.//}/qmldir
+  if [[ ! -f $qmldir ]]; then
+    # QtQml itself is built into libQt6Qml.
+    [[ $uri == QtQml ]] || fail "QML module $uri is imported but not installed on this machine"
+    continue
+  fi
+  qmldirs+=("$qmldir")
+  mapfile -t -O "${#imports[@]}" imports < <(
+    sed -nE 's/^(default[[:space:]]+)?(import|depends)[[:space:]]+([A-Za-z][A-Za-z0-9_.]*).*/\3/p' "$qmldir"
+    find "${qmldir%/qmldir}" -maxdepth 1 -name '*.qml' -exec \
+      sed -nE 's/^[[:space:]]*import[[:space:]]+([A-Za-z][A-Za-z0-9_.]*).*/\1/p' {} +)
+done
+if ((${#qmldirs[@]})); then
+  for package in $(dpkg -S "${qmldirs[@]}" | cut -d: -f1 | sort -u); do
+    has_dependency "$package" || fail "Depends lacks $package, which provides QML modules the views import"
+  done
+fi
+
+# Every shared library the executables link comes from a package in Depends.
+dpkg-deb -x "$deb" "$work/root"
+mapfile -t needed < <(for exe in "$work"/root/usr/bin/*; do
+  readelf -d "$exe" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p'
+done | sort -u)
+for soname in "${needed[@]}"; do
+  package=$(dpkg -S "*/$soname" 2>/dev/null | awk -F': ' -v so="$soname" \
+    'substr($2, length($2) - length(so)) == "/" so { sub(/:.*/, "", $1); print $1; exit }')
+  if [[ -z $package ]]; then
+    fail "no installed package provides $soname"
+  elif ! has_dependency "$package"; then
+    fail "Depends lacks $package, which provides $soname"
+  fi
+done
+for exe in "$work"/root/usr/bin/*; do
+  if ldd "$exe" | grep -q 'not found'; then
+    fail "$(basename "$exe") has unresolved libraries: $(ldd "$exe" | grep 'not found' | tr -s '\n\t' ' ')"
+  fi
+done
+# The SVG pictures need the SVG image plugin; the Chinese texts a CJK font.
+has_dependency libqt6svg6 || fail "Depends lacks libqt6svg6"
+has_dependency fonts-wqy-microhei || fail "Depends lacks a CJK font"
+
+# The desktop entry launches what the package ships.
+desktop=$work/root/usr/share/applications/quillmere.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects quillmere.desktop"
+entry() { sed -nE "s/^$1=//p" "$desktop"; }
+[[ -x $work/root/usr/bin/$(entry TryExec) ]] || fail "TryExec=$(entry TryExec) is not in usr/bin"
+[[ -x $work/root/usr/bin/$(entry Exec) ]] || fail "Exec=$(entry Exec) is not in usr/bin"
+[[ -f $work/root/usr/share/icons/hicolor/scalable/apps/$(entry Icon).svg ]] || fail "Icon=$(entry Icon) has no icon"
+
+# Each PNG icon has the size of the folder it is in.
+for size in "${icon_sizes[@]}"; do
+  png=$work/root/usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png
+  read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+  [[ $width == "$size" && $height == "$size" ]] || fail "the ${size}x${size} icon is ${width}x${height}"
+done
+
+# The metainfo validates with the desktop entry beside it and names this
+# version as its newest release.
+appstreamcli validate-tree --no-net --strict "$work/root" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli rejects the installed tree"; }
+newest=$(sed -nE 's/.*<release[[:space:]][^>]*version="([^"]*)".*/\1/p' "$work/root/$metainfo" | head -n 1)
+[[ $newest == "$version" ]] || fail "the metainfo's newest release is '$newest', the package is $version"
+
+((failures == 0)) || exit 1
+echo "quillmere_${version} passes: $(wc -l <<<"$alternatives") dependencies, ${#expected[@]} files"
