@@ -1,0 +1,160 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// One display in the main window's picker: its picture, name and role.
+Item {
+    id: card
+
+    // {id, name, isBuiltIn, ...} as the model lists it
+    property var display
+    property string fallbackLabel
+    property string roleLabel
+    property bool isSelected
+    property bool dark
+    property color accent
+    signal action()
+
+    readonly property bool isHovered: hover.hovered
+    readonly property bool isLifted: isHovered || isSelected
+    readonly property string shownName: display && display.name !== "" ? display.name : fallbackLabel
+
+    PlatformColors { id: colors; dark: card.dark }
+
+    width: 176
+    height: 142
+    scale: isLifted ? 1.012 : 1.0
+    Behavior on scale { NumberAnimation { duration: card.isHovered ? 140 : 240; easing.type: Easing.OutCubic } }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: colors.ultraThinMaterial
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: card.isLifted ? Qt.rgba(1, 1, 1, card.dark ? 0.14 : 0.2) : Qt.rgba(1, 1, 1, 0.075)
+        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+    }
+    // Inner border: the whole line lies inside the card's edge.
+    Rectangle {
+        readonly property real lineWidth: card.isSelected ? 1.3 : 0.8
+        anchors.fill: parent
+        radius: 12
+        color: "transparent"
+        border.width: lineWidth
+        border.color: card.isSelected ? card.accent : (card.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065))
+        Behavior on border.color { ColorAnimation { duration: 240; easing.type: Easing.OutCubic } }
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.topMargin: 10
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        anchors.bottomMargin: 9
+        spacing: 8
+
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 122
+            height: 70
+            source: card.display && card.display.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
+            sourceSize: Qt.size(244, 140)
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            layer.enabled: true
+            layer.effect: Effects.DropShadow {
+                transparentBorder: true
+                verticalOffset: 5
+                radius: 9
+                samples: 19
+                color: Qt.rgba(0, 0, 0, 0.06)
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 5
+
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: card.shownName
+                font.pixelSize: 13
+                font.weight: card.isSelected ? Font.Bold : Font.Medium
+                color: card.isSelected ? card.accent : colors.alpha(colors.label, 0.88)
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.floor(13 * 0.78)
+                Behavior on color { ColorAnimation { duration: 240; easing.type: Easing.OutCubic } }
+            }
+
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(role.implicitWidth + 18, parent.width)
+                height: role.implicitHeight + 8
+                radius: height / 2
+                color: card.isSelected ? (card.dark ? Qt.rgba(1, 1, 1, 0.13) : Qt.rgba(0, 0, 0, 0.06)) : (card.dark ? Qt.rgba(1, 1, 1, 0.095) : Qt.rgba(0, 0, 0, 0.05))
+
+                Text {
+                    id: role
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.parent.width - 18)
+                    text: card.roleLabel
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: card.isSelected ? card.accent : colors.secondaryLabel
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+        }
+    }
+
+    Item {
+        id: badge
+        width: 20
+        height: 20
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 8
+        anchors.rightMargin: 8
+        opacity: card.isSelected ? 1 : 0
+        scale: card.isSelected ? 1 : 0.82
+        transformOrigin: Item.TopRight
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
+        Behavior on scale { NumberAnimation { duration: 240; easing.type: Easing.OutBack; easing.overshoot: 0.6 } }
+
+        Effects.RectangularGlow {
+            anchors.fill: parent
+            anchors.topMargin: 3
+            anchors.bottomMargin: -3
+            glowRadius: 6
+            cornerRadius: width / 2 + glowRadius
+            color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.24)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: card.accent
+        }
+        Symbol {
+            anchors.centerIn: parent
+            name: "checkmark"
+            size: 12
+            weight: Font.Black
+            color: "white"
+        }
+    }
+
+    HoverHandler {
+        id: hover
+    }
+    TapHandler {
+        onTapped: card.action()
+    }
+}

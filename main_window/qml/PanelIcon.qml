@@ -1,0 +1,35 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// The round symbol badge at the start of a panel's header.
+Item {
+    id: icon
+
+    property string systemImage
+    property color tint
+
+    implicitWidth: 48
+    implicitHeight: 48
+
+    Effects.RectangularGlow {
+        anchors.fill: parent
+        anchors.topMargin: 6
+        anchors.bottomMargin: -6
+        glowRadius: 12
+        cornerRadius: width / 2 + glowRadius
+        color: Qt.rgba(icon.tint.r, icon.tint.g, icon.tint.b, 0.24)
+    }
+    GradientFill {
+        anchors.fill: parent
+        radius: width / 2
+        colors: [Qt.rgba(icon.tint.r, icon.tint.g, icon.tint.b, 0.98), Qt.rgba(icon.tint.r, icon.tint.g, icon.tint.b, 0.78)]
+    }
+    Symbol {
+        anchors.centerIn: parent
+        name: icon.systemImage
+        size: 24
+        weight: Font.Bold
+        color: "white"
+    }
+}

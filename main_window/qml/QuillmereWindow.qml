@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Window
+import Quillmere
+
+// The main window: frameless, fixed in size, its rounded surface drawn by
+// ContentView on a clear background. Dragging the background moves it.
+Window {
+    id: window
+
+    required property var model
+    required property var windows
+    required property var theme
+
+    title: "Quillmere"
+    width: 700
+    height: 516
+    minimumWidth: 700
+    maximumWidth: 700
+    minimumHeight: 516
+    maximumHeight: 516
+    color: "transparent"
+    flags: Qt.Window | Qt.FramelessWindowHint
+
+    onVisibleChanged: if (visible) content.appear()
+    Component.onCompleted: if (visible) content.appear()
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: window.startSystemMove()
+    }
+
+    ContentView {
+        id: content
+        model: window.model
+        windows: window.windows
+        theme: window.theme
+        shown: window.visible && window.visibility !== Window.Minimized
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillmere
+
+// The pop-up panel's quieter buttons: a symbol and a title on a glass
+// rounded rectangle, tinted with the accent colour while `isActive`.
+Button {
+    id: button
+
+    property string systemImage
+    property bool isActive
+    property bool dark
+    property color accent
+
+    PlatformColors { id: colors; dark: button.dark }
+    QuillmerePalette { id: palette; dark: button.dark; accent: button.accent }
+
+    implicitHeight: 34
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    scale: pressed ? 0.99 : 1.0
+
+    contentItem: Item {
+        implicitHeight: 34
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: button.systemImage
+                size: 13
+                weight: Font.Bold
+                color: label.color
+            }
+            Text {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font.pixelSize: 13
+                font.bold: true
+                color: button.isActive ? button.accent : colors.alpha(colors.label, 0.82)
+                Behavior on color { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
+            }
+        }
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: colors.ultraThinMaterial
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: palette.secondaryButtonFill(button.pressed)
+            border.width: 0.8
+            border.color: button.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065)
+        }
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// The round glass button of the title bar, showing one symbol.
+Button {
+    id: button
+
+    property string systemImage
+    property real symbolSize: 18
+    property bool dark
+
+    PlatformColors { id: colors; dark: button.dark }
+
+    implicitWidth: 34
+    implicitHeight: 34
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    scale: pressed ? 0.96 : 1.0
+
+    contentItem: Symbol {
+        name: button.systemImage
+        size: button.symbolSize
+        weight: Font.DemiBold
+        color: button.dark ? colors.alpha(colors.label, 0.84) : Qt.rgba(0.16, 0.22, 0.34, 1)
+    }
+
+    background: Item {
+        implicitWidth: 34
+        implicitHeight: 34
+
+        Effects.RectangularGlow {
+            anchors.fill: parent
+            anchors.topMargin: 4
+            anchors.bottomMargin: -4
+            glowRadius: 8
+            cornerRadius: width / 2 + glowRadius
+            color: Qt.rgba(0, 0, 0, button.dark ? 0.22 : 0.1)
+        }
+        Item {
+            anchors.fill: parent
+            opacity: button.pressed ? 0.62 : 1
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: colors.thinMaterial
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: Qt.rgba(1, 1, 1, button.dark ? (button.pressed ? 0.075 : 0.14) : (button.pressed ? 0.12 : 0.32))
+                border.width: 0.7
+                border.color: Qt.rgba(1, 1, 1, button.dark ? 0.22 : 0.5)
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// One of the title bar's round window buttons.
+Item {
+    id: button
+
+    property color color
+    property color stroke
+    property color hoverIconColor
+    property string hoverSystemImage
+    property bool showsHoverIcon
+    signal action()
+
+    readonly property bool isHovered: hover.hovered
+
+    implicitWidth: 14
+    implicitHeight: 14
+
+    Item {
+        id: face
+        anchors.fill: parent
+        scale: button.isHovered ? 1.1 : 1.0
+        Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
+
+        layer.enabled: true
+        layer.effect: Effects.DropShadow {
+            transparentBorder: true
+            horizontalOffset: 0
+            verticalOffset: 2
+            radius: 5
+            samples: 11
+            color: Qt.rgba(button.color.r, button.color.g, button.color.b, button.isHovered ? 0.26 : 0)
+            Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: button.color
+            border.width: 0.7
+            border.color: Qt.rgba(button.stroke.r, button.stroke.g, button.stroke.b, 0.55)
+        }
+        Symbol {
+            anchors.centerIn: parent
+            name: button.hoverSystemImage
+            size: 8.5
+            weight: Font.Black
+            color: button.hoverIconColor
+            opacity: button.showsHoverIcon ? 1 : 0
+        }
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.ArrowCursor
+    }
+    TapHandler {
+        onTapped: button.action()
+    }
+}

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Window
+import Quillmere
+
+// The modal permission alert. Return opens the settings, Escape is "Not Now".
+Window {
+    id: window
+
+    required property var texts
+    required property var theme
+    signal openSettingsRequested()
+    signal cancelRequested()
+
+    title: ""
+    width: 480
+    height: 372
+    minimumWidth: 480
+    maximumWidth: 480
+    minimumHeight: 372
+    maximumHeight: 372
+    modality: Qt.ApplicationModal
+    flags: Qt.Dialog | Qt.WindowTitleHint | Qt.WindowCloseButtonHint
+    color: colors.windowBackground
+
+    PlatformColors { id: colors; dark: window.theme.dark }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        onActivated: window.openSettingsRequested()
+    }
+    Shortcut {
+        sequence: "Escape"
+        onActivated: window.cancelRequested()
+    }
+
+    QuillmereAccessibilityPermissionAlertView {
+        anchors.fill: parent
+        isChinese: window.texts.isChinese
+        dark: window.theme.dark
+        accent: window.theme.accent
+        onOpenSettings: window.openSettingsRequested()
+        onCancel: window.cancelRequested()
+    }
+}

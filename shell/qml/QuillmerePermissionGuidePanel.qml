@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Window
+import Quillmere
+
+// The floating guide shown while Quillmere waits for the permission. It stays
+// on top without taking the focus; dragging its background moves it.
+Window {
+    id: window
+
+    required property var texts
+    required property var theme
+    property string guideState: "checking"
+    property string appFileUrl
+    signal closeRequested()
+
+    width: 360
+    height: 500
+    minimumWidth: 360
+    maximumWidth: 360
+    minimumHeight: 500
+    maximumHeight: 500
+    color: "transparent"
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: window.startSystemMove()
+    }
+
+    QuillmerePermissionGuideView {
+        guideState: window.guideState
+        isChinese: window.texts.isChinese
+        dark: window.theme.dark
+        appFileUrl: window.appFileUrl
+        onClose: window.closeRequested()
+    }
+}

@@ -1,0 +1,180 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// The guide's content: what to switch on, the icon to drag into the list, and
+// the state of the wait.
+Item {
+    id: root
+
+    // "checking", "success" or "timeout"
+    property string guideState: "checking"
+    property bool isChinese
+    property bool dark
+    property string appFileUrl
+    signal close()
+
+    readonly property bool isSuccess: guideState === "success"
+
+    function t(english, chinese) {
+        return root.isChinese ? chinese : english;
+    }
+
+    PlatformColors { id: colors; dark: root.dark }
+
+    width: 360
+    height: 500
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: colors.windowBackground
+        border.width: 1
+        border.color: colors.alpha(colors.secondaryLabel, 0.2)
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 22
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            Layout.rightMargin: 16
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                padding: 0
+                focusPolicy: Qt.NoFocus
+                contentItem: Symbol {
+                    name: "xmark.circle.fill"
+                    size: 17
+                    color: colors.secondaryLabel
+                }
+                background: Item {}
+                onClicked: root.close()
+            }
+        }
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: root.t("Next Step", "下一步")
+            font.pixelSize: 17
+            font.bold: true
+            color: colors.label
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            horizontalAlignment: Text.AlignHCenter
+            text: root.t("In Privacy & Security > Accessibility, turn on Quillmere. If Quillmere is not listed, click \"+\" to add it, or drag the icon below into the list.",
+                         "在“隐私与安全性”>“辅助功能”中，为 Quillmere 打开开关。如果列表里没有 Quillmere，可点“+”添加应用，或将下方图标拖入列表。")
+            font.pixelSize: 13
+            color: colors.secondaryLabel
+            wrapMode: Text.Wrap
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 136
+            Layout.topMargin: 10
+            Layout.bottomMargin: 10
+
+            Symbol {
+                anchors.centerIn: parent
+                name: "checkmark.circle.fill"
+                size: 60
+                color: colors.green
+                opacity: root.isSuccess ? 1 : 0
+                scale: root.isSuccess ? 1 : 0.5
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
+                Behavior on scale { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
+            }
+
+            Column {
+                anchors.centerIn: parent
+                opacity: root.isSuccess ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
+
+                Symbol {
+                    z: 1
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    height: 30
+                    name: "arrow.down"
+                    size: 24
+                    weight: Font.DemiBold
+                    color: colors.orange
+                }
+                Item {
+                    width: 1
+                    height: 14
+                }
+                QuillmereDraggableAppIconView {
+                    z: 0
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 82
+                    height: 82
+                    appFileUrl: root.appFileUrl
+                    layer.enabled: true
+                    layer.effect: Effects.DropShadow {
+                        transparentBorder: true
+                        radius: 5
+                        samples: 11
+                        color: Qt.rgba(0, 0, 0, 0.33)
+                    }
+                }
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 34
+            Layout.leftMargin: 22
+            Layout.rightMargin: 22
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.Wrap
+            text: root.guideState === "success" ? root.t("Permission Enabled", "权限已开启")
+                : root.guideState === "timeout" ? root.t("Permission not detected yet. Make sure Quillmere is enabled in Accessibility.", "暂未检测到权限，请确认 Quillmere 已在“辅助功能”列表中开启")
+                : root.t("Waiting for permission in System Settings", "正在等待你在系统设置中完成授权")
+            font.pixelSize: root.isSuccess ? 13 : 10
+            font.bold: root.isSuccess
+            color: root.isSuccess ? colors.green : root.guideState === "timeout" ? colors.orange : colors.secondaryLabel
+        }
+
+        Button {
+            id: doneButton
+            Layout.fillWidth: true
+            Layout.leftMargin: 40
+            Layout.rightMargin: 40
+            Layout.bottomMargin: 20
+            enabled: !root.isSuccess
+            focusPolicy: Qt.NoFocus
+            topPadding: 10
+            bottomPadding: 10
+            contentItem: Text {
+                text: root.t("Done", "完成")
+                font.pixelSize: 13
+                font.bold: true
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            background: Rectangle {
+                radius: 8
+                color: doneButton.pressed ? Qt.darker(colors.blue, 1.15) : colors.blue
+                opacity: doneButton.enabled ? 1 : 0.45
+            }
+            onClicked: root.close()
+        }
+    }
+}

@@ -1,0 +1,268 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// The settings window's surface: a header with the close button, and the
+// language, shortcut, privacy and support sections. Every change goes
+// straight to the model.
+Item {
+    id: root
+
+    required property var model
+    required property var windows
+    required property var theme
+
+    property bool hasAppeared: false
+
+    readonly property bool dark: theme.dark
+
+    function t(english, chinese) {
+        return root.model.isChinese ? chinese : english;
+    }
+
+    width: 420
+    height: 476
+
+    PlatformColors { id: colors; dark: root.dark }
+    SettingsPalette { id: palette; dark: root.dark }
+
+    Component.onCompleted: hasAppeared = true
+
+    Rectangle {
+        anchors.fill: parent
+        color: colors.windowRegularMaterial
+    }
+    GradientFill {
+        anchors.fill: parent
+        colors: palette.windowGradient
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // header
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: headerRow.implicitHeight + 28
+
+            GradientFill {
+                anchors.fill: parent
+                colors: palette.headerGradient
+            }
+
+            RowLayout {
+                id: headerRow
+                anchors.fill: parent
+                anchors.leftMargin: 20
+                anchors.rightMargin: 20
+                anchors.topMargin: 14
+                anchors.bottomMargin: 14
+                spacing: 12
+
+                Item {
+                    Layout.preferredWidth: 30
+                    Layout.preferredHeight: 30
+
+                    Effects.RectangularGlow {
+                        anchors.fill: parent
+                        anchors.topMargin: 4
+                        anchors.bottomMargin: -4
+                        glowRadius: 8
+                        cornerRadius: width / 2 + glowRadius
+                        color: palette.tone(palette.blue, 0.25)
+                    }
+                    GradientFill {
+                        anchors.fill: parent
+                        radius: width / 2
+                        colors: [palette.blue, palette.indigo]
+                    }
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: "gearshape.fill"
+                        size: 18
+                        weight: Font.DemiBold
+                        color: "white"
+                    }
+                }
+                Text {
+                    text: root.t("Settings", "设置")
+                    font.pixelSize: 17
+                    font.bold: true
+                    color: colors.alpha(colors.label, 0.9)
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                SettingsIconButtonStyle {
+                    systemImage: "xmark"
+                    symbolSize: 12
+                    dark: root.dark
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 700
+                    ToolTip.text: root.t("Close", "关闭")
+                    onClicked: root.windows.closeSettingsWindow()
+                }
+            }
+        }
+
+        // divider
+        GradientFill {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            direction: "horizontal"
+            colors: palette.dividerGradient
+        }
+
+        Flickable {
+            id: scrollArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: width
+            contentHeight: sections.implicitHeight + 34
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
+
+            ColumnLayout {
+                id: sections
+                x: 17
+                y: 17 + (root.hasAppeared ? 0 : 10)
+                width: scrollArea.width - 34
+                spacing: 10
+                opacity: root.hasAppeared ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
+                Behavior on y { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
+
+                // languageSection
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "globe"
+                    title: root.t("Language", "语言")
+                    tint: palette.blue
+                    backgroundTint: palette.blue
+                    dark: root.dark
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Text {
+                            Layout.fillWidth: true
+                            text: root.t("Use Quillmere in", "Quillmere 使用语言")
+                            font.pixelSize: 13
+                            color: colors.secondaryLabel
+                            wrapMode: Text.WordWrap
+                        }
+                        SettingsPicker {
+                            Layout.preferredWidth: 160
+                            Accessible.name: root.t("Language", "语言")
+                            model: root.model.languageOptions
+                            value: root.model.appLanguage
+                            dark: root.dark
+                            accent: root.theme.accent
+                            onPicked: value => root.model.appLanguage = value
+                        }
+                    }
+                }
+
+                // shortcutSection
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "keyboard"
+                    title: root.t("Temporary Unlock Shortcut", "临时解锁快捷键")
+                    tint: palette.indigo
+                    backgroundTint: palette.indigo
+                    dark: root.dark
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Text {
+                            Layout.fillWidth: true
+                            text: root.t("Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出")
+                            font.pixelSize: 13
+                            color: colors.secondaryLabel
+                            wrapMode: Text.WordWrap
+                        }
+                        SettingsPicker {
+                            Layout.preferredWidth: 150
+                            Accessible.name: root.t("Temporary Unlock Shortcut", "临时解锁快捷键")
+                            model: root.model.modifierOptions
+                            value: root.model.temporaryUnlockModifier
+                            dark: root.dark
+                            accent: root.theme.accent
+                            onPicked: value => root.model.temporaryUnlockModifier = value
+                        }
+                    }
+                }
+
+                // privacySection
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "hand.raised"
+                    title: root.t("Privacy", "隐私")
+                    tint: palette.mint
+                    backgroundTint: palette.mint
+                    dark: root.dark
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Text {
+                            Layout.fillWidth: true
+                            text: root.t("Quillmere only reads display layout and mouse position on this Mac to prevent non-target displays from triggering Dock. It does not collect, upload, or share personal data",
+                                         "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 Dock。不会收集、上传或共享个人数据")
+                            font.pixelSize: 12
+                            color: colors.secondaryLabel
+                            wrapMode: Text.Wrap
+                        }
+                        RowLayout {
+                            spacing: 10
+                            SettingsSecondaryButtonStyle {
+                                text: root.t("Privacy Policy", "隐私政策")
+                                systemImage: "doc.text"
+                                dark: root.dark
+                                onClicked: root.model.openPrivacyPolicy()
+                            }
+                            SettingsSecondaryButtonStyle {
+                                text: root.t("Accessibility Settings", "辅助功能设置")
+                                systemImage: "lock.shield"
+                                dark: root.dark
+                                onClicked: root.model.openAccessibilitySettings()
+                            }
+                        }
+                    }
+                }
+
+                // supportSection
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "lifepreserver"
+                    title: root.t("Support", "用户支持")
+                    tint: palette.sky
+                    backgroundTint: palette.sky
+                    dark: root.dark
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 12
+                        Text {
+                            Layout.fillWidth: true
+                            text: root.t("Contact support by email if you run into display detection, permission, or locking issues",
+                                         "遇到显示器识别、权限或锁定问题时，可以通过邮件联系支持")
+                            font.pixelSize: 12
+                            color: colors.secondaryLabel
+                            wrapMode: Text.Wrap
+                        }
+                        SettingsSecondaryButtonStyle {
+                            text: root.t("Contact Support", "联系支持")
+                            systemImage: "envelope"
+                            dark: root.dark
+                            onClicked: root.model.openSupportEmail()
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

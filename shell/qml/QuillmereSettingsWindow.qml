@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Window
+import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
+
+// The settings window: frameless, fixed in size, rounded; dragging its
+// background moves it.
+Window {
+    id: window
+
+    required property var model
+    required property var windows
+    required property var theme
+
+    title: "Quillmere Settings"
+    width: 420
+    height: 476
+    minimumWidth: 420
+    maximumWidth: 420
+    minimumHeight: 476
+    maximumHeight: 476
+    color: "transparent"
+    flags: Qt.Window | Qt.FramelessWindowHint
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: window.startSystemMove()
+    }
+
+    Item {
+        id: clipped
+        anchors.fill: parent
+        layer.enabled: true
+        layer.smooth: true
+        layer.effect: Effects.OpacityMask {
+            maskSource: Rectangle {
+                width: clipped.width
+                height: clipped.height
+                radius: 28
+            }
+        }
+
+        QuillmereSettingsView {
+            model: window.model
+            windows: window.windows
+            theme: window.theme
+        }
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillmere
+
+// The settings window's round close button, showing one symbol.
+Button {
+    id: button
+
+    property string systemImage
+    property real symbolSize: 12
+    property bool dark
+
+    PlatformColors { id: colors; dark: button.dark }
+    SettingsPalette { id: palette; dark: button.dark }
+
+    implicitWidth: 28
+    implicitHeight: 28
+    padding: 0
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    scale: pressed ? 0.94 : 1.0
+    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+
+    contentItem: Symbol {
+        name: button.systemImage
+        size: button.symbolSize
+        weight: Font.Bold
+        color: button.pressed ? palette.indigo : colors.secondaryLabel
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: button.pressed ? colors.alpha(palette.blue, 0.18) : colors.alpha(colors.secondaryLabel, 0.1)
+        Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quillmere
+
+// The settings window's link buttons: a symbol and a title in blue on a soft
+// blue-tinted rounded rectangle.
+Button {
+    id: button
+
+    property string systemImage
+    property bool dark
+
+    SettingsPalette { id: palette; dark: button.dark }
+
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 8
+    bottomPadding: 8
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    scale: pressed ? 0.98 : 1.0
+    Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+
+    contentItem: Row {
+        spacing: 5
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.systemImage
+            size: 13
+            weight: Font.DemiBold
+            color: palette.blue
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.text
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: palette.blue
+        }
+    }
+
+    background: Item {
+        GradientFill {
+            anchors.fill: parent
+            radius: 8
+            colors: palette.secondaryButtonGradient(button.pressed)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 8
+            color: "transparent"
+            border.width: 0.8
+            border.color: palette.tone(palette.blue, button.pressed ? 0.24 : 0.14)
+            Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+        }
+    }
+}
