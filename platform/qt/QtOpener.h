@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Opener.h"
+
+namespace quillmere {
+
+// Hands locations to the desktop's handlers (QDesktopServices); no shell is
+// involved. A location whose scheme no application handles is refused, so
+// callers fall through to their next candidate.
+class QtOpener final : public platform::Opener {
+public:
+    bool openUrl(const std::string& url) override;
+    bool openFile(const std::string& path) override;
+};
+
+} // namespace quillmere
