@@ -250,7 +250,9 @@ Item {
                 accent: root.accent
 
                 ColumnLayout {
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
 
                     RowLayout {
@@ -310,18 +312,20 @@ Item {
                                 anchors.centerIn: parent
                                 spacing: 28
 
+                                // By position, so that cards live on across model updates
+                                // and their selection and hover changes animate.
                                 Repeater {
-                                    model: root.model.displays
+                                    model: root.model.displays.length
                                     delegate: DisplayChoiceCard {
-                                        required property var modelData
-                                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                                        display: modelData
-                                        fallbackLabel: modelData.fallbackLabel
-                                        roleLabel: modelData.roleLabel
-                                        isSelected: modelData.isSelected
+                                        required property int index
+                                        readonly property var entry: root.model.displays[index] || ({})
+                                        display: entry
+                                        fallbackLabel: entry.fallbackLabel || ""
+                                        roleLabel: entry.roleLabel || ""
+                                        isSelected: entry.isSelected === true
                                         dark: root.dark
                                         accent: root.accent
-                                        onAction: root.model.selectDisplay(modelData.id)
+                                        onAction: root.model.selectDisplay(entry.id)
                                     }
                                 }
                             }
@@ -350,7 +354,9 @@ Item {
                 accent: root.accent
 
                 ColumnLayout {
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     spacing: 16
 
                     RowLayout {

@@ -10,7 +10,7 @@ Button {
     property bool isOn
     property bool isEnabled: true
     property bool dark
-    signal action()
+    signal activated()
 
     PlatformColors { id: colors; dark: control.dark }
 
@@ -20,7 +20,7 @@ Button {
     implicitHeight: 18
     padding: 0
     focusPolicy: Qt.NoFocus
-    onClicked: control.action()
+    onClicked: control.activated()
 
     contentItem: Item {}
 

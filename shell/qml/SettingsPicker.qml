@@ -22,8 +22,16 @@ ComboBox {
     focusPolicy: Qt.NoFocus
     hoverEnabled: true
 
+    // Follows the model's value, also after the picker itself changed it.
     Binding {
-        picker.currentIndex: picker.indexOfValue(picker.value)
+        picker.currentIndex: {
+            const options = picker.model || [];
+            for (let i = 0; i < options.length; ++i) {
+                if (options[i].value === picker.value)
+                    return i;
+            }
+            return -1;
+        }
     }
     onActivated: picker.picked(picker.currentValue)
 

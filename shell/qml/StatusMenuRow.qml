@@ -85,7 +85,7 @@ Item {
             isOn: row.isOn
             isEnabled: row.isEnabled
             dark: row.dark
-            onAction: row.action()
+            onActivated: row.action()
         }
     }
 

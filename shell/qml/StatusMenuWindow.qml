@@ -50,12 +50,13 @@ Window {
                 y: 5
                 width: parent.width
 
+                // By position, so that a rebuild in place lets a switch slide.
                 Repeater {
-                    model: window.menu.rows
+                    model: window.menu.rows.length
                     delegate: Loader {
                         id: entry
-                        required property var modelData
                         required property int index
+                        readonly property var modelData: window.menu.rows[index] || ({})
                         width: 208
                         sourceComponent: modelData.kind === "separator" ? separator : modelData.kind === "header" ? sectionHeader : menuRow
 

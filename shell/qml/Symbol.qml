@@ -9,8 +9,8 @@ Text {
 
     property string name
     property real size: 13
-    // Material Icons has a single weight; heavier weights get a thin outline
-    // in the same colour, which reads as a bolder stroke.
+    // Material Icons has a single weight, so the design's weights are kept
+    // only as a record of intent.
     property int weight: Font.Normal
 
     FontLoader {
@@ -20,8 +20,6 @@ Text {
     text: Symbols.ligature(name)
     font.family: "Material Icons"
     font.pixelSize: Math.round(size * 1.22)
-    style: weight >= Font.Bold ? Text.Outline : Text.Normal
-    styleColor: color
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
