@@ -84,6 +84,8 @@ public:
     void setLaunchAtLoginEnabled(bool enabled);
     void openDesktopAndDockSettings();
 
+    static constexpr double accessibilityRecheckDelay = 1.0;
+
 private:
     QuillmereModel(platform::Platform& platform, QuillmereAccessibilityPermission& permission);
     void connect();
@@ -92,8 +94,15 @@ private:
     void stopActiveLockIfNeeded();
     void requestAccessibilityForAllDisplayGuard();
     void startGuardWithCurrentSettings();
+    // The end of turning a mode on, also run by the permission continuation.
+    void startRequestedMode();
+    void handleScreenChange();
     bool isSelectedDisplayPresent() const;
     void publish(ModelField field);
+    template <typename T> void assign(T& field, T value, ModelField name);
+    void stampLastCheckedAt();
+    // Assigns the selection and writes it, removing the key for none.
+    void storeSelectedDisplayID(std::optional<std::string> id);
 
     platform::Platform& platform_;
     QuillmereAccessibilityPermission& permission_;

@@ -2,6 +2,13 @@
 
 namespace quillmere {
 
-enum class QuillmereStatus { unlocked, locked, temporarilyUnlocked, needsCheck, targetMissing, permissionRequired };
+enum class QuillmereStatus {
+    unlocked,
+    locked,
+    temporarilyUnlocked,
+    needsCheck,
+    targetMissing,
+    permissionRequired
+};
 
 } // namespace quillmere

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "PermissionPanels.h"
+#include "QuillmerePermissionGuideWindowController.h"
+#include "platform/Platform.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace quillmere {
+
+// The single entry to the permission flow: runs an action at once when the
+// process is trusted, otherwise explains the need in a modal alert, opens the
+// accessibility settings on request and hands the action to the guide, which
+// runs it once the grant is detected.
+class QuillmereAccessibilityPermission
+    : public std::enable_shared_from_this<QuillmereAccessibilityPermission> {
+public:
+    static constexpr double checkingDebounce = 1.0;
+    static constexpr double guideDelay = 2.0;
+    static constexpr std::array<std::string_view, 3> settingsLocations{
+        "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_"
+        "Accessibility",
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
+        "x-apple.systempreferences:com.apple.preference.security",
+    };
+    static constexpr std::string_view systemSettingsApplication =
+        "/System/Applications/System Settings.app";
+
+    // The platform and the presenter must outlive the permission flow.
+    static std::shared_ptr<QuillmereAccessibilityPermission>
+    create(platform::Platform& platform, AlertPresenter& alerts,
+           std::shared_ptr<QuillmerePermissionGuideWindowController> guide);
+    QuillmereAccessibilityPermission(const QuillmereAccessibilityPermission&) = delete;
+    QuillmereAccessibilityPermission& operator=(const QuillmereAccessibilityPermission&) = delete;
+
+    // The action runs before this returns, later from the guide, or never
+    // (alert dismissed, or dropped because an alert was requested less than a
+    // second ago).
+    void check(std::function<void()> onGranted);
+    void openSystemSettings();
+
+    bool isChecking() const { return isChecking_; }
+
+private:
+    QuillmereAccessibilityPermission(
+        platform::Platform& platform, AlertPresenter& alerts,
+        std::shared_ptr<QuillmerePermissionGuideWindowController> guide);
+
+    void showPermissionAlert(std::function<void()> onGranted);
+    void runPermissionAlert(std::function<void()> onGranted);
+
+    platform::Platform& platform_;
+    AlertPresenter& alerts_;
+    std::shared_ptr<QuillmerePermissionGuideWindowController> guide_;
+    bool isChecking_ = false;
+};
+
+} // namespace quillmere

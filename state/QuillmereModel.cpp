@@ -1,0 +1,397 @@
+#include "QuillmereModel.h"
+
+#include "QuillmereAccessibilityPermission.h"
+#include "QuillmereLoginItem.h"
+#include "engine/DockUtils.h"
+#include "engine/QuillmerePreferences.h"
+#include "engine/QuillmereUrl.h"
+#include "state/QuillmereConfiguration.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillmere {
+
+namespace {
+
+constexpr std::string_view privacyPolicyPath = "/privacy/apps/quillmere/privacy.html";
+constexpr std::string_view supportEmailSubject = "Quillmere Support";
+
+class ObserverSubscription final : public platform::Subscription {
+public:
+    explicit ObserverSubscription(std::shared_ptr<void> slot) : slot_(std::move(slot)) {}
+
+private:
+    std::shared_ptr<void> slot_;
+};
+
+bool matches(const DisplaySnapshot& display, const std::string& identifier) {
+    return display.matchingIdentifiers.contains(identifier);
+}
+
+} // namespace
+
+struct QuillmereModel::ObserverSlot {
+    Observer observer;
+};
+
+std::shared_ptr<QuillmereModel>
+QuillmereModel::create(platform::Platform& platform, QuillmereAccessibilityPermission& permission) {
+    std::shared_ptr<QuillmereModel> model(new QuillmereModel(platform, permission));
+    model->connect();
+    return model;
+}
+
+QuillmereModel::QuillmereModel(platform::Platform& platform,
+                               QuillmereAccessibilityPermission& permission)
+    : platform_(platform), permission_(permission),
+      selectedDisplayID_(platform.settings.readString(QuillmerePreferences::selectedDisplayIDKey)),
+      hasAccessibilityPermission_(platform.trust.isProcessTrusted()),
+      lastCheckedAt_(platform.queue.now()),
+      appLanguage_(QuillmerePreferences::appLanguage(platform.settings)),
+      temporaryUnlockModifier_(QuillmerePreferences::temporaryUnlockModifier(platform.settings)),
+      hidesDockOnAllDisplays_(
+          platform.settings.readBool(QuillmerePreferences::hidesDockOnAllDisplaysKey)
+              .value_or(false)),
+      launchAtLoginEnabled_(platform.loginItem.status() == platform::LoginItemStatus::enabled),
+      guardService_(DockMouseGuard::create(platform)) {}
+
+void QuillmereModel::connect() {
+    std::weak_ptr<QuillmereModel> weak = weak_from_this();
+    guardService_->onEvent = [weak](const std::string&) {
+        if (auto self = weak.lock()) {
+            self->stampLastCheckedAt();
+        }
+    };
+    guardService_->onTemporaryUnlockChanged = [weak](bool unlocked) {
+        if (auto self = weak.lock()) {
+            self->assign(self->isTemporarilyUnlocked_, unlocked, ModelField::isTemporarilyUnlocked);
+        }
+    };
+    // The guard follows the change itself first; the model's own step runs as
+    // a separate task after it.
+    screenObserver_ = platform_.displays.subscribe([weak] {
+        if (auto self = weak.lock()) {
+            self->platform_.queue.submit([weak] {
+                if (auto model = weak.lock()) {
+                    model->handleScreenChange();
+                }
+            });
+        }
+    });
+}
+
+QuillmereModel::~QuillmereModel() {
+    screenObserver_.reset();
+}
+
+std::unique_ptr<platform::Subscription> QuillmereModel::observe(Observer observer) {
+    auto slot = std::make_shared<ObserverSlot>(ObserverSlot{std::move(observer)});
+    std::erase_if(observers_, [](const std::weak_ptr<ObserverSlot>& s) { return s.expired(); });
+    observers_.push_back(slot);
+    return std::make_unique<ObserverSubscription>(slot);
+}
+
+void QuillmereModel::publish(ModelField field) {
+    // A snapshot: observers may subscribe or unsubscribe while being told.
+    const auto snapshot = observers_;
+    for (const auto& weak : snapshot) {
+        if (auto slot = weak.lock()) {
+            slot->observer(field);
+        }
+    }
+}
+
+template <typename T> void QuillmereModel::assign(T& field, T value, ModelField name) {
+    field = std::move(value);
+    publish(name);
+}
+
+void QuillmereModel::stampLastCheckedAt() {
+    assign(lastCheckedAt_, platform_.queue.now(), ModelField::lastCheckedAt);
+}
+
+void QuillmereModel::setAppLanguage(QuillmereLanguage language) {
+    appLanguage_ = language;
+    QuillmerePreferences::setAppLanguage(platform_.settings, language);
+    publish(ModelField::appLanguage);
+    // Display names depend on the language.
+    refreshDisplays();
+}
+
+void QuillmereModel::setTemporaryUnlockModifier(QuillmereModifier modifier) {
+    temporaryUnlockModifier_ = modifier;
+    QuillmerePreferences::setTemporaryUnlockModifier(platform_.settings, modifier);
+    publish(ModelField::temporaryUnlockModifier);
+    restartGuardIfRunning();
+}
+
+void QuillmereModel::setHidesDockOnAllDisplays(bool hides) {
+    hidesDockOnAllDisplays_ = hides;
+    platform_.settings.writeBool(QuillmerePreferences::hidesDockOnAllDisplaysKey, hides);
+    publish(ModelField::hidesDockOnAllDisplays);
+    if (hasAccessibilityPermission_) {
+        restartGuardIfRunning();
+    }
+}
+
+void QuillmereModel::setHasAccessibilityPermission(bool has) {
+    assign(hasAccessibilityPermission_, has, ModelField::hasAccessibilityPermission);
+}
+
+void QuillmereModel::storeSelectedDisplayID(std::optional<std::string> id) {
+    selectedDisplayID_ = std::move(id);
+    if (selectedDisplayID_) {
+        platform_.settings.writeString(QuillmerePreferences::selectedDisplayIDKey,
+                                       *selectedDisplayID_);
+    } else {
+        platform_.settings.remove(QuillmerePreferences::selectedDisplayIDKey);
+    }
+    publish(ModelField::selectedDisplayID);
+}
+
+QuillmereStatus QuillmereModel::status() const {
+    if (!hasAccessibilityPermission_) {
+        return QuillmereStatus::permissionRequired;
+    }
+    if (!hidesDockOnAllDisplays_ && selectedDisplayID_ && !isSelectedDisplayPresent()) {
+        return QuillmereStatus::targetMissing;
+    }
+    const DockPosition dock = DockUtils::getDockPosition(platform_.dock);
+    if (dock == DockPosition::top || dock == DockPosition::unrecognized) {
+        return QuillmereStatus::needsCheck;
+    }
+    if (isTemporarilyUnlocked_) {
+        return QuillmereStatus::temporarilyUnlocked;
+    }
+    return isGuardRunning() ? QuillmereStatus::locked : QuillmereStatus::unlocked;
+}
+
+std::optional<DisplaySnapshot> QuillmereModel::selectedDisplay() const {
+    if (!selectedDisplayID_) {
+        return std::nullopt;
+    }
+    auto it = std::find_if(displays_.begin(), displays_.end(), [&](const DisplaySnapshot& d) {
+        return matches(d, *selectedDisplayID_);
+    });
+    return it == displays_.end() ? std::nullopt : std::optional(*it);
+}
+
+bool QuillmereModel::isSelectedDisplayPresent() const {
+    return selectedDisplay().has_value();
+}
+
+std::string QuillmereModel::localized(std::string_view english, std::string_view chinese) const {
+    return quillmere::localized(appLanguage_, english, chinese, platform_.languages);
+}
+
+void QuillmereModel::refreshDisplays() {
+    assign(displays_, DockMouseGuard::displays(platform_), ModelField::displays);
+    if (!selectedDisplayID_) {
+        auto chosen = std::find_if(displays_.begin(), displays_.end(),
+                                   [](const DisplaySnapshot& d) { return !d.isMain; });
+        if (chosen == displays_.end()) {
+            chosen = displays_.begin();
+        }
+        storeSelectedDisplayID(chosen == displays_.end() ? std::nullopt
+                                                         : std::optional(chosen->id));
+    } else if (auto current = selectedDisplay(); current && current->id != *selectedDisplayID_) {
+        // An identifier from an earlier arrangement: keep the display's current one.
+        storeSelectedDisplayID(current->id);
+    }
+    setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
+    stampLastCheckedAt();
+}
+
+void QuillmereModel::selectDisplay(const std::string& id) {
+    if (selectedDisplayID_ == id) {
+        return;
+    }
+    storeSelectedDisplayID(id);
+    if (isGuardRunning() && !hidesDockOnAllDisplays_) {
+        restartGuardIfRunning();
+    }
+}
+
+void QuillmereModel::startGuardWithCurrentSettings() {
+    guardService_->start(selectedDisplayID_.value_or(std::string()), temporaryUnlockModifier_,
+                         hidesDockOnAllDisplays_);
+}
+
+void QuillmereModel::toggleLock() {
+    if (isGuardRunning()) {
+        guardService_->stop();
+        platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+        if (hidesDockOnAllDisplays_) {
+            setHidesDockOnAllDisplays(false);
+        }
+        assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
+        stampLastCheckedAt();
+        return;
+    }
+    refreshDisplays();
+    setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
+    if (!hasAccessibilityPermission_) {
+        std::weak_ptr<QuillmereModel> weak = weak_from_this();
+        permission_.check([weak] {
+            if (auto self = weak.lock()) {
+                self->setHasAccessibilityPermission(true);
+                self->refreshDisplays();
+                self->startRequestedMode();
+            }
+        });
+        return;
+    }
+    startRequestedMode();
+}
+
+void QuillmereModel::startRequestedMode() {
+    if (!hidesDockOnAllDisplays_ && !selectedDisplayID_) {
+        return;
+    }
+    // Recorded as on even when the start fails: the next launch tries again.
+    startGuardWithCurrentSettings();
+    platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, true);
+    stampLastCheckedAt();
+}
+
+void QuillmereModel::toggleSelectedDisplayLock() {
+    if (isGuardRunning() && !hidesDockOnAllDisplays_) {
+        toggleLock();
+        return;
+    }
+    stopActiveLockIfNeeded();
+    if (hidesDockOnAllDisplays_) {
+        setHidesDockOnAllDisplays(false);
+    }
+    toggleLock();
+}
+
+void QuillmereModel::toggleHideDockOnAllDisplays() {
+    if (isGuardRunning() && hidesDockOnAllDisplays_) {
+        toggleLock();
+        return;
+    }
+    if (!hidesDockOnAllDisplays_) {
+        refreshDisplays();
+        setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
+        if (!hasAccessibilityPermission_) {
+            requestAccessibilityForAllDisplayGuard();
+            return;
+        }
+    }
+    stopActiveLockIfNeeded();
+    if (!hidesDockOnAllDisplays_) {
+        setHidesDockOnAllDisplays(true);
+    }
+    toggleLock();
+}
+
+void QuillmereModel::requestAccessibilityForAllDisplayGuard() {
+    std::weak_ptr<QuillmereModel> weak = weak_from_this();
+    permission_.check([weak] {
+        if (auto self = weak.lock()) {
+            self->setHasAccessibilityPermission(true);
+            self->refreshDisplays();
+            self->stopActiveLockIfNeeded();
+            self->setHidesDockOnAllDisplays(true);
+            self->toggleLock();
+        }
+    });
+}
+
+void QuillmereModel::stopActiveLockIfNeeded() {
+    if (!isGuardRunning()) {
+        return;
+    }
+    guardService_->stop();
+    platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+    assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
+    stampLastCheckedAt();
+}
+
+void QuillmereModel::restartGuardIfRunning() {
+    if (!isGuardRunning()) {
+        return;
+    }
+    if (hidesDockOnAllDisplays_ || isSelectedDisplayPresent()) {
+        startGuardWithCurrentSettings();
+        stampLastCheckedAt();
+        return;
+    }
+    // "isQuillmereEnabled" stays as it is: the next launch starts the guard
+    // again if the display is back by then.
+    guardService_->stop();
+    assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
+}
+
+void QuillmereModel::restoreLockIfNeeded() {
+    if (!platform_.settings.readBool(QuillmerePreferences::isQuillmereEnabledKey).value_or(false)) {
+        return;
+    }
+    refreshDisplays();
+    if (!platform_.trust.isProcessTrusted()) {
+        return;
+    }
+    if (!hidesDockOnAllDisplays_ && !isSelectedDisplayPresent()) {
+        return;
+    }
+    startGuardWithCurrentSettings();
+    stampLastCheckedAt();
+}
+
+void QuillmereModel::handleScreenChange() {
+    // A guard paused by the change (its target gone) counts as not running.
+    const bool wasRunning = isGuardRunning();
+    refreshDisplays();
+    if (wasRunning) {
+        restartGuardIfRunning();
+    }
+}
+
+void QuillmereModel::openAccessibilitySettings() {
+    permission_.openSystemSettings();
+    setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
+    std::weak_ptr<QuillmereModel> weak = weak_from_this();
+    platform_.queue.submitAfter(accessibilityRecheckDelay, [weak] {
+        if (auto self = weak.lock()) {
+            self->setHasAccessibilityPermission(self->platform_.trust.isProcessTrusted());
+        }
+    });
+}
+
+void QuillmereModel::openPrivacyPolicy() {
+    std::string url(QuillmereConfiguration::privacyPolicySite);
+    url += privacyPolicyPath;
+    if (QuillmereUrl::isValidUrl(url)) {
+        platform_.opener.openUrl(url);
+    }
+}
+
+void QuillmereModel::openSupportEmail() {
+    std::string url = "mailto:";
+    url += QuillmereConfiguration::supportEmailAddress;
+    url += "?subject=";
+    url += QuillmereUrl::percentEncodeQuery(supportEmailSubject);
+    if (QuillmereUrl::isValidUrl(url)) {
+        platform_.opener.openUrl(url);
+    }
+}
+
+void QuillmereModel::refreshLaunchAtLoginStatus() {
+    assign(launchAtLoginEnabled_,
+           platform_.loginItem.status() == platform::LoginItemStatus::enabled,
+           ModelField::launchAtLoginEnabled);
+}
+
+void QuillmereModel::setLaunchAtLoginEnabled(bool enabled) {
+    // A refusal is not shown: the refresh shows what the system really did.
+    QuillmereLoginItem::setEnabled(platform_.loginItem, enabled);
+    refreshLaunchAtLoginStatus();
+}
+
+void QuillmereModel::openDesktopAndDockSettings() {
+    DockMouseGuard::openDesktopAndDockSettings(platform_.opener);
+}
+
+} // namespace quillmere

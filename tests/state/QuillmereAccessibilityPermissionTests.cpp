@@ -1,0 +1,186 @@
+#include "StateTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace quillmere::test {
+namespace {
+
+class PermissionTest : public StateTest {
+protected:
+    PermissionTest() { fake.trust.trusted = false; }
+
+    std::function<void()> counting(int& runs) {
+        return [&runs] { ++runs; };
+    }
+
+    static std::vector<std::string> allSettingsLocations() {
+        std::vector<std::string> result(QuillmereAccessibilityPermission::settingsLocations.begin(),
+                                        QuillmereAccessibilityPermission::settingsLocations.end());
+        result.emplace_back(QuillmereAccessibilityPermission::systemSettingsApplication);
+        return result;
+    }
+};
+
+TEST_F(PermissionTest, TrustedRunsTheActionBeforeReturningAndShowsNothing) {
+    fake.trust.trusted = true;
+    int runs = 0;
+    permission->check(counting(runs));
+    EXPECT_EQ(runs, 1);
+    permission->check(nullptr);
+    EXPECT_EQ(fake.queue.pendingCount(), 0u);
+    fake.queue.advance(5);
+    EXPECT_EQ(alerts.alertsShown, 0);
+    EXPECT_FALSE(permission->isChecking());
+}
+
+TEST_F(PermissionTest, TheAlertIsScheduledNotShownInsideCheck) {
+    permission->check(nullptr);
+    EXPECT_EQ(alerts.alertsShown, 0);
+    EXPECT_TRUE(permission->isChecking());
+    fake.queue.runPending();
+    EXPECT_EQ(alerts.alertsShown, 1);
+    EXPECT_EQ(alerts.activations, 1);
+}
+
+TEST_F(PermissionTest, RequestsWithinASecondAreDropped) {
+    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    permission->check(counting(first));
+    fake.queue.advance(0.5);
+    permission->check(counting(second));
+    fake.queue.advance(0.5);
+    EXPECT_FALSE(permission->isChecking());
+    permission->check(counting(third));
+    fake.queue.advance(3);
+    EXPECT_EQ(alerts.alertsShown, 2);
+
+    fake.trust.trusted = true;
+    fake.queue.advance(2);
+    // The guide holds one action at a time: the later request replaced the first.
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 1);
+}
+
+struct AlertAnswer {
+    const char* name;
+    std::function<void(fake::FakeModalPanel&)> answer;
+    int code;
+};
+
+void PrintTo(const AlertAnswer& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class AlertAnswerTest : public PermissionTest, public ::testing::WithParamInterface<AlertAnswer> {};
+
+TEST_P(AlertAnswerTest, EndsTheModalLoopExactlyOnceAndClosesThePanel) {
+    alerts.answer = GetParam().answer;
+    int runs = 0;
+    permission->check(counting(runs));
+    fake.queue.runPending();
+
+    EXPECT_EQ(alerts.stopCodes, std::vector<int>{GetParam().code});
+    EXPECT_EQ(alerts.closedWhenLoopEnded, std::vector<bool>{true});
+
+    const bool opens = GetParam().code == modalResponseOpenSettings;
+    EXPECT_EQ(fake.opener.opened.empty(), !opens);
+    fake.trust.trusted = true;
+    fake.queue.advance(5);
+    EXPECT_EQ(guides.panelsCreated, opens ? 1 : 0);
+    EXPECT_EQ(runs, opens ? 1 : 0);
+}
+
+const AlertAnswer alertAnswers[] = {
+    {"openPrivacySettings", [](fake::FakeModalPanel& p) { p.pressOpenSettings(); },
+     modalResponseOpenSettings},
+    {"notNow", [](fake::FakeModalPanel& p) { p.pressNotNow(); }, modalResponseNotNow},
+    {"closeButton", [](fake::FakeModalPanel& p) { p.pressCloseButton(); }, modalResponseNotNow},
+    {"closeButtonThenOpenSettings",
+     [](fake::FakeModalPanel& p) {
+         p.pressCloseButton();
+         p.pressOpenSettings();
+     },
+     modalResponseNotNow},
+    {"openSettingsThenCloseButton",
+     [](fake::FakeModalPanel& p) {
+         p.pressOpenSettings();
+         p.pressCloseButton();
+     },
+     modalResponseOpenSettings},
+};
+
+INSTANTIATE_TEST_SUITE_P(PermissionAlert, AlertAnswerTest, ::testing::ValuesIn(alertAnswers),
+                         RowName());
+
+TEST_F(PermissionTest, TheGuideFollowsTwoSecondsAfterOpeningTheSettings) {
+    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    permission->check(nullptr);
+    fake.queue.runPending();
+    EXPECT_EQ(fake.opener.opened,
+              std::vector<std::string>{
+                  std::string(QuillmereAccessibilityPermission::settingsLocations.front())});
+    fake.queue.advance(1.99);
+    EXPECT_EQ(guides.panelsCreated, 0);
+    fake.queue.advance(0.01);
+    ASSERT_EQ(guides.panelsCreated, 1);
+    EXPECT_TRUE(guides.panel->visible);
+    EXPECT_EQ(guide->state(), PermissionGuideState::checking);
+}
+
+TEST_F(PermissionTest, NothingScheduledActsOnceThePermissionFlowIsGone) {
+    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    int runs = 0;
+    permission->check(counting(runs));
+    permission.reset();
+    guide.reset();
+    fake.trust.trusted = true;
+    fake.queue.advance(10);
+    EXPECT_EQ(alerts.alertsShown, 0);
+    EXPECT_EQ(runs, 0);
+}
+
+struct SettingsFallback {
+    const char* name;
+    std::vector<std::string> refused{};
+    bool acceptsUrls = true;
+    std::size_t tried = 0; // locations asked for, in order, the application path counting last
+};
+
+void PrintTo(const SettingsFallback& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class SettingsFallbackTest : public PermissionTest,
+                             public ::testing::WithParamInterface<SettingsFallback> {};
+
+TEST_P(SettingsFallbackTest, TriesEachLocationInTurnThenTheApplication) {
+    fake.opener.refusedLocations = GetParam().refused;
+    fake.opener.acceptsUrls = GetParam().acceptsUrls;
+    fake.opener.acceptsFiles = false; // the last result is ignored
+    permission->openSystemSettings();
+    auto expected = allSettingsLocations();
+    expected.resize(GetParam().tried);
+    EXPECT_EQ(fake.opener.opened, expected);
+}
+
+const std::string first(QuillmereAccessibilityPermission::settingsLocations[0]);
+const std::string second(QuillmereAccessibilityPermission::settingsLocations[1]);
+const std::string third(QuillmereAccessibilityPermission::settingsLocations[2]);
+
+const SettingsFallback fallbacks[] = {
+    {.name = "firstAccepted", .tried = 1},
+    {.name = "firstRefused", .refused = {first}, .tried = 2},
+    {.name = "firstTwoRefused", .refused = {first, second}, .tried = 3},
+    {.name = "allRefused", .refused = {first, second, third}, .tried = 4},
+    {.name = "noHandlerForUrls", .acceptsUrls = false, .tried = 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(PermissionSettings, SettingsFallbackTest, ::testing::ValuesIn(fallbacks),
+                         RowName());
+
+} // namespace
+} // namespace quillmere::test
