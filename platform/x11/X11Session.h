@@ -19,7 +19,9 @@
 //       session->dock(), session->trust(), opener, settings, languages, loginItem};
 //
 // Everything runs on the thread that opened the session. The session must
-// outlive every object it handed out (taps, subscriptions).
+// outlive every object it handed out (taps, subscriptions). Open it after the
+// QGuiApplication: Xlib's error handlers are per process, and the session's
+// pass the errors of other connections on to those installed before it.
 //
 // Coordinates: device pixels. The global display space has its origin at the
 // top-left corner of the RandR primary monitor (the first screen listed);
@@ -62,6 +64,9 @@ public:
     // DisplayList subscribers from here, pointer-barrier hits reach the taps'
     // filters. Call it when the fd is readable and once per event-loop turn.
     void processPendingEvents();
+    // Waits until the server has handled every request sent so far, then
+    // handles what arrived meanwhile (tests and measurements).
+    void synchronize();
 
     bool connectionLost() const;
     // Called once, from processPendingEvents, after the server went away

@@ -1,0 +1,109 @@
+#include "X11Connection.h"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
+#include <algorithm>
+#include <unistd.h>
+#include <vector>
+
+namespace quillmere::x11 {
+namespace {
+
+// Xlib's handlers are per process; errors of other connections go on to the
+// handlers installed before ours.
+std::vector<X11Connection*> connections;
+XErrorHandler previousErrorHandler = nullptr;
+XIOErrorHandler previousIOErrorHandler = nullptr;
+
+X11Connection* connectionOf(Display* display) {
+    const auto it = std::ranges::find_if(
+        connections, [display](X11Connection* c) { return c->display() == display; });
+    return it == connections.end() ? nullptr : *it;
+}
+
+} // namespace
+
+std::unique_ptr<X11Connection> X11Connection::open(const std::string& displayName,
+                                                   bool exitOnLoss) {
+    Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (display == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<X11Connection> connection(new X11Connection);
+    connection->display_ = display;
+    connection->screen_ = DefaultScreen(display);
+    connection->root_ = RootWindow(display, connection->screen_);
+    connection->exitOnLoss_ = exitOnLoss;
+
+    if (connections.empty()) {
+        previousErrorHandler = XSetErrorHandler(&X11Connection::handleError);
+        previousIOErrorHandler = XSetIOErrorHandler(&X11Connection::handleIOError);
+    }
+    connections.push_back(connection.get());
+    XSetIOErrorExitHandler(display, &X11Connection::handleIOErrorExit, connection.get());
+
+    int errorBase = 0;
+    int major = 1;
+    int minor = 5;
+    if (XRRQueryExtension(display, &connection->randrEventBase_, &errorBase) &&
+        XRRQueryVersion(display, &major, &minor)) {
+        connection->hasMonitors_ = major > 1 || (major == 1 && minor >= 5);
+    }
+
+    int eventBase = 0;
+    if (XQueryExtension(display, "XInputExtension", &connection->xinputOpcode_, &eventBase,
+                        &errorBase)) {
+        major = 2;
+        minor = 3;
+        connection->hasBarrierEvents_ = XIQueryVersion(display, &major, &minor) == Success &&
+                                        (major > 2 || (major == 2 && minor >= 3));
+    }
+
+    // Announcing the version is what lets the server accept barrier requests.
+    if (XFixesQueryExtension(display, &eventBase, &errorBase)) {
+        major = 6;
+        minor = 0;
+        connection->hasBarriers_ = XFixesQueryVersion(display, &major, &minor) && major >= 5;
+    }
+
+    int opcode = 0;
+    connection->isXWayland_ = XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
+    return connection;
+}
+
+X11Connection::~X11Connection() {
+    XCloseDisplay(display_);
+    std::erase(connections, this);
+    if (connections.empty()) {
+        XSetErrorHandler(previousErrorHandler);
+        XSetIOErrorHandler(previousIOErrorHandler);
+    }
+}
+
+int X11Connection::handleError(Display* display, XErrorEvent* event) {
+    if (X11Connection* connection = connectionOf(display)) {
+        ++connection->errorCount_;
+        return 0;
+    }
+    return previousErrorHandler != nullptr ? previousErrorHandler(display, event) : 0;
+}
+
+int X11Connection::handleIOError(Display* display) {
+    if (connectionOf(display) != nullptr) {
+        return 0; // handleIOErrorExit decides
+    }
+    return previousIOErrorHandler != nullptr ? previousIOErrorHandler(display) : 0;
+}
+
+void X11Connection::handleIOErrorExit(Display*, void* data) {
+    auto* connection = static_cast<X11Connection*>(data);
+    connection->lost_ = true;
+    if (connection->exitOnLoss_) {
+        static constexpr char message[] = "Quillmere: lost the connection to the X server\n";
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+        _exit(1);
+    }
+}
+
+} // namespace quillmere::x11

@@ -1,0 +1,231 @@
+#include "X11DisplayList.h"
+
+#include "Edid.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quillmere::x11 {
+namespace {
+
+class SlotSubscription final : public platform::Subscription {
+public:
+    explicit SlotSubscription(std::shared_ptr<void> slot) : slot_(std::move(slot)) {}
+
+private:
+    std::shared_ptr<void> slot_;
+};
+
+bool sameScreen(const platform::ScreenDescription& a, const platform::ScreenDescription& b) {
+    return a.frame == b.frame && a.visibleFrame == b.visibleFrame && a.name == b.name &&
+           a.screenNumber == b.screenNumber && a.bitsPerSample == b.bitsPerSample &&
+           a.colorSpaceName == b.colorSpaceName && a.uuid == b.uuid && a.isMain == b.isMain &&
+           a.isBuiltIn == b.isBuiltIn;
+}
+
+std::vector<std::uint8_t> outputEdid(Display* display, RROutput output) {
+    std::vector<std::uint8_t> bytes;
+    const Atom edidAtom = XInternAtom(display, "EDID", True);
+    if (edidAtom == None) {
+        return bytes;
+    }
+    unsigned char* data = nullptr;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    if (XRRGetOutputProperty(display, output, edidAtom, 0, 256, False, False, AnyPropertyType,
+                             &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr) {
+        if (format == 8) {
+            bytes.assign(data, data + count);
+        }
+        XFree(data);
+    }
+    return bytes;
+}
+
+// The desktop's work area on the current desktop, in root coordinates.
+std::optional<PixelRect> workArea(Display* display, Window root) {
+    const auto cardinals = [&](const char* name, long length) {
+        std::vector<long> values;
+        const Atom atom = XInternAtom(display, name, True);
+        if (atom == None) {
+            return values;
+        }
+        unsigned char* data = nullptr;
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        if (XGetWindowProperty(display, root, atom, 0, length, False, XA_CARDINAL, &type, &format,
+                               &count, &remaining, &data) == Success &&
+            data != nullptr) {
+            if (format == 32) {
+                const auto* longs = reinterpret_cast<const long*>(data);
+                values.assign(longs, longs + count);
+            }
+            XFree(data);
+        }
+        return values;
+    };
+    const std::vector<long> areas = cardinals("_NET_WORKAREA", 4 * 64);
+    const std::vector<long> current = cardinals("_NET_CURRENT_DESKTOP", 1);
+    std::size_t desktop = current.empty() ? 0 : static_cast<std::size_t>(current[0]);
+    if (4 * desktop + 4 > areas.size()) {
+        desktop = 0;
+    }
+    if (areas.size() < 4) {
+        return std::nullopt;
+    }
+    const auto at = [&](std::size_t i) { return static_cast<int>(areas[4 * desktop + i]); };
+    return PixelRect{at(0), at(1), at(2), at(3)};
+}
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
+struct Monitor {
+    PixelRect rootFrame;
+    RROutput output = None;
+};
+
+std::vector<Monitor> readMonitors(const X11Connection& connection) {
+    Display* display = connection.display();
+    std::vector<Monitor> monitors;
+    if (!connection.hasMonitors()) {
+        monitors.push_back({{0, 0, DisplayWidth(display, connection.screen()),
+                             DisplayHeight(display, connection.screen())},
+                            None});
+        return monitors;
+    }
+    int count = 0;
+    XRRMonitorInfo* infos = XRRGetMonitors(display, connection.root(), True, &count);
+    if (infos == nullptr) {
+        return monitors;
+    }
+    std::vector<XRRMonitorInfo*> ordered;
+    for (int i = 0; i < count; ++i) {
+        ordered.push_back(&infos[i]);
+    }
+    std::ranges::stable_partition(ordered, [](const XRRMonitorInfo* m) { return m->primary != 0; });
+    for (const XRRMonitorInfo* m : ordered) {
+        monitors.push_back(
+            {{m->x, m->y, m->width, m->height}, m->noutput > 0 ? m->outputs[0] : None});
+    }
+    XRRFreeMonitors(infos);
+    return monitors;
+}
+
+} // namespace
+
+bool isBuiltInConnector(const std::string& connectorName) {
+    std::string upper = connectorName;
+    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return upper.starts_with("EDP") || upper.starts_with("LVDS") || upper.starts_with("DSI");
+}
+
+X11DisplayList::X11DisplayList(X11Connection& connection) : connection_(connection) {
+    if (connection_.usable()) {
+        XRRSelectInput(connection_.display(), connection_.root(),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask |
+                           RROutputChangeNotifyMask | RROutputPropertyNotifyMask);
+        lastAnnounced_ = screens();
+    }
+}
+
+Arrangement X11DisplayList::read() const {
+    Arrangement arrangement;
+    if (!connection_.usable()) {
+        return arrangement;
+    }
+    Display* display = connection_.display();
+    const std::vector<Monitor> monitors = readMonitors(connection_);
+    if (monitors.empty()) {
+        return arrangement;
+    }
+    const PixelRect& primary = monitors.front().rootFrame;
+    arrangement.origin = {primary.x, primary.y};
+    const auto toGlobal = [&](const PixelRect& r) {
+        return PixelRect{r.x - primary.x, r.y - primary.y, r.width, r.height};
+    };
+    // Desktop space is the flip of the global space about the primary's height.
+    const auto toDesktop = [&](const PixelRect& global) {
+        return Rect{double(global.x), double(primary.height - (global.y + global.height)),
+                    double(global.width), double(global.height)};
+    };
+
+    XRRScreenResources* resources = connection_.hasMonitors()
+                                        ? XRRGetScreenResourcesCurrent(display, connection_.root())
+                                        : nullptr;
+    const std::optional<PixelRect> area = workArea(display, connection_.root());
+    const int bitsPerSample = DefaultVisual(display, connection_.screen())->bits_per_rgb;
+
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const Monitor& monitor = monitors[i];
+        platform::ScreenDescription screen;
+        const PixelRect global = toGlobal(monitor.rootFrame);
+        screen.frame = toDesktop(global);
+        const PixelRect visible = area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
+        screen.visibleFrame = visible.width > 0 ? toDesktop(toGlobal(visible)) : screen.frame;
+        screen.bitsPerSample = bitsPerSample;
+        screen.colorSpaceName = screenColorSpaceName;
+        screen.isMain = i == 0;
+
+        if (monitor.output != None) {
+            screen.screenNumber = static_cast<std::uint32_t>(monitor.output);
+            std::string connector;
+            if (resources != nullptr) {
+                if (XRROutputInfo* info = XRRGetOutputInfo(display, resources, monitor.output)) {
+                    connector.assign(info->name, static_cast<std::size_t>(info->nameLen));
+                    XRRFreeOutputInfo(info);
+                }
+            }
+            const std::vector<std::uint8_t> edid = outputEdid(display, monitor.output);
+            const auto parsed = Edid::parse(edid);
+            screen.uuid = edidUuid(edid);
+            screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
+            screen.isBuiltIn = isBuiltInConnector(connector);
+        }
+        arrangement.screens.push_back(std::move(screen));
+        arrangement.globalFrames.push_back(global);
+    }
+    if (resources != nullptr) {
+        XRRFreeScreenResources(resources);
+    }
+    return arrangement;
+}
+
+std::unique_ptr<platform::Subscription> X11DisplayList::subscribe(std::function<void()> onChange) {
+    auto slot = std::make_shared<Slot>(Slot{std::move(onChange)});
+    std::erase_if(slots_, [](const std::weak_ptr<Slot>& s) { return s.expired(); });
+    slots_.push_back(slot);
+    return std::make_unique<SlotSubscription>(std::move(slot));
+}
+
+void X11DisplayList::handleConfigurationChange() {
+    std::vector<platform::ScreenDescription> now = screens();
+    if (std::ranges::equal(now, lastAnnounced_, sameScreen)) {
+        return;
+    }
+    lastAnnounced_ = std::move(now);
+    // A subscriber may subscribe or unsubscribe others while being told.
+    const std::vector<std::weak_ptr<Slot>> slots = slots_;
+    for (const auto& weak : slots) {
+        if (const auto slot = weak.lock(); slot && slot->onChange) {
+            slot->onChange();
+        }
+    }
+}
+
+} // namespace quillmere::x11

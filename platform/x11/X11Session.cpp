@@ -1,0 +1,108 @@
+#include "X11Session.h"
+
+#include "PlankDockPreferences.h"
+#include "X11AccessibilityTrust.h"
+#include "X11Connection.h"
+#include "X11DisplayList.h"
+#include "X11EventTapFactory.h"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
+
+namespace quillmere::x11 {
+
+class X11Session::Impl {
+public:
+    Impl(std::unique_ptr<X11Connection> opened, platform::MainQueue& queue)
+        : connection(std::move(opened)), displays(*connection), trust(*connection),
+          taps(*connection, displays, queue, trust.isProcessTrusted()) {}
+
+    // Declared first: the services below use it until they are gone.
+    std::unique_ptr<X11Connection> connection;
+    X11DisplayList displays;
+    X11AccessibilityTrust trust;
+    X11EventTapFactory taps;
+    PlankDockPreferences dock;
+    bool dispatching = false;
+    bool reportedLoss = false;
+};
+
+std::unique_ptr<X11Session> X11Session::open(platform::MainQueue& queue,
+                                             X11SessionOptions options) {
+    auto connection = X11Connection::open(options.displayName, options.exitOnConnectionLoss);
+    if (!connection) {
+        return nullptr;
+    }
+    return std::unique_ptr<X11Session>(
+        new X11Session(std::make_unique<Impl>(std::move(connection), queue)));
+}
+
+X11Session::X11Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+X11Session::~X11Session() = default;
+
+int X11Session::connectionFd() const {
+    return impl_->connection->usable() ? ConnectionNumber(impl_->connection->display()) : -1;
+}
+
+bool X11Session::connectionLost() const {
+    return impl_->connection->lost();
+}
+
+void X11Session::processPendingEvents() {
+    // Subscribers and filters run from here and may make requests of their own.
+    if (impl_->dispatching) {
+        return;
+    }
+    impl_->dispatching = true;
+    X11Connection& connection = *impl_->connection;
+    Display* display = connection.display();
+    bool configurationChanged = false;
+    while (connection.usable() && XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        const int randrEvent = event.type - connection.randrEventBase();
+        if (connection.randrEventBase() >= 0 &&
+            (randrEvent == RRScreenChangeNotify || randrEvent == RRNotify)) {
+            XRRUpdateConfiguration(&event);
+            configurationChanged = true;
+        } else if (event.type == GenericEvent &&
+                   event.xcookie.extension == connection.xinputOpcode() &&
+                   XGetEventData(display, &event.xcookie)) {
+            impl_->taps.handle(event.xcookie);
+            XFreeEventData(display, &event.xcookie);
+        }
+    }
+    if (configurationChanged && connection.usable()) {
+        impl_->displays.handleConfigurationChange();
+    }
+    impl_->dispatching = false;
+    if (connection.lost() && !impl_->reportedLoss) {
+        impl_->reportedLoss = true;
+        if (onConnectionLost) {
+            onConnectionLost();
+        }
+    }
+}
+
+void X11Session::synchronize() {
+    if (impl_->connection->usable()) {
+        XSync(impl_->connection->display(), False);
+    }
+    processPendingEvents();
+}
+
+platform::DisplayList& X11Session::displays() {
+    return impl_->displays;
+}
+platform::EventTapFactory& X11Session::taps() {
+    return impl_->taps;
+}
+platform::AccessibilityTrust& X11Session::trust() {
+    return impl_->trust;
+}
+platform::DockPreferences& X11Session::dock() {
+    return impl_->dock;
+}
+
+} // namespace quillmere::x11
