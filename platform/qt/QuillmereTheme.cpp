@@ -16,7 +16,7 @@ QuillmereTheme::QuillmereTheme(QObject* parent) : QObject(parent) {
 bool QuillmereTheme::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
         readPalette();
-        emit changed();
+        Q_EMIT changed();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -18,7 +18,7 @@ public:
     bool dark() const { return dark_; }
     QColor accent() const { return accent_; }
 
-signals:
+Q_SIGNALS:
     void changed();
 
 protected:

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Geometry.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+
+// Between Qt's screen coordinates (logical pixels, y downwards from the top
+// of the virtual desktop) and the desktop space the display list and the
+// placement rules use (device pixels, origin at the primary screen's
+// bottom-left corner, y upwards).
+namespace quillmere::DesktopSpace {
+
+Point fromQt(QPoint point);
+// The rectangle's bottom-left corner becomes its origin.
+Rect fromQt(const QRect& rect);
+// The top-left position of a window of that size whose bottom-left corner is origin.
+QPoint toQt(Point origin, QSize windowSize);
+// The size in device pixels.
+QSizeF deviceSize(QSize size);
+
+// The available area of a screen, in desktop space.
+Rect visibleFrame(const QScreen& screen);
+Rect frame(const QScreen& screen);
+
+} // namespace quillmere::DesktopSpace

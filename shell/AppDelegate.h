@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Subscription.h"
+#include "state/QuillmereModel.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class QSystemTrayIcon;
+
+namespace quillmere {
+
+class QmlWindowFactory;
+class QuillmereTheme;
+class QuillmereWindowController;
+class StatusMenuController;
+
+// The application's side of the tray: the tray icon with its status menu, the
+// icon kept in step with the guard, the restore of the last guard state at
+// launch, and the main window on reopen.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    // Everything given must outlive the delegate.
+    AppDelegate(QuillmereModel& model, QuillmereWindowController& windows,
+                QmlWindowFactory* factory, QuillmereTheme& theme, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The tray icon, then the last guard state, then the icon again.
+    void applicationDidFinishLaunching();
+    // Quillmere was launched again while it runs.
+    void applicationShouldHandleReopen();
+    void applicationWillTerminate();
+
+    void updateStatusItemIcon();
+    // The monochrome tray picture of a symbol; nothing for an unknown symbol.
+    static std::optional<QIcon> statusBarImage(const QString& symbolName, bool dark);
+
+    StatusMenuController& statusMenu() { return *statusMenu_; }
+    QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
+    // The symbol the tray icon shows now, empty before the first update.
+    const QString& statusItemSymbol() const { return shownSymbol_; }
+    bool isRefreshTimerActive() const { return statusRefreshTimer_.isActive(); }
+
+private:
+    void setupStatusItem();
+    void observeModelChanges();
+
+    QuillmereModel& model_;
+    QuillmereWindowController& windows_;
+    QuillmereTheme& theme_;
+    std::unique_ptr<QSystemTrayIcon> statusItem_;
+    StatusMenuController* statusMenu_;
+    QTimer statusRefreshTimer_;
+    std::unique_ptr<platform::Subscription> modelCancellable_;
+    QString shownSymbol_;
+    bool shownDark_ = false;
+};
+
+} // namespace quillmere

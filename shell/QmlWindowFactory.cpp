@@ -1,0 +1,53 @@
+#include "QmlWindowFactory.h"
+
+#include <QQmlComponent>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+#include <malloc.h>
+
+namespace quillmere {
+
+QmlWindowFactory::QmlWindowFactory(QObject* parent) : QObject(parent) {}
+
+QmlWindowFactory::~QmlWindowFactory() = default;
+
+QQuickWindow* QmlWindowFactory::create(const QString& fileName,
+                                       const QVariantMap& requiredProperties) {
+    if (!engine_) {
+        engine_ = std::make_unique<QQmlEngine>();
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+    }
+    QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Quillmere/") + fileName));
+    QObject* object =
+        component.isReady() ? component.createWithInitialProperties(requiredProperties) : nullptr;
+    auto* window = qobject_cast<QQuickWindow*>(object);
+    if (!window) {
+        std::fprintf(stderr, "Quillmere: cannot build %s: %s\n", qPrintable(fileName),
+                     qPrintable(component.errorString().trimmed()));
+        delete object;
+        QTimer::singleShot(0, this, &QmlWindowFactory::releaseEngineIfUnused);
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    window->setVisible(false);
+    ++liveWindows_;
+    connect(window, &QObject::destroyed, this, [this] {
+        --liveWindows_;
+        // Later: the window's own teardown is still running.
+        QTimer::singleShot(0, this, &QmlWindowFactory::releaseEngineIfUnused);
+    });
+    return window;
+}
+
+void QmlWindowFactory::releaseEngineIfUnused() {
+    if (liveWindows_ > 0 || !engine_) {
+        return;
+    }
+    engine_.reset();
+    // Hand the freed QML heap back to the system.
+    malloc_trim(0);
+}
+
+} // namespace quillmere

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/LanguageSource.h"
+#include "platform/SettingsStore.h"
+#include "state/PermissionPanels.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace quillmere {
+
+class QmlWindowFactory;
+
+// The permission alert as a modal QML window (QuillmereAlertPanel.qml).
+class QtAlertPresenter final : public AlertPresenter {
+public:
+    // Everything given must outlive the presenter and its panels.
+    QtAlertPresenter(QmlWindowFactory& factory, QObject* theme,
+                     const platform::SettingsStore& settings,
+                     const platform::LanguageSource& languages);
+
+    // Runs before each alert: the application closes what would stand in its
+    // way (the status menu holds the pointer).
+    std::function<void()> onWillShowAlert;
+
+    // X11 has no application to bring forward; the panel asks for the focus
+    // when it is shown.
+    void activateApplication() override;
+    std::unique_ptr<ModalPanel> createAlertPanel(std::function<void()> onOpenSettings,
+                                                 std::function<void()> onCancel,
+                                                 std::function<void()> onWillClose) override;
+
+private:
+    QmlWindowFactory& factory_;
+    QObject* theme_;
+    const platform::SettingsStore& settings_;
+    const platform::LanguageSource& languages_;
+};
+
+} // namespace quillmere

@@ -1,0 +1,213 @@
+#include "QuillmereModelBridge.h"
+
+#include "StatusMenuController.h"
+#include "main_window/ContentViewText.h"
+
+#include <QVariantMap>
+
+namespace quillmere {
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString statusName(QuillmereStatus status) {
+    switch (status) {
+    case QuillmereStatus::unlocked:
+        return QStringLiteral("unlocked");
+    case QuillmereStatus::locked:
+        return QStringLiteral("locked");
+    case QuillmereStatus::temporarilyUnlocked:
+        return QStringLiteral("temporarilyUnlocked");
+    case QuillmereStatus::needsCheck:
+        return QStringLiteral("needsCheck");
+    case QuillmereStatus::targetMissing:
+        return QStringLiteral("targetMissing");
+    case QuillmereStatus::permissionRequired:
+        return QStringLiteral("permissionRequired");
+    }
+    return QStringLiteral("unlocked");
+}
+
+template <typename T, typename Signal>
+void update(QuillmereModelBridge* bridge, T& current, const T& next, Signal signal) {
+    if (current != next) {
+        current = next;
+        Q_EMIT(bridge->*signal)();
+    }
+}
+
+} // namespace
+
+QuillmereModelBridge::QuillmereModelBridge(QuillmereModel& model,
+                                           const platform::AccessibilityTrust& trust,
+                                           QObject* parent)
+    : QObject(parent), model_(model), trust_(trust), state_(read()) {
+    subscription_ = model_.observe([this](ModelField) { refresh(); });
+}
+
+QuillmereModelBridge::~QuillmereModelBridge() = default;
+
+QuillmereModelBridge::State QuillmereModelBridge::read() const {
+    const ContentViewText::Localize localize = [this](std::string_view english,
+                                                      std::string_view chinese) {
+        return model_.localized(english, chinese);
+    };
+    State state;
+    const auto& displays = model_.displays();
+    const auto& selected = model_.selectedDisplayID();
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        const auto& display = displays[i];
+        state.displays.append(QVariantMap{
+            {QStringLiteral("id"), qText(display.id)},
+            {QStringLiteral("name"), qText(display.name)},
+            {QStringLiteral("isMain"), display.isMain},
+            {QStringLiteral("isBuiltIn"), display.isBuiltIn},
+            {QStringLiteral("isSelected"), selected.has_value() && *selected == display.id},
+            {QStringLiteral("roleLabel"),
+             qText(ContentViewText::displayRoleLabel(display, displays, localize))},
+            {QStringLiteral("fallbackLabel"),
+             qText(ContentViewText::fallbackDisplayLabel(i, localize))},
+            {QStringLiteral("menuTitle"), qText(statusMenuDisplayTitle(display, localize))},
+        });
+    }
+    state.selectedDisplayID = selected ? qText(*selected) : QString();
+    state.hasSelectedDisplay = selected.has_value();
+    state.hasAccessibilityPermission = model_.hasAccessibilityPermission();
+    state.isTemporarilyUnlocked = model_.isTemporarilyUnlocked();
+    state.isGuardRunning = model_.isGuardRunning();
+    state.hidesDockOnAllDisplays = model_.hidesDockOnAllDisplays();
+    state.pinActive = state.isGuardRunning && !state.hidesDockOnAllDisplays;
+    state.popUpBlockActive = state.isGuardRunning && state.hidesDockOnAllDisplays;
+    state.launchAtLoginEnabled = model_.launchAtLoginEnabled();
+    state.appLanguage = qText(rawValue(model_.appLanguage()));
+    state.temporaryUnlockModifier = qText(rawValue(model_.temporaryUnlockModifier()));
+    state.isChinese = localize("english", "chinese") == "chinese";
+    state.status = statusName(model_.status());
+    state.lockStatusText = qText(ContentViewText::lockStatusText(state.pinActive, localize));
+    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(state.pinActive, localize));
+    state.hideStatusText = qText(ContentViewText::hideStatusText(state.popUpBlockActive, localize));
+    state.hideButtonTitle =
+        qText(ContentViewText::hideButtonTitle(state.popUpBlockActive, localize));
+    state.hideDescriptionText =
+        qText(ContentViewText::hideDescriptionText(state.popUpBlockActive, localize));
+    for (QuillmereLanguage language : allQuillmereLanguages) {
+        const std::string title =
+            language == QuillmereLanguage::system    ? localize("Follow System", "跟随系统")
+            : language == QuillmereLanguage::english ? std::string("English")
+                                                     : localize("Chinese", "中文");
+        state.languageOptions.append(
+            QVariantMap{{QStringLiteral("value"), qText(rawValue(language))},
+                        {QStringLiteral("title"), qText(title)}});
+    }
+    for (QuillmereModifier modifier : allQuillmereModifiers) {
+        state.modifierOptions.append(
+            QVariantMap{{QStringLiteral("value"), qText(rawValue(modifier))},
+                        {QStringLiteral("title"), qText(shortcutText(modifier))}});
+    }
+    return state;
+}
+
+void QuillmereModelBridge::refresh() {
+    const State next = read();
+    using B = QuillmereModelBridge;
+    update(this, state_.displays, next.displays, &B::displaysChanged);
+    update(this, state_.selectedDisplayID, next.selectedDisplayID, &B::selectedDisplayIDChanged);
+    update(this, state_.hasSelectedDisplay, next.hasSelectedDisplay, &B::hasSelectedDisplayChanged);
+    update(this, state_.hasAccessibilityPermission, next.hasAccessibilityPermission,
+           &B::hasAccessibilityPermissionChanged);
+    update(this, state_.isTemporarilyUnlocked, next.isTemporarilyUnlocked,
+           &B::isTemporarilyUnlockedChanged);
+    update(this, state_.isGuardRunning, next.isGuardRunning, &B::isGuardRunningChanged);
+    update(this, state_.pinActive, next.pinActive, &B::pinActiveChanged);
+    update(this, state_.popUpBlockActive, next.popUpBlockActive, &B::popUpBlockActiveChanged);
+    update(this, state_.hidesDockOnAllDisplays, next.hidesDockOnAllDisplays,
+           &B::hidesDockOnAllDisplaysChanged);
+    update(this, state_.launchAtLoginEnabled, next.launchAtLoginEnabled,
+           &B::launchAtLoginEnabledChanged);
+    update(this, state_.appLanguage, next.appLanguage, &B::appLanguageChanged);
+    update(this, state_.temporaryUnlockModifier, next.temporaryUnlockModifier,
+           &B::temporaryUnlockModifierChanged);
+    update(this, state_.isChinese, next.isChinese, &B::isChineseChanged);
+    update(this, state_.status, next.status, &B::statusChanged);
+    update(this, state_.lockStatusText, next.lockStatusText, &B::lockStatusTextChanged);
+    update(this, state_.lockButtonTitle, next.lockButtonTitle, &B::lockButtonTitleChanged);
+    update(this, state_.hideStatusText, next.hideStatusText, &B::hideStatusTextChanged);
+    update(this, state_.hideButtonTitle, next.hideButtonTitle, &B::hideButtonTitleChanged);
+    update(this, state_.hideDescriptionText, next.hideDescriptionText,
+           &B::hideDescriptionTextChanged);
+    update(this, state_.languageOptions, next.languageOptions, &B::languageOptionsChanged);
+    update(this, state_.modifierOptions, next.modifierOptions, &B::modifierOptionsChanged);
+}
+
+void QuillmereModelBridge::setHasAccessibilityPermission(bool has) {
+    model_.setHasAccessibilityPermission(has);
+}
+
+void QuillmereModelBridge::setHidesDockOnAllDisplays(bool hides) {
+    model_.setHidesDockOnAllDisplays(hides);
+    Q_EMIT userChangedSettings();
+}
+
+void QuillmereModelBridge::setAppLanguage(const QString& raw) {
+    const auto language = quillmereLanguageFromRawValue(raw.toStdString());
+    if (!language) {
+        Q_EMIT appLanguageChanged();
+        return;
+    }
+    model_.setAppLanguage(*language);
+    Q_EMIT userChangedSettings();
+}
+
+void QuillmereModelBridge::setTemporaryUnlockModifier(const QString& raw) {
+    const auto modifier = quillmereModifierFromRawValue(raw.toStdString());
+    if (!modifier) {
+        Q_EMIT temporaryUnlockModifierChanged();
+        return;
+    }
+    model_.setTemporaryUnlockModifier(*modifier);
+    Q_EMIT userChangedSettings();
+}
+
+void QuillmereModelBridge::refreshDisplays() {
+    model_.refreshDisplays();
+}
+
+void QuillmereModelBridge::selectDisplay(const QString& id) {
+    model_.selectDisplay(id.toStdString());
+    Q_EMIT userChangedSettings();
+}
+
+void QuillmereModelBridge::toggleSelectedDisplayLock() {
+    model_.toggleSelectedDisplayLock();
+    Q_EMIT userChangedSettings();
+}
+
+void QuillmereModelBridge::toggleHideDockOnAllDisplays() {
+    model_.toggleHideDockOnAllDisplays();
+    Q_EMIT userChangedSettings();
+}
+
+void QuillmereModelBridge::openAccessibilitySettings() {
+    model_.openAccessibilitySettings();
+}
+
+void QuillmereModelBridge::openPrivacyPolicy() {
+    model_.openPrivacyPolicy();
+}
+
+void QuillmereModelBridge::openSupportEmail() {
+    model_.openSupportEmail();
+}
+
+void QuillmereModelBridge::openDesktopAndDockSettings() {
+    model_.openDesktopAndDockSettings();
+}
+
+void QuillmereModelBridge::pollAccessibility() {
+    model_.setHasAccessibilityPermission(trust_.isProcessTrusted());
+}
+
+} // namespace quillmere

@@ -1,0 +1,263 @@
+#include "StatusMenuController.h"
+
+#include "QmlWindowFactory.h"
+#include "QuillmereWindowController.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QVariantMap>
+#include <algorithm>
+
+namespace quillmere {
+
+namespace {
+
+QString qText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QString kindName(StatusMenuController::RowKind kind) {
+    switch (kind) {
+    case StatusMenuController::RowKind::toggle:
+        return QStringLiteral("switch");
+    case StatusMenuController::RowKind::action:
+        return QStringLiteral("action");
+    case StatusMenuController::RowKind::header:
+        return QStringLiteral("header");
+    case StatusMenuController::RowKind::separator:
+        return QStringLiteral("separator");
+    }
+    return QStringLiteral("separator");
+}
+
+StatusMenuController::Row separatorRow() {
+    return {StatusMenuController::RowKind::separator, {}, {}, false, false, false, {}};
+}
+
+} // namespace
+
+std::string statusMenuDisplayTitle(const DisplaySnapshot& display,
+                                   const ContentViewText::Localize& localize) {
+    if (!display.isMain) {
+        return display.name;
+    }
+    return display.name + " " + localize("(Main)", "（主要）");
+}
+
+StatusMenuController::StatusMenuController(QuillmereModel& model,
+                                           QuillmereWindowController& windows,
+                                           QmlWindowFactory* factory, QObject* theme,
+                                           QObject* parent)
+    : QObject(parent), model_(model), windows_(windows), factory_(factory), theme_(theme) {}
+
+StatusMenuController::~StatusMenuController() {
+    delete window_;
+}
+
+std::string StatusMenuController::localized(std::string_view english,
+                                            std::string_view chinese) const {
+    return model_.localized(english, chinese);
+}
+
+void StatusMenuController::rebuild() {
+    const bool running = model_.isGuardRunning();
+    const bool hides = model_.hidesDockOnAllDisplays();
+    const auto& selected = model_.selectedDisplayID();
+    // Each action ends with the icon; the state-changing ones rebuild first.
+    const auto changing = [this](std::function<void()> change, bool userSetting) {
+        return [this, change = std::move(change), userSetting] {
+            change();
+            rebuild();
+            if (userSetting) {
+                Q_EMIT userChangedSettings();
+            }
+            Q_EMIT iconUpdateRequested();
+        };
+    };
+    std::vector<Row> rows;
+    rows.push_back(
+        {RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false, true,
+         model_.launchAtLoginEnabled(),
+         changing([this] { model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled()); },
+                  false)});
+    rows.push_back(separatorRow());
+    rows.push_back({RowKind::toggle, localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
+                    "eye.slash", false, true, running && hides,
+                    changing([this] { model_.toggleHideDockOnAllDisplays(); }, true)});
+    rows.push_back({RowKind::toggle, localized("Pin Dock", "固定 Dock"), "lock", false,
+                    selected.has_value(), running && !hides,
+                    changing([this] { model_.toggleSelectedDisplayLock(); }, true)});
+    rows.push_back(separatorRow());
+    rows.push_back(
+        {RowKind::header, localized("Choose Display", "选择显示器"), {}, false, false, false, {}});
+    const ContentViewText::Localize localize = [this](std::string_view english,
+                                                      std::string_view chinese) {
+        return localized(english, chinese);
+    };
+    for (const auto& display : model_.displays()) {
+        rows.push_back({RowKind::action, statusMenuDisplayTitle(display, localize), "display",
+                        selected.has_value() && *selected == display.id, true, false,
+                        changing([this, id = display.id] { model_.selectDisplay(id); }, true)});
+    }
+    if (model_.displays().empty()) {
+        rows.push_back({RowKind::action,
+                        localized("No displays detected", "未检测到显示器"),
+                        "display.trianglebadge.exclamationmark",
+                        false,
+                        false,
+                        false,
+                        {}});
+    }
+    rows.push_back(separatorRow());
+    rows.push_back({RowKind::action, localized("Open Window", "打开窗口"), "macwindow", false, true,
+                    false, [this] {
+                        windows_.show();
+                        Q_EMIT iconUpdateRequested();
+                    }});
+    rows.push_back(
+        {RowKind::action, localized("Settings", "设置"), "gearshape", false, true, false, [this] {
+             windows_.showSettings();
+             Q_EMIT iconUpdateRequested();
+         }});
+    rows.push_back({RowKind::action, localized("Quit", "退出"), "power", false, true, false,
+                    [this] { Q_EMIT quitRequested(); }});
+    rows_ = std::move(rows);
+    Q_EMIT rowsChanged();
+}
+
+QVariantList StatusMenuController::rows() const {
+    QVariantList list;
+    for (const auto& row : rows_) {
+        list.append(QVariantMap{{QStringLiteral("kind"), kindName(row.kind)},
+                                {QStringLiteral("title"), qText(row.title)},
+                                {QStringLiteral("systemImage"), qText(row.systemImage)},
+                                {QStringLiteral("isSelected"), row.isSelected},
+                                {QStringLiteral("isEnabled"), row.isEnabled},
+                                {QStringLiteral("isOn"), row.isOn}});
+    }
+    return list;
+}
+
+void StatusMenuController::menuWillOpen() {
+    model_.refreshDisplays();
+    model_.refreshLaunchAtLoginStatus();
+    rebuild();
+    Q_EMIT iconUpdateRequested();
+}
+
+void StatusMenuController::open(const QRect& anchor) {
+    menuWillOpen();
+    anchor_ = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    isOpen_ = true;
+    if (!factory_) {
+        return;
+    }
+    if (!window_) {
+        window_ = factory_->create(QStringLiteral("StatusMenuWindow.qml"),
+                                   {{QStringLiteral("menu"), QVariant::fromValue<QObject*>(this)},
+                                    {QStringLiteral("theme"), QVariant::fromValue(theme_)}});
+        if (!window_) {
+            isOpen_ = false;
+            return;
+        }
+        window_->installEventFilter(this);
+        // Rows come and go while it is open (a display appears): stay beside the icon.
+        connect(window_, &QWindow::heightChanged, this, &StatusMenuController::place);
+    }
+    place();
+    window_->show();
+    window_->requestActivate();
+    window_->setKeyboardGrabEnabled(true);
+    window_->setMouseGrabEnabled(true);
+}
+
+void StatusMenuController::place() {
+    if (!window_) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(anchor_.center());
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (!screen) {
+        return;
+    }
+    window_->setPosition(placement(anchor_, window_->size(), screen->availableGeometry()));
+}
+
+QPoint StatusMenuController::placement(const QRect& anchor, const QSize& menu,
+                                       const QRect& available) {
+    // Below an icon in the upper half of the screen, above one in the lower half.
+    const bool below = anchor.center().y() < available.center().y();
+    int x = anchor.left();
+    int y = below ? anchor.bottom() + 1 : anchor.top() - menu.height();
+    x = std::max(available.left(), std::min(x, available.right() + 1 - menu.width()));
+    y = std::max(available.top(), std::min(y, available.bottom() + 1 - menu.height()));
+    return {x, y};
+}
+
+void StatusMenuController::activate(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) {
+        return;
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index)];
+    if (!row.isEnabled || !row.action ||
+        (row.kind != RowKind::toggle && row.kind != RowKind::action)) {
+        return;
+    }
+    // A copy: the action rebuilds the rows.
+    const auto action = row.action;
+    if (row.kind == RowKind::action) {
+        dismiss();
+    }
+    action();
+}
+
+void StatusMenuController::dismiss() {
+    isOpen_ = false;
+    if (QQuickWindow* window = window_) {
+        window_ = nullptr;
+        window->removeEventFilter(this);
+        window->setMouseGrabEnabled(false);
+        window->setKeyboardGrabEnabled(false);
+        window->close();
+        window->deleteLater();
+    }
+}
+
+bool StatusMenuController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // With the pointer grabbed, a click anywhere else arrives here.
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (!QRect(QPoint(), window_->size()).contains(press->position().toPoint())) {
+                dismiss();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                dismiss();
+                return true;
+            }
+            break;
+        case QEvent::Close:
+            if (isOpen_) {
+                QMetaObject::invokeMethod(this, &StatusMenuController::dismiss,
+                                          Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillmere
