@@ -26,5 +26,7 @@ std::size_t hashValue(const DisplaySnapshot& snapshot);
 } // namespace quillmere
 
 template <> struct std::hash<quillmere::DisplaySnapshot> {
-    std::size_t operator()(const quillmere::DisplaySnapshot& s) const { return quillmere::hashValue(s); }
+    std::size_t operator()(const quillmere::DisplaySnapshot& s) const {
+        return quillmere::hashValue(s);
+    }
 };

@@ -2,14 +2,15 @@
 
 #include "DisplaySnapshot.h"
 #include "QuillmereModifier.h"
+#include "RecentBlockTimestamps.h"
 #include "platform/Platform.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillmere {
@@ -30,7 +31,8 @@ public:
     DockMouseGuard(const DockMouseGuard&) = delete;
     DockMouseGuard& operator=(const DockMouseGuard&) = delete;
 
-    void start(const std::string& targetDisplayID, QuillmereModifier modifier, bool blocksAllDisplays);
+    void start(const std::string& targetDisplayID, QuillmereModifier modifier,
+               bool blocksAllDisplays);
     void stop();
     // Running exactly while a tap is installed.
     bool isRunning() const { return eventTap_ != nullptr; }
@@ -49,6 +51,7 @@ public:
     const std::string& lockedDisplayIdentifier() const { return lockedDisplayIdentifier_; }
     QuillmereModifier overrideModifier() const { return overrideModifier_; }
     bool isObservingScreens() const { return screenObserver_ != nullptr; }
+    std::size_t recentBlockCount() const { return recentBlockTimestamps_.size(); }
 
     static std::vector<DisplaySnapshot> displays(const platform::Platform& platform);
     static void openDesktopAndDockSettings(platform::Opener& opener);
@@ -57,6 +60,8 @@ private:
     explicit DockMouseGuard(platform::Platform& platform);
 
     void refreshTriggerZones();
+    // Replaces the zones and tells the installed tap.
+    void setTriggerZones(std::vector<TriggerZone> zones);
     void setupEventTap();
     void removeEventTap();
     void observeScreenChanges();
@@ -73,10 +78,11 @@ private:
     std::unique_ptr<platform::Subscription> screenObserver_;
     std::string lockedDisplayIdentifier_;
     QuillmereModifier overrideModifier_ = QuillmereModifier::option;
+    std::uint64_t overrideFlagMask_ = eventFlagMaskAlternate;
     bool blocksAllDisplays_ = false;
     std::int64_t blockedCount_ = 0;
     bool isTemporarilyUnlocked_ = false;
-    std::deque<double> recentBlockTimestamps_;
+    RecentBlockTimestamps<rapidBlockingLimit> recentBlockTimestamps_;
     double lastBlockedEventLogAt_ = 0;
 };
 

@@ -25,7 +25,7 @@ std::vector<TriggerZone> calculateTriggerZones(std::span<const Rect> screenFrame
                                                DockPosition dockPosition);
 
 // Zones for every display but the one the Dock is pinned to.
-std::vector<TriggerZone> calculateTriggerZones(std::span<const Rect> screenFrames, int lockedScreenIndex,
-                                               DockPosition dockPosition);
+std::vector<TriggerZone> calculateTriggerZones(std::span<const Rect> screenFrames,
+                                               int lockedScreenIndex, DockPosition dockPosition);
 
 } // namespace quillmere::QuillmereGeometry

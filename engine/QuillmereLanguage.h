@@ -25,7 +25,7 @@ QuillmereLanguage systemPreferredLanguage(const std::vector<std::string>& prefer
 
 // The one rule that picks every user-visible text. The platform's languages are
 // read only for system, at this call.
-std::string localized(QuillmereLanguage language, std::string_view english, std::string_view chinese,
-                      const platform::LanguageSource& languages);
+std::string localized(QuillmereLanguage language, std::string_view english,
+                      std::string_view chinese, const platform::LanguageSource& languages);
 
 } // namespace quillmere

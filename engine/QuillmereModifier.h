@@ -12,7 +12,8 @@ namespace quillmere {
 enum class QuillmereModifier { option, control, shift, command };
 
 inline constexpr std::array<QuillmereModifier, 4> allQuillmereModifiers{
-    QuillmereModifier::option, QuillmereModifier::control, QuillmereModifier::shift, QuillmereModifier::command};
+    QuillmereModifier::option, QuillmereModifier::control, QuillmereModifier::shift,
+    QuillmereModifier::command};
 
 // Event flag bits, as the tap reports them.
 inline constexpr std::uint64_t eventFlagMaskAlternate = 0x80000;

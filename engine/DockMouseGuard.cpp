@@ -1,0 +1,249 @@
+#include "DockMouseGuard.h"
+
+#include "DockUtils.h"
+#include "QuillmereDisplayNameLocalizer.h"
+#include "QuillmereGeometry.h"
+#include "QuillmereLanguage.h"
+#include "QuillmerePreferences.h"
+#include "QuillmereScreen.h"
+#include "QuillmereUrl.h"
+
+#include <set>
+#include <utility>
+
+namespace quillmere {
+
+std::shared_ptr<DockMouseGuard> DockMouseGuard::create(platform::Platform& platform) {
+    return std::shared_ptr<DockMouseGuard>(new DockMouseGuard(platform));
+}
+
+DockMouseGuard::DockMouseGuard(platform::Platform& platform) : platform_(platform) {}
+
+DockMouseGuard::~DockMouseGuard() {
+    stop();
+}
+
+void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier modifier,
+                           bool blocksAllDisplays) {
+    if (!platform_.trust.isProcessTrusted()) {
+        emit("Accessibility permission is not enabled. Dock locking was not started.",
+             "尚未开启辅助功能权限，Dock 锁定未启动");
+        return;
+    }
+    lockedDisplayIdentifier_ = targetDisplayID;
+    overrideModifier_ = modifier;
+    overrideFlagMask_ = flagMask(modifier);
+    blocksAllDisplays_ = blocksAllDisplays;
+    removeEventTap();
+    refreshTriggerZones();
+    if (cachedTriggerZones_.empty()) {
+        emit("No available trigger zones. Check the target display, Dock position, and display "
+             "arrangement.",
+             "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列");
+    } else {
+        setupEventTap();
+    }
+    // Also after finding no zones, so a later arrangement that has some installs the tap.
+    observeScreenChanges();
+}
+
+void DockMouseGuard::stop() {
+    removeEventTap();
+    screenObserver_.reset();
+    setTriggerZones({});
+    blocksAllDisplays_ = false;
+    recentBlockTimestamps_.clear();
+    lastBlockedEventLogAt_ = 0;
+    setTemporarilyUnlocked(false);
+}
+
+std::optional<Point> DockMouseGuard::eventTapCallback(const platform::PointerEvent& event) {
+    if (event.type == tapDisabledByTimeout || event.type == tapDisabledByUserInput) {
+        if (eventTap_) {
+            eventTap_->setEnabled(true);
+        }
+        return std::nullopt;
+    }
+    const bool isUnlockKeyHeld = (event.flags & overrideFlagMask_) == overrideFlagMask_;
+    setTemporarilyUnlocked(isUnlockKeyHeld);
+    if (isUnlockKeyHeld) {
+        return std::nullopt;
+    }
+    for (const TriggerZone& zone : cachedTriggerZones_) {
+        if (zone.rect.contains(event.location)) {
+            const Point moved{event.location.x + zone.nudgeVector.dx,
+                              event.location.y + zone.nudgeVector.dy};
+            ++blockedCount_;
+            recordBlockedEvent();
+            return moved;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<DisplaySnapshot> DockMouseGuard::displays(const platform::Platform& platform) {
+    const std::vector<platform::ScreenDescription> screens = platform.displays.screens();
+    const QuillmereDisplayNameLocalizer localizer(platform.settings, platform.languages);
+    std::vector<DisplaySnapshot> snapshots;
+    snapshots.reserve(screens.size());
+    for (const platform::ScreenDescription& screen : screens) {
+        const auto displayID = quillmereDisplayID(screen);
+        DisplaySnapshot snapshot;
+        snapshot.id = quillmereIdentifier(screen);
+        snapshot.matchingIdentifiers = quillmereMatchingIdentifiers(screen);
+        snapshot.isMain = displayID && screen.isMain;
+        snapshot.isBuiltIn = displayID && screen.isBuiltIn;
+        snapshot.name = localizer.localizedDisplayName(screen.name, displayID, snapshot.isBuiltIn);
+        snapshot.frame = screen.frame;
+        snapshot.cgFrame = quillmereCGFrame(screen, screens);
+        snapshots.push_back(std::move(snapshot));
+    }
+    return snapshots;
+}
+
+void DockMouseGuard::openDesktopAndDockSettings(platform::Opener& opener) {
+    for (const char* url : {"x-apple.systempreferences:com.apple.Desktop-Settings.extension",
+                            "x-apple.systempreferences:com.apple.preference.dock"}) {
+        if (QuillmereUrl::isValidUrl(url) && opener.openUrl(url)) {
+            return;
+        }
+    }
+    opener.openFile("/System/Applications/System Settings.app");
+}
+
+void DockMouseGuard::refreshTriggerZones() {
+    const std::vector<platform::ScreenDescription> screens = platform_.displays.screens();
+    std::vector<Rect> frames;
+    frames.reserve(screens.size());
+    for (const platform::ScreenDescription& screen : screens) {
+        frames.push_back(quillmereCGFrame(screen, screens));
+    }
+    const DockPosition dockPosition = DockUtils::getDockPosition(platform_.dock);
+    std::vector<TriggerZone> zones;
+    if (blocksAllDisplays_) {
+        std::set<int> every;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            every.insert(every.end(), static_cast<int>(i));
+        }
+        zones = QuillmereGeometry::calculateTriggerZones(frames, every, dockPosition);
+    } else if (!lockedDisplayIdentifier_.empty() && screens.size() >= 2) {
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            if (quillmereMatchingIdentifiers(screens[i]).contains(lockedDisplayIdentifier_)) {
+                zones = QuillmereGeometry::calculateTriggerZones(frames, static_cast<int>(i),
+                                                                 dockPosition);
+                break;
+            }
+        }
+    }
+    setTriggerZones(std::move(zones));
+}
+
+void DockMouseGuard::setTriggerZones(std::vector<TriggerZone> zones) {
+    cachedTriggerZones_ = std::move(zones);
+    if (eventTap_) {
+        eventTap_->setZones(cachedTriggerZones_);
+    }
+}
+
+void DockMouseGuard::setupEventTap() {
+    // The tap may outlive the guard inside a backend; it then lets everything pass.
+    auto tap =
+        platform_.taps.create([weak = weak_from_this()](const platform::PointerEvent& event) {
+            const std::shared_ptr<DockMouseGuard> self = weak.lock();
+            return self ? self->eventTapCallback(event) : std::nullopt;
+        });
+    if (!tap) {
+        emit("Could not create the CGEventTap. Make sure Accessibility permission is enabled.",
+             "无法创建 CGEventTap。请确认已开启辅助功能权限");
+        return;
+    }
+    tap->setZones(cachedTriggerZones_);
+    eventTap_ = std::move(tap);
+    const std::string count = std::to_string(cachedTriggerZones_.size());
+    emit("Mouse guard started. Trigger zones: " + count, "鼠标守卫已启动，触发区数量：" + count);
+}
+
+void DockMouseGuard::removeEventTap() {
+    if (eventTap_) {
+        eventTap_->setEnabled(false);
+    }
+    eventTap_.reset();
+}
+
+void DockMouseGuard::observeScreenChanges() {
+    screenObserver_.reset();
+    screenObserver_ = platform_.displays.subscribe([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->handleScreenConfigChanged();
+        }
+    });
+}
+
+void DockMouseGuard::handleScreenConfigChanged() {
+    if (!blocksAllDisplays_ && !lockedDisplayIdentifier_.empty() &&
+        !quillmereFindScreen(lockedDisplayIdentifier_, platform_.displays)) {
+        setTriggerZones({});
+        removeEventTap();
+        emit("The target display is unavailable. Mouse guard paused.",
+             "目标显示器不存在，鼠标守卫已暂停");
+        return;
+    }
+    refreshTriggerZones();
+    if (cachedTriggerZones_.empty()) {
+        removeEventTap();
+    } else if (!eventTap_) {
+        setupEventTap();
+    }
+}
+
+void DockMouseGuard::setTemporarilyUnlocked(bool value) {
+    if (value == isTemporarilyUnlocked_) {
+        return;
+    }
+    isTemporarilyUnlocked_ = value;
+    platform_.queue.submit([callback = onTemporaryUnlockChanged, value] {
+        if (callback) {
+            callback(value);
+        }
+    });
+}
+
+void DockMouseGuard::recordBlockedEvent() {
+    const double now = platform_.queue.now();
+    if (recentBlockTimestamps_.record(now, rapidBlockingWindow) >= rapidBlockingLimit) {
+        disableEventTapForRapidBlocking();
+        return;
+    }
+    if (now - lastBlockedEventLogAt_ < messageInterval) {
+        return;
+    }
+    lastBlockedEventLogAt_ = now;
+    const std::string count = std::to_string(blockedCount_);
+    emit("Blocked Dock trigger " + count + " times", "已阻止第 " + count + " 次 Dock 触发");
+}
+
+void DockMouseGuard::disableEventTapForRapidBlocking() {
+    if (eventTap_) {
+        eventTap_->setEnabled(false);
+    }
+    platform_.queue.submit([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->removeEventTap();
+            self->setTriggerZones({});
+            self->recentBlockTimestamps_.clear();
+            self->lastBlockedEventLogAt_ = 0;
+        }
+    });
+}
+
+void DockMouseGuard::emit(std::string_view english, std::string_view chinese) {
+    const QuillmereLanguage language = QuillmerePreferences::appLanguage(platform_.settings);
+    platform_.queue.submit(
+        [callback = onEvent, message = localized(language, english, chinese, platform_.languages)] {
+            if (callback) {
+                callback(message);
+            }
+        });
+}
+
+} // namespace quillmere

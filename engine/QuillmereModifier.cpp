@@ -1,0 +1,56 @@
+#include "QuillmereModifier.h"
+
+namespace quillmere {
+
+std::string_view rawValue(QuillmereModifier modifier) {
+    switch (modifier) {
+    case QuillmereModifier::option:
+        return "option";
+    case QuillmereModifier::control:
+        return "control";
+    case QuillmereModifier::shift:
+        return "shift";
+    case QuillmereModifier::command:
+        return "command";
+    }
+    return "option";
+}
+
+std::optional<QuillmereModifier> quillmereModifierFromRawValue(std::string_view raw) {
+    for (const QuillmereModifier modifier : allQuillmereModifiers) {
+        if (rawValue(modifier) == raw) {
+            return modifier;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint64_t flagMask(QuillmereModifier modifier) {
+    switch (modifier) {
+    case QuillmereModifier::option:
+        return eventFlagMaskAlternate;
+    case QuillmereModifier::control:
+        return eventFlagMaskControl;
+    case QuillmereModifier::shift:
+        return eventFlagMaskShift;
+    case QuillmereModifier::command:
+        return eventFlagMaskCommand;
+    }
+    return eventFlagMaskAlternate;
+}
+
+std::string_view shortcutText(QuillmereModifier modifier) {
+    switch (modifier) {
+    case QuillmereModifier::option:
+        return "\u2325 Option";
+    case QuillmereModifier::control:
+        return "\u2303 Control";
+    case QuillmereModifier::shift:
+        return "\u21E7 Shift";
+    case QuillmereModifier::command:
+        return "\u2318 Command";
+    }
+    return "\u2325 Option";
+}
+
+} // namespace quillmere

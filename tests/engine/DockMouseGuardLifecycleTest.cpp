@@ -1,0 +1,247 @@
+#include "DockMouseGuardFixture.h"
+
+namespace quillmere {
+namespace {
+
+using testing_support::DockMouseGuardTest;
+using testing_support::screenA;
+using testing_support::screenB;
+using testing_support::uuidA;
+using testing_support::uuidB;
+using testing_support::zoneOnA;
+using testing_support::zoneOnB;
+using Messages = std::vector<std::string>;
+using Zones = std::vector<TriggerZone>;
+
+const std::string started1 = "Mouse guard started. Trigger zones: 1";
+const std::string noZones =
+    "No available trigger zones. Check the target display, Dock position, and display arrangement.";
+const std::string targetUnavailable = "The target display is unavailable. Mouse guard paused.";
+const std::string noPermission =
+    "Accessibility permission is not enabled. Dock locking was not started.";
+const std::string tapFailed =
+    "Could not create the CGEventTap. Make sure Accessibility permission is enabled.";
+
+using GuardLifecycle = DockMouseGuardTest;
+
+TEST_F(GuardLifecycle, PinModeBlocksEveryOtherDisplay) {
+    guard->start(uuidA, QuillmereModifier::shift, false);
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_TRUE(guard->isObservingScreens());
+    EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnB});
+    EXPECT_EQ(tap().zones(), Zones{zoneOnB});
+    EXPECT_EQ(guard->lockedDisplayIdentifier(), uuidA);
+    EXPECT_EQ(guard->overrideModifier(), QuillmereModifier::shift);
+    EXPECT_TRUE(messages.empty()); // reported through the queue only
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, TheTargetIsFoundByAnyOfItsIdentifiers) {
+    for (const std::string& id : {std::string("2"), quillmereLegacyIdentifier(screenB())}) {
+        guard->start(id, QuillmereModifier::option, false);
+        EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnA}) << id;
+    }
+}
+
+TEST_F(GuardLifecycle, WithoutPermissionOnlyTheMessage) {
+    fakes.trust.trusted = false;
+    guard->start(uuidA, QuillmereModifier::command, true);
+    EXPECT_EQ(takeMessages(), Messages{noPermission});
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_FALSE(guard->isObservingScreens());
+    EXPECT_EQ(guard->lockedDisplayIdentifier(), "");
+    EXPECT_FALSE(guard->blocksAllDisplays());
+    EXPECT_EQ(fakes.taps.createdCount, 0);
+}
+
+TEST_F(GuardLifecycle, WithoutPermissionWhileRunningTheTapAndSettingsStay) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    fakes.trust.trusted = false;
+    guard->start(uuidB, QuillmereModifier::command, true);
+    EXPECT_EQ(takeMessages(), (Messages{started1, noPermission}));
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_EQ(guard->lockedDisplayIdentifier(), uuidA);
+    EXPECT_EQ(guard->overrideModifier(), QuillmereModifier::option);
+    EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnB});
+}
+
+TEST_F(GuardLifecycle, PinModeWithOneDisplayWaitsForASecond) {
+    fakes.displays.set({screenA()});
+    guard->start(uuidA, QuillmereModifier::option, false);
+    EXPECT_EQ(takeMessages(), Messages{noZones});
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_TRUE(guard->isObservingScreens());
+    fakes.displays.change({screenA(), screenB()});
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, AnUnknownTargetReportsNoZonesThenUnavailable) {
+    guard->start("no-such-display", QuillmereModifier::option, false);
+    EXPECT_EQ(takeMessages(), Messages{noZones});
+    fakes.displays.notify();
+    EXPECT_EQ(takeMessages(), Messages{targetUnavailable});
+    EXPECT_FALSE(guard->isRunning());
+}
+
+TEST_F(GuardLifecycle, PausesWhileTheTargetIsGoneAndResumesWhenItReturns) {
+    guard->start(uuidB, QuillmereModifier::option, false);
+    takeMessages();
+    fakes.displays.change({screenA()});
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_TRUE(guard->cachedTriggerZones().empty());
+    EXPECT_EQ(fakes.taps.liveCount(), 0u);
+    fakes.displays.change({screenA(), fake::makeScreen({1920, 0, 1280, 1024}, 3)});
+    EXPECT_EQ(takeMessages(), (Messages{targetUnavailable, targetUnavailable}));
+    EXPECT_TRUE(guard->isObservingScreens());
+
+    fakes.displays.change({screenA(), screenB()});
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_EQ(tap().zones(), Zones{zoneOnA});
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, AScreenChangeWhileRunningKeepsTheTapAndHandsItTheNewZones) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    takeMessages();
+    fake::FakeEventTap* before = &tap();
+    const auto taller = fake::makeScreen({1920, 0, 2560, 1600}, 2, "B", uuidB);
+    fakes.displays.change({screenA(), taller});
+    EXPECT_EQ(&tap(), before);
+    const Zones expected{{{1920, 1068, 2560, 12}, {0, -12}}};
+    EXPECT_EQ(guard->cachedTriggerZones(), expected);
+    EXPECT_EQ(tap().zones(), expected);
+    EXPECT_TRUE(takeMessages().empty());
+}
+
+TEST_F(GuardLifecycle, AllDisplaysModeNeverChecksTheTargetAndWorksAlone) {
+    fakes.displays.set({screenA()});
+    guard->start("whatever", QuillmereModifier::option, true);
+    EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnA});
+    fakes.displays.change({screenA(), screenB()});
+    EXPECT_EQ(guard->cachedTriggerZones(), (Zones{zoneOnA, zoneOnB}));
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, StartingTwiceLeavesOneTapAndOneObserver) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    guard->start(uuidB, QuillmereModifier::option, false);
+    EXPECT_EQ(fakes.taps.createdCount, 2);
+    EXPECT_EQ(fakes.taps.liveCount(), 1u);
+    EXPECT_EQ(fakes.displays.subscriberCount(), 1u);
+    EXPECT_EQ(tap().zones(), Zones{zoneOnA});
+    EXPECT_EQ(takeMessages(), (Messages{started1, started1}));
+}
+
+TEST_F(GuardLifecycle, StopReportsFalseOnlyWhenUnlocked) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    guard->stop();
+    EXPECT_TRUE(takeUnlockChanges().empty());
+
+    guard->start(uuidA, QuillmereModifier::option, false);
+    fakes.taps.move({5, 5}, eventFlagMaskAlternate);
+    EXPECT_EQ(takeUnlockChanges(), std::vector<bool>{true});
+    guard->stop();
+    EXPECT_FALSE(guard->isTemporarilyUnlocked());
+    EXPECT_EQ(takeUnlockChanges(), std::vector<bool>{false});
+}
+
+TEST_F(GuardLifecycle, StopClearsTheRunButKeepsTheChoices) {
+    guard->start(uuidA, QuillmereModifier::control, true);
+    fakes.taps.move({100, 1075});
+    guard->stop();
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_FALSE(guard->isObservingScreens());
+    EXPECT_EQ(fakes.displays.subscriberCount(), 0u);
+    EXPECT_TRUE(guard->cachedTriggerZones().empty());
+    EXPECT_FALSE(guard->blocksAllDisplays());
+    EXPECT_EQ(guard->recentBlockCount(), 0u);
+    EXPECT_EQ(guard->lockedDisplayIdentifier(), uuidA);
+    EXPECT_EQ(guard->overrideModifier(), QuillmereModifier::control);
+    EXPECT_EQ(guard->blockedCount(), 1);
+    takeMessages();
+    fakes.displays.change({screenA()});
+    fakes.displays.change({screenA(), screenB()});
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_EQ(fakes.taps.createdCount, 1);
+    EXPECT_TRUE(takeMessages().empty());
+}
+
+TEST_F(GuardLifecycle, AMovedDockCountsFromTheNextScreenChange) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    fakes.dock.anyHost["orientation"] = std::string("right");
+    EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnB});
+    fakes.displays.notify();
+    EXPECT_EQ(guard->cachedTriggerZones(), (Zones{{{4468, -360, 12, 1440}, {-12, 0}}}));
+    EXPECT_TRUE(guard->isRunning());
+
+    fakes.dock.anyHost["orientation"] = std::string("top");
+    fakes.displays.notify();
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_TRUE(guard->cachedTriggerZones().empty());
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, AFailedTapIsTriedAgainAtTheNextScreenChange) {
+    fakes.taps.refusesTaps = true;
+    guard->start(uuidA, QuillmereModifier::option, false);
+    EXPECT_EQ(takeMessages(), Messages{tapFailed});
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnB});
+    fakes.taps.refusesTaps = false;
+    fakes.displays.notify();
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, ARapidBlockingShutdownComesBackAtTheNextScreenChange) {
+    guard->start(uuidB, QuillmereModifier::option, false);
+    for (std::size_t i = 0; i < DockMouseGuard::rapidBlockingLimit; ++i) {
+        fakes.taps.move({100, 1075});
+    }
+    takeMessages();
+    ASSERT_FALSE(guard->isRunning());
+    fakes.displays.notify();
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_TRUE(tap().isEnabled());
+    EXPECT_EQ(tap().zones(), Zones{zoneOnA});
+    EXPECT_EQ(takeMessages(), Messages{started1});
+    fakes.taps.move({100, 1075});
+    EXPECT_EQ(takeMessages(), Messages{"Blocked Dock trigger 181 times"});
+}
+
+TEST_F(GuardLifecycle, EmptyTargetInPinModeFindsNoZones) {
+    guard->start("", QuillmereModifier::option, false);
+    EXPECT_EQ(takeMessages(), Messages{noZones});
+    fakes.displays.notify();
+    EXPECT_TRUE(takeMessages().empty());
+}
+
+TEST_F(GuardLifecycle, MessagesFollowTheStoredLanguage) {
+    fakes.settings.values["appLanguage"] = std::string("chinese");
+    fakes.trust.trusted = false;
+    guard->start(uuidA, QuillmereModifier::option, false);
+    fakes.trust.trusted = true;
+    fakes.taps.refusesTaps = true;
+    guard->start(uuidA, QuillmereModifier::option, false);
+    fakes.taps.refusesTaps = false;
+    guard->start("missing", QuillmereModifier::option, false);
+    fakes.displays.notify();
+    guard->start(uuidB, QuillmereModifier::option, true);
+    EXPECT_EQ(takeMessages(),
+              (Messages{"尚未开启辅助功能权限，Dock 锁定未启动",
+                        "无法创建 CGEventTap。请确认已开启辅助功能权限",
+                        "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列",
+                        "目标显示器不存在，鼠标守卫已暂停", "鼠标守卫已启动，触发区数量：2"}));
+}
+
+TEST_F(GuardLifecycle, DestroyingTheGuardStopsIt) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    guard.reset();
+    EXPECT_EQ(fakes.taps.liveCount(), 0u);
+    EXPECT_EQ(fakes.displays.subscriberCount(), 0u);
+    fakes.queue.runPending();
+}
+
+} // namespace
+} // namespace quillmere
