@@ -8,6 +8,8 @@
 #include "state/QuillmereConfiguration.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace quillmere {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::string_view privacyPolicyPath = "/privacy/apps/quillmere/privacy.html";
 constexpr std::string_view supportEmailSubject = "Quillmere Support";
+// The user may grant the permission right after the settings open.
+constexpr double accessibilityRecheckDelay = 1.0;
 
 class ObserverSubscription final : public platform::Subscription {
 public:

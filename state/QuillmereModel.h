@@ -84,8 +84,6 @@ public:
     void setLaunchAtLoginEnabled(bool enabled);
     void openDesktopAndDockSettings();
 
-    static constexpr double accessibilityRecheckDelay = 1.0;
-
 private:
     QuillmereModel(platform::Platform& platform, QuillmereAccessibilityPermission& permission);
     void connect();
