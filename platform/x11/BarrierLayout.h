@@ -54,6 +54,7 @@ std::vector<BarrierLine> layOutBarriers(std::span<const TriggerZone> zones,
 struct PixelPoint {
     int x = 0;
     int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 PixelPoint pixelBeyond(const BarrierLine& barrier, int px, int py);
 

@@ -120,8 +120,12 @@ std::vector<Monitor> readMonitors(const X11Connection& connection) {
     }
     std::ranges::stable_partition(ordered, [](const XRRMonitorInfo* m) { return m->primary != 0; });
     for (const XRRMonitorInfo* m : ordered) {
-        monitors.push_back(
-            {{m->x, m->y, m->width, m->height}, m->noutput > 0 ? m->outputs[0] : None});
+        const PixelRect frame{m->x, m->y, m->width, m->height};
+        // Outputs that mirror each other show one picture: one screen.
+        if (std::ranges::none_of(monitors,
+                                 [&](const Monitor& seen) { return seen.rootFrame == frame; })) {
+            monitors.push_back({frame, m->noutput > 0 ? m->outputs[0] : None});
+        }
     }
     XRRFreeMonitors(infos);
     return monitors;

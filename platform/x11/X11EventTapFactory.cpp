@@ -195,8 +195,19 @@ void X11EventTapFactory::removeBarriers(TapState& tap) {
 }
 
 void X11EventTapFactory::updateSelection() {
-    const bool wanted = !activeTaps().empty();
-    if (wanted == selected_ || !connection_.usable() || !connection_.hasBarrierEvents()) {
+    const bool wanted = !activeTaps().empty() && connection_.usable();
+    if (wanted && !warpCheck_) {
+        warpCheck_ = queue_.startRepeating(warpCheckInterval,
+                                           [this, alive = std::weak_ptr<bool>(lifetime_)] {
+                                               if (alive.lock()) {
+                                                   checkPointer(false);
+                                               }
+                                           });
+    } else if (!wanted) {
+        warpCheck_.reset();
+        lastChecked_.reset();
+    }
+    if (wanted == selected_ || !connection_.hasBarrierEvents()) {
         return;
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -293,13 +304,13 @@ void X11EventTapFactory::scheduleCheck() {
     checkScheduled_ = true;
     queue_.submit([this, alive = std::weak_ptr<bool>(lifetime_)] {
         if (alive.lock()) {
-            checkPointer();
+            checkScheduled_ = false;
+            checkPointer(true);
         }
     });
 }
 
-void X11EventTapFactory::checkPointer() {
-    checkScheduled_ = false;
+void X11EventTapFactory::checkPointer(bool deviceMoved) {
     const auto taps = activeTaps();
     if (taps.empty()) {
         return;
@@ -308,17 +319,23 @@ void X11EventTapFactory::checkPointer() {
     if (!pointer) {
         return;
     }
+    const PixelPoint at{pointer->x, pointer->y};
+    if (!deviceMoved && lastChecked_ == at) {
+        return; // no movement since the last look
+    }
+    lastChecked_ = at;
     for (const auto& tap : taps) {
         if (!tap->alive || !tap->enabled) {
             continue;
         }
-        const auto moved =
-            tap->filter(movementAt({pointer->x, pointer->y}, tap->origin, pointer->modifiers));
+        const auto moved = tap->filter(movementAt(at, tap->origin, pointer->modifiers));
         if (moved && connection_.usable()) {
-            XWarpPointer(connection_.display(), None, connection_.root(), 0, 0, 0, 0,
-                         static_cast<int>(std::lround(moved->x)) + tap->origin.x,
-                         static_cast<int>(std::lround(moved->y)) + tap->origin.y);
+            const PixelPoint target{static_cast<int>(std::lround(moved->x)) + tap->origin.x,
+                                    static_cast<int>(std::lround(moved->y)) + tap->origin.y};
+            XWarpPointer(connection_.display(), None, connection_.root(), 0, 0, 0, 0, target.x,
+                         target.y);
             XFlush(connection_.display());
+            lastChecked_ = target;
         }
     }
     // The unlock key pressed while the pointer pushes against a barrier:

@@ -11,12 +11,15 @@
 #include <X11/extensions/Xfixes.h>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillmere::x11 {
 
 // The event type the filter sees for every pointer movement.
 inline constexpr std::uint32_t pointerMovedEventType = 5;
+
+inline constexpr double warpCheckInterval = 0.1;
 
 // Alt, Control, Shift and Super as the filter's flag bits.
 std::uint64_t eventFlagsOf(unsigned int modifierMask);
@@ -27,8 +30,11 @@ std::uint64_t eventFlagsOf(unsigned int modifierMask);
 //    "pass" (the unlock key) releases the barrier for that sequence;
 //  - after raw motion, once per event-loop turn, the pointer's location and
 //    modifiers go through the filter, and a new location is a warp. This
-//    catches what barriers let through (warps, tablets, remote desktops) and
-//    keeps the filter's unlock state current.
+//    catches what barriers let through (tablets, remote desktops, virtual
+//    machines) and keeps the filter's unlock state current;
+//  - warps by other programs make no raw motion, so while a tap is on the
+//    pointer is also looked at every warpCheckInterval, and a location that
+//    changed since the last look counts as a movement.
 class X11EventTapFactory final : public platform::EventTapFactory {
 public:
     X11EventTapFactory(X11Connection& connection, const X11DisplayList& displays,
@@ -55,7 +61,7 @@ private:
     void handleBarrierHit(const XIBarrierEvent& event);
     void handleBarrierLeave(const XIBarrierEvent& event);
     void scheduleCheck();
-    void checkPointer();
+    void checkPointer(bool deviceMoved);
     void release(const Sequence& sequence);
     std::vector<std::shared_ptr<TapState>> activeTaps() const;
 
@@ -67,6 +73,8 @@ private:
     std::vector<Sequence> sequences_;
     bool selected_ = false;
     bool checkScheduled_ = false;
+    std::unique_ptr<platform::RepeatingTimer> warpCheck_;
+    std::optional<PixelPoint> lastChecked_; // root coordinates
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 
