@@ -116,6 +116,7 @@ Item {
                     }
 
                     TrafficLightButton {
+                        objectName: "closeButton"
                         color: Qt.rgba(1.0, 0.3, 0.29, 1)
                         stroke: Qt.rgba(0.86, 0.16, 0.16, 1)
                         hoverIconColor: Qt.rgba(0.38, 0.04, 0.04, 1)
@@ -124,6 +125,7 @@ Item {
                         onAction: root.windows.closeMainWindow()
                     }
                     TrafficLightButton {
+                        objectName: "minimizeButton"
                         color: Qt.rgba(1.0, 0.7, 0.04, 1)
                         stroke: Qt.rgba(0.84, 0.54, 0.02, 1)
                         hoverIconColor: Qt.rgba(0.56, 0.34, 0.0, 1)
@@ -214,6 +216,7 @@ Item {
                 height: parent.height
 
                 TitleBarIconButtonStyle {
+                    objectName: "settingsButton"
                     anchors.right: parent.right
                     anchors.rightMargin: 28
                     anchors.verticalCenter: parent.verticalCenter
@@ -318,6 +321,7 @@ Item {
                                     model: root.model.displays.length
                                     delegate: DisplayChoiceCard {
                                         required property int index
+                                        objectName: "displayCard" + index
                                         readonly property var entry: root.model.displays[index] || ({})
                                         display: entry
                                         fallbackLabel: entry.fallbackLabel || ""
@@ -333,6 +337,7 @@ Item {
                     }
 
                     PrimaryActionButtonStyle {
+                        objectName: "pinButton"
                         Layout.fillWidth: true
                         Layout.preferredHeight: 38
                         Layout.topMargin: -4
@@ -405,6 +410,7 @@ Item {
                         Behavior on spacing { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
 
                         SecondaryActionButtonStyle {
+                            objectName: "popUpButton"
                             Layout.fillWidth: true
                             Layout.preferredHeight: 34
                             text: root.model.hideButtonTitle
@@ -424,6 +430,7 @@ Item {
                             Behavior on Layout.preferredWidth { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
 
                             SecondaryActionButtonStyle {
+                                objectName: "dockSettingsButton"
                                 width: 190
                                 height: 34
                                 x: root.popUpBlockActive ? 0 : 190

@@ -92,6 +92,7 @@ Item {
             spacing: 12
 
             AlertButton {
+                objectName: "notNowButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: root.t("Not Now", "取消")
@@ -100,6 +101,7 @@ Item {
                 onClicked: root.cancel()
             }
             AlertButton {
+                objectName: "openSettingsButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 text: root.t("Open Privacy Settings", "打开隐私设置")

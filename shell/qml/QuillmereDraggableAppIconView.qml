@@ -22,7 +22,7 @@ Item {
         Drag.supportedActions: Qt.CopyAction
         Drag.proposedAction: Qt.CopyAction
         Drag.mimeData: ({ "text/uri-list": view.appFileUrl + "\r\n" })
-        Drag.imageSource: "AppIcon.svg"
+        Drag.imageSource: Qt.resolvedUrl("AppIcon.svg")
     }
 
     readonly property bool canDrag: image.status === Image.Ready && appFileUrl !== ""

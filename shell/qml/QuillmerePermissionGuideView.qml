@@ -49,6 +49,7 @@ Item {
                 Layout.fillWidth: true
             }
             Button {
+                objectName: "closeButton"
                 padding: 0
                 focusPolicy: Qt.NoFocus
                 contentItem: Symbol {
@@ -153,6 +154,7 @@ Item {
 
         Button {
             id: doneButton
+            objectName: "doneButton"
             Layout.fillWidth: true
             Layout.leftMargin: 40
             Layout.rightMargin: 40

@@ -97,6 +97,7 @@ Item {
                     Layout.fillWidth: true
                 }
                 SettingsIconButtonStyle {
+                    objectName: "closeButton"
                     systemImage: "xmark"
                     symbolSize: 12
                     dark: root.dark
@@ -155,6 +156,7 @@ Item {
                             wrapMode: Text.WordWrap
                         }
                         SettingsPicker {
+                            objectName: "languagePicker"
                             Layout.preferredWidth: 160
                             Accessible.name: root.t("Language", "语言")
                             model: root.model.languageOptions
@@ -185,6 +187,7 @@ Item {
                             wrapMode: Text.WordWrap
                         }
                         SettingsPicker {
+                            objectName: "shortcutPicker"
                             Layout.preferredWidth: 150
                             Accessible.name: root.t("Temporary Unlock Shortcut", "临时解锁快捷键")
                             model: root.model.modifierOptions
@@ -219,12 +222,14 @@ Item {
                         RowLayout {
                             spacing: 10
                             SettingsSecondaryButtonStyle {
+                                objectName: "privacyPolicyButton"
                                 text: root.t("Privacy Policy", "隐私政策")
                                 systemImage: "doc.text"
                                 dark: root.dark
                                 onClicked: root.model.openPrivacyPolicy()
                             }
                             SettingsSecondaryButtonStyle {
+                                objectName: "accessibilitySettingsButton"
                                 text: root.t("Accessibility Settings", "辅助功能设置")
                                 systemImage: "lock.shield"
                                 dark: root.dark
@@ -255,6 +260,7 @@ Item {
                             wrapMode: Text.Wrap
                         }
                         SettingsSecondaryButtonStyle {
+                            objectName: "contactSupportButton"
                             text: root.t("Contact Support", "联系支持")
                             systemImage: "envelope"
                             dark: root.dark

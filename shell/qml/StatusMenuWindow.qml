@@ -57,6 +57,7 @@ Window {
                         id: entry
                         required property int index
                         readonly property var modelData: window.menu.rows[index] || ({})
+                        objectName: "menuRow" + index
                         width: 208
                         sourceComponent: modelData.kind === "separator" ? separator : modelData.kind === "header" ? sectionHeader : menuRow
 

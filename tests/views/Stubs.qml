@@ -1,0 +1,88 @@
+import QtQuick
+
+// Stand-ins for the objects the application hands its windows. Every
+// operation a view calls is recorded in `calls`, in order.
+QtObject {
+    id: stubs
+
+    property var calls: []
+    function record(call) {
+        calls = calls.concat([call]);
+    }
+
+    property QtObject theme: QtObject {
+        property bool dark: false
+        property color accent: "#007aff"
+    }
+
+    property QtObject texts: QtObject {
+        property bool isChinese: false
+    }
+
+    property QtObject windows: QtObject {
+        function show() { stubs.record("show"); }
+        function showSettings() { stubs.record("showSettings"); }
+        function closeMainWindow() { stubs.record("closeMainWindow"); }
+        function minimizeMainWindow() { stubs.record("minimizeMainWindow"); }
+        function closeSettingsWindow() { stubs.record("closeSettingsWindow"); }
+    }
+
+    property QtObject model: QtObject {
+        property bool isChinese: false
+        property var displays: [
+            { id: "1", name: "Built-in Retina Display", isMain: true, isBuiltIn: true, isSelected: false,
+              roleLabel: "Main Display", fallbackLabel: "Built-in Display" },
+            { id: "2", name: "", isMain: false, isBuiltIn: false, isSelected: true,
+              roleLabel: "Right Display", fallbackLabel: "Studio Display" }
+        ]
+        property string selectedDisplayID: "2"
+        property bool hasSelectedDisplay: true
+        property bool hasAccessibilityPermission: true
+        property bool isTemporarilyUnlocked: false
+        property bool isGuardRunning: false
+        property bool pinActive: false
+        property bool popUpBlockActive: false
+        property bool hidesDockOnAllDisplays: false
+        property bool launchAtLoginEnabled: false
+        property string appLanguage: "system"
+        property string temporaryUnlockModifier: "option"
+        property string status: "unlocked"
+        property string lockStatusText: "Not Pinned"
+        property string lockButtonTitle: "Pin Dock"
+        property string hideStatusText: "Off"
+        property string hideButtonTitle: "Prevent Dock Pop-Up"
+        property string hideDescriptionText: "Prevents screen edges from bringing up the Dock"
+        property var languageOptions: [
+            { value: "system", title: "Follow System" },
+            { value: "english", title: "English" },
+            { value: "chinese", title: "Chinese" }
+        ]
+        property var modifierOptions: [
+            { value: "option", title: "Option" },
+            { value: "control", title: "Control" },
+            { value: "shift", title: "Shift" },
+            { value: "command", title: "Command" }
+        ]
+        function refreshDisplays() { stubs.record("refreshDisplays"); }
+        function selectDisplay(id) { stubs.record("selectDisplay:" + id); }
+        function toggleSelectedDisplayLock() { stubs.record("toggleSelectedDisplayLock"); }
+        function toggleHideDockOnAllDisplays() { stubs.record("toggleHideDockOnAllDisplays"); }
+        function openAccessibilitySettings() { stubs.record("openAccessibilitySettings"); }
+        function openPrivacyPolicy() { stubs.record("openPrivacyPolicy"); }
+        function openSupportEmail() { stubs.record("openSupportEmail"); }
+        function openDesktopAndDockSettings() { stubs.record("openDesktopAndDockSettings"); }
+        function pollAccessibility() { stubs.record("pollAccessibility"); }
+    }
+
+    property QtObject menu: QtObject {
+        property var rows: [
+            { kind: "switch", title: "Open at Login", systemImage: "power", isSelected: false, isEnabled: true, isOn: true },
+            { kind: "separator", title: "", systemImage: "", isSelected: false, isEnabled: true, isOn: false },
+            { kind: "header", title: "Choose Display", systemImage: "", isSelected: false, isEnabled: false, isOn: false },
+            { kind: "action", title: "No displays detected", systemImage: "display.trianglebadge.exclamationmark", isSelected: false, isEnabled: false, isOn: false },
+            { kind: "action", title: "Quit", systemImage: "power", isSelected: false, isEnabled: true, isOn: false }
+        ]
+        function activate(index) { stubs.record("activate:" + index); }
+        function dismiss() { stubs.record("dismiss"); }
+    }
+}

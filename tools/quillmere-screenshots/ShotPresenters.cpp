@@ -1,0 +1,116 @@
+#include "ShotPresenters.h"
+
+#include "QmlWindowFactory.h"
+#include "WindowCamera.h"
+
+#include <QVariantMap>
+
+namespace quillmere {
+
+namespace {
+
+QString stateName(PermissionGuideState state) {
+    switch (state) {
+    case PermissionGuideState::checking:
+        return QStringLiteral("checking");
+    case PermissionGuideState::success:
+        return QStringLiteral("success");
+    case PermissionGuideState::timeout:
+        return QStringLiteral("timeout");
+    }
+    return QStringLiteral("checking");
+}
+
+class ShotAlertPanel final : public ModalPanel {
+public:
+    ShotAlertPanel(QQuickWindow* window, WindowCamera& camera, QString shotName,
+                   std::function<void()> onWillClose)
+        : window_(window), camera_(camera), shotName_(std::move(shotName)),
+          onWillClose_(std::move(onWillClose)) {}
+    ~ShotAlertPanel() override { close(); }
+
+    int runModal() override {
+        if (window_) {
+            window_->show();
+            camera_.shoot(*window_, shotName_);
+        }
+        return modalResponseOpenSettings;
+    }
+    void stopModal(int) override {}
+    void close() override {
+        if (!window_) {
+            return;
+        }
+        if (onWillClose_) {
+            std::exchange(onWillClose_, nullptr)();
+        }
+        window_->deleteLater();
+        window_.clear();
+    }
+
+private:
+    QPointer<QQuickWindow> window_;
+    WindowCamera& camera_;
+    QString shotName_;
+    std::function<void()> onWillClose_;
+};
+
+class ShotGuidePanel final : public GuidePanel {
+public:
+    explicit ShotGuidePanel(QQuickWindow* window) : window_(window) {}
+    ~ShotGuidePanel() override {
+        if (window_) {
+            window_->deleteLater();
+        }
+    }
+
+    void setState(PermissionGuideState state) override {
+        if (window_) {
+            window_->setProperty("guideState", stateName(state));
+        }
+    }
+    Size frameSize() const override {
+        return window_ ? Size{double(window_->width()), double(window_->height())} : Size{};
+    }
+    void setFrameOrigin(Point) override {}
+    void center() override {}
+    void orderFrontRegardless() override {
+        if (window_) {
+            window_->show();
+        }
+    }
+    void makeKeyWindow() override {}
+    void close() override {
+        if (window_) {
+            window_->hide();
+        }
+    }
+
+private:
+    QPointer<QQuickWindow> window_;
+};
+
+} // namespace
+
+std::unique_ptr<ModalPanel>
+ShotAlertPresenter::createAlertPanel(std::function<void()>, std::function<void()>,
+                                     std::function<void()> onWillClose) {
+    QQuickWindow* window =
+        factory_.create(QStringLiteral("QuillmereAlertPanel.qml"),
+                        {{QStringLiteral("texts"), QVariant::fromValue(texts_)},
+                         {QStringLiteral("theme"), QVariant::fromValue(theme_)}});
+    return std::make_unique<ShotAlertPanel>(window, camera_, shotName_, std::move(onWillClose));
+}
+
+std::unique_ptr<GuidePanel> ShotGuidePresenter::createGuidePanel(std::function<void()>) {
+    QQuickWindow* window =
+        factory_.create(QStringLiteral("QuillmerePermissionGuidePanel.qml"),
+                        {{QStringLiteral("texts"), QVariant::fromValue(texts_)},
+                         {QStringLiteral("theme"), QVariant::fromValue(theme_)},
+                         {QStringLiteral("appFileUrl"),
+                          QStringLiteral("file:///usr/share/applications/quillmere.desktop")}});
+    window_ = window;
+    return std::make_unique<ShotGuidePanel>(window);
+}
+
+} // namespace quillmere

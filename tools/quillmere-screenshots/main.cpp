@@ -1,0 +1,261 @@
+// Renders every window of Quillmere to PNG files, in light and dark and in
+// English and Chinese, driving the real model on the fake platform services
+// to reach each state. Needs a real X server (the offscreen platform has no
+// OpenGL here and drops shadows).
+//
+//   quillmere-screenshots OUTPUT_DIRECTORY
+
+#include "QmlWindowFactory.h"
+#include "QuillmereModelBridge.h"
+#include "QuillmereTextLanguage.h"
+#include "QuillmereWindowController.h"
+#include "ShotPresenters.h"
+#include "StatusMenuController.h"
+#include "WindowCamera.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/qt/QuillmereTheme.h"
+#include "state/QuillmereAccessibilityPermission.h"
+#include "state/QuillmereAppState.h"
+#include "state/QuillmerePermissionGuideWindowController.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
+
+namespace quillmere {
+
+namespace {
+
+struct Variant {
+    bool dark;
+    bool chinese;
+    QString tag;
+};
+
+enum class Mode { idle, pin, popUpBlock };
+
+struct Arrangement {
+    QString tag;
+    std::vector<platform::ScreenDescription> screens;
+};
+
+platform::ScreenDescription screen(Rect frame, std::uint32_t number, std::string name, bool isMain,
+                                   bool isBuiltIn) {
+    auto description =
+        fake::makeScreen(frame, number, std::move(name),
+                         "5A1C0C8E-0000-4000-8000-00000000000" + std::to_string(number));
+    description.isMain = isMain;
+    description.isBuiltIn = isBuiltIn;
+    return description;
+}
+
+// One, two and four displays; the larger ones include a display without a
+// name, which its card shows by its stand-by label.
+std::vector<Arrangement> arrangements() {
+    const auto laptop = screen({0, 0, 1512, 982}, 1, "Built-in Retina Display", true, true);
+    return {
+        {QStringLiteral("1display"), {laptop}},
+        {QStringLiteral("2displays"), {laptop, screen({1512, 0, 2560, 1440}, 2, "", false, false)}},
+        {QStringLiteral("4displays"),
+         {laptop, screen({1512, 0, 2560, 1440}, 2, "DELL U2720Q", false, false),
+          screen({-1920, 0, 1920, 1080}, 3, "", false, false),
+          screen({0, 982, 3840, 2160}, 4, "LG HDR 4K with a Rather Long Name", false, false)}},
+    };
+}
+
+QPalette palette(bool dark) {
+    QPalette p;
+    const QColor window = dark ? QColor(0x32, 0x32, 0x32) : QColor(0xec, 0xec, 0xec);
+    const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, dark ? QColor(0x0a, 0x84, 0xff) : QColor(0x00, 0x7a, 0xff));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    return p;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class Studio {
+public:
+    explicit Studio(const QString& directory)
+        : camera_(directory), texts_(fake_.settings, fake_.languages),
+          alerts_(factory_, &texts_, &theme_, camera_), guides_(factory_, &texts_, &theme_),
+          model_(QuillmereAppState::install(platform_, alerts_, guides_)),
+          bridge_(model_, fake_.trust), windows_(factory_, &bridge_, &theme_),
+          menu_(model_, windows_, &factory_, &theme_) {}
+
+    ~Studio() { QuillmereAppState::uninstall(); }
+
+    int run() {
+        for (const Variant& variant : {Variant{false, false, QStringLiteral("light-en")},
+                                       Variant{false, true, QStringLiteral("light-zh")},
+                                       Variant{true, false, QStringLiteral("dark-en")},
+                                       Variant{true, true, QStringLiteral("dark-zh")}}) {
+            apply(variant);
+            shootMainWindows(variant);
+            shootSettings(variant);
+            shootMenu(variant);
+            shootPermissionFlow(variant);
+        }
+        std::printf("%d screenshots, %d failed\n", camera_.saved(), camera_.failures());
+        return camera_.failures() == 0 ? 0 : 1;
+    }
+
+private:
+    void apply(const Variant& variant) {
+        QGuiApplication::setPalette(palette(variant.dark));
+        model_.setAppLanguage(variant.chinese ? QuillmereLanguage::chinese
+                                              : QuillmereLanguage::english);
+        pump();
+    }
+
+    // Runs the model's queued work, then Qt's.
+    void pump(double seconds = 0) {
+        fake_.queue.advance(seconds);
+        settle();
+    }
+
+    void arrange(const Arrangement& arrangement) {
+        fake_.displays.change(arrangement.screens);
+        pump();
+        // The second display is the chosen one, so that a selected card shows.
+        model_.selectDisplay(model_.displays()[model_.displays().size() > 1 ? 1 : 0].id);
+        pump();
+    }
+
+    void setMode(Mode mode) {
+        fake_.trust.trusted = true;
+        if (mode == Mode::idle && model_.isGuardRunning()) {
+            model_.toggleLock();
+        } else if (mode == Mode::pin && !bridge_.pinActive()) {
+            model_.toggleSelectedDisplayLock();
+        } else if (mode == Mode::popUpBlock && !bridge_.popUpBlockActive()) {
+            model_.toggleHideDockOnAllDisplays();
+        }
+        pump();
+    }
+
+    void shootMainWindows(const Variant& variant) {
+        for (const Arrangement& arrangement : arrangements()) {
+            arrange(arrangement);
+            for (const auto& [mode, tag] :
+                 {std::pair{Mode::idle, "idle"}, std::pair{Mode::pin, "pinned"},
+                  std::pair{Mode::popUpBlock, "popup-blocked"}}) {
+                setMode(mode);
+                windows_.show();
+                if (QQuickWindow* window = windows_.mainWindow()) {
+                    camera_.shoot(*window,
+                                  QStringLiteral("main-%1-%2-%3")
+                                      .arg(QLatin1String(tag), arrangement.tag, variant.tag));
+                }
+                windows_.closeMainWindow();
+                settle();
+            }
+        }
+        setMode(Mode::idle);
+    }
+
+    void shootSettings(const Variant& variant) {
+        windows_.showSettings();
+        if (QQuickWindow* window = windows_.settingsWindow()) {
+            camera_.shoot(*window, QStringLiteral("settings-%1").arg(variant.tag));
+        }
+        windows_.closeMainWindow();
+        settle();
+    }
+
+    void shootMenu(const Variant& variant) {
+        arrange(arrangements()[1]);
+        setMode(Mode::pin);
+        menu_.open(QRect(1400, 0, 24, 24));
+        if (QQuickWindow* window = menu_.window()) {
+            camera_.shoot(*window, QStringLiteral("menu-%1").arg(variant.tag));
+        }
+        menu_.dismiss();
+        setMode(Mode::idle);
+    }
+
+    // "Pin Dock" without the permission: the alert, then the guide waiting,
+    // timing out, and seeing the grant.
+    void shootPermissionFlow(const Variant& variant) {
+        fake_.trust.trusted = false;
+        alerts_.setShotName(QStringLiteral("alert-%1").arg(variant.tag));
+        texts_.refresh();
+        model_.toggleSelectedDisplayLock();
+        pump();
+        pump(QuillmereAccessibilityPermission::guideDelay);
+        shootGuide(QStringLiteral("guide-checking-%1").arg(variant.tag));
+        pump(QuillmerePermissionGuideWindowController::timeoutInterval + 1);
+        shootGuide(QStringLiteral("guide-timeout-%1").arg(variant.tag));
+        fake_.trust.trusted = true;
+        pump(QuillmerePermissionGuideWindowController::checkInterval);
+        shootGuide(QStringLiteral("guide-success-%1").arg(variant.tag));
+        pump(QuillmerePermissionGuideWindowController::closeDelayAfterSuccess);
+        setMode(Mode::idle);
+    }
+
+    void shootGuide(const QString& name) {
+        if (QQuickWindow* window = guides_.window()) {
+            camera_.shoot(*window, name);
+        } else {
+            std::fprintf(stderr, "%s: the guide is not shown\n", qPrintable(name));
+        }
+    }
+
+    fake::FakePlatform fake_;
+    platform::Platform platform_ = fake_.platform();
+    WindowCamera camera_;
+    QuillmereTheme theme_;
+    QmlWindowFactory factory_;
+    QuillmereTextLanguage texts_;
+    ShotAlertPresenter alerts_;
+    ShotGuidePresenter guides_;
+    QuillmereModel& model_;
+    QuillmereModelBridge bridge_;
+    QuillmereWindowController windows_;
+    StatusMenuController menu_;
+};
+
+} // namespace
+
+} // namespace quillmere
+
+int main(int argc, char** argv) {
+    // Transparent corners stay transparent in the pictures.
+    QQuickWindow::setDefaultAlphaBuffer(true);
+    QGuiApplication app(argc, argv);
+    // Windows come and go between pictures.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillmere-screenshots OUTPUT_DIRECTORY\n");
+        return 2;
+    }
+    if (!QDir().mkpath(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    int result = 1;
+    QTimer::singleShot(0, [&] {
+        quillmere::Studio studio(QString::fromLocal8Bit(argv[1]));
+        result = studio.run();
+        QCoreApplication::exit(result);
+    });
+    app.exec();
+    return result;
+}
