@@ -75,14 +75,16 @@ struct RunningGuard {
     long messages = 0;
 };
 
+// Only the scan: the guard's own zone list, the event read afresh each time.
 void BM_ContainmentScanBaseline(benchmark::State& state) {
     RunningGuard running(static_cast<int>(state.range(0)));
-    const std::vector<TriggerZone> zones = running.guard->cachedTriggerZones();
-    const Point p = RunningGuard::passingEvent().location;
+    const std::vector<TriggerZone>& zones = running.guard->cachedTriggerZones();
+    platform::PointerEvent event = RunningGuard::passingEvent();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(event);
         const TriggerZone* hit = nullptr;
         for (const TriggerZone& zone : zones) {
-            if (zone.rect.contains(p)) {
+            if (zone.rect.contains(event.location)) {
                 hit = &zone;
                 break;
             }

@@ -58,27 +58,45 @@ void DockMouseGuard::stop() {
 }
 
 std::optional<Point> DockMouseGuard::eventTapCallback(const platform::PointerEvent& event) {
+    const bool isUnlockKeyHeld = (event.flags & overrideFlagMask_) == overrideFlagMask_;
+    // The two disable notices are the two highest event types.
+    if (event.type >= tapDisabledByTimeout || isUnlockKeyHeld != isTemporarilyUnlocked_)
+        [[unlikely]] {
+        return filterUnusualEvent(event, isUnlockKeyHeld);
+    }
+    return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
+}
+
+std::optional<Point> DockMouseGuard::filterUnusualEvent(const platform::PointerEvent& event,
+                                                        bool isUnlockKeyHeld) {
     if (event.type == tapDisabledByTimeout || event.type == tapDisabledByUserInput) {
         if (eventTap_) {
             eventTap_->setEnabled(true);
         }
         return std::nullopt;
     }
-    const bool isUnlockKeyHeld = (event.flags & overrideFlagMask_) == overrideFlagMask_;
     setTemporarilyUnlocked(isUnlockKeyHeld);
-    if (isUnlockKeyHeld) {
-        return std::nullopt;
-    }
+    return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
+}
+
+inline std::optional<Point> DockMouseGuard::passOrBlock(Point location) {
+    const TriggerZone* hit = nullptr;
     for (const TriggerZone& zone : cachedTriggerZones_) {
-        if (zone.rect.contains(event.location)) {
-            const Point moved{event.location.x + zone.nudgeVector.dx,
-                              event.location.y + zone.nudgeVector.dy};
-            ++blockedCount_;
-            recordBlockedEvent();
-            return moved;
+        if (zone.rect.contains(location)) {
+            hit = &zone;
+            break;
         }
     }
-    return std::nullopt;
+    if (hit == nullptr) [[likely]] {
+        return std::nullopt;
+    }
+    return blockEvent(*hit, location);
+}
+
+std::optional<Point> DockMouseGuard::blockEvent(const TriggerZone& zone, Point location) {
+    ++blockedCount_;
+    recordBlockedEvent();
+    return Point{location.x + zone.nudgeVector.dx, location.y + zone.nudgeVector.dy};
 }
 
 std::vector<DisplaySnapshot> DockMouseGuard::displays(const platform::Platform& platform) {

@@ -67,6 +67,11 @@ private:
     void observeScreenChanges();
     void handleScreenConfigChanged();
     void setTemporarilyUnlocked(bool value);
+    // The filter's rare paths stay out of line, so that passing an event is a bare scan.
+    [[gnu::noinline]] std::optional<Point> filterUnusualEvent(const platform::PointerEvent& event,
+                                                              bool isUnlockKeyHeld);
+    std::optional<Point> passOrBlock(Point location);
+    [[gnu::noinline]] std::optional<Point> blockEvent(const TriggerZone& zone, Point location);
     void recordBlockedEvent();
     void disableEventTapForRapidBlocking();
     // Sends the message in the language stored at this moment.
