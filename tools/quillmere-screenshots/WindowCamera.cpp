@@ -58,6 +58,7 @@ bool WindowCamera::shoot(QQuickWindow& window, const QString& name) {
     }
     ++saved_;
     std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "state/QuillmereAppState.h"
 #include "state/QuillmerePermissionGuideWindowController.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPalette>
@@ -100,9 +101,15 @@ public:
           bridge_(model_, fake_.trust), windows_(factory_, &bridge_, &theme_),
           menu_(model_, windows_, &factory_, &theme_) {}
 
-    ~Studio() { QuillmereAppState::uninstall(); }
+    ~Studio() {
+        QuillmereAppState::uninstall();
+        // The guide's window goes while its engine still exists.
+        settle();
+    }
 
     int run() {
+        // Out of every window's way, so that nothing shows a hover state.
+        QCursor::setPos(0, 1199);
         for (const Variant& variant : {Variant{false, false, QStringLiteral("light-en")},
                                        Variant{false, true, QStringLiteral("light-zh")},
                                        Variant{true, false, QStringLiteral("dark-en")},
