@@ -32,6 +32,8 @@ Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
 
 namespace {
 
+QtMessageHandler standardHandler = nullptr;
+
 // Qt ends a process it cannot run (no display, a broken X connection) with
 // abort(); one line and an exit status are enough, and no core dump.
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -40,9 +42,7 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
         std::fflush(stderr);
         _exit(1);
     }
-    static const QtMessageHandler qtDefault = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler(handleQtMessage);
-    qtDefault(type, context, message);
+    standardHandler(type, context, message);
 }
 
 bool hasDisplay() {
@@ -53,7 +53,7 @@ bool hasDisplay() {
 
 int main(int argc, char** argv) {
     using namespace quillmere;
-    qInstallMessageHandler(handleQtMessage);
+    standardHandler = qInstallMessageHandler(handleQtMessage);
     if (!hasDisplay()) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
