@@ -287,6 +287,7 @@ Item {
                             }
                         }
                         StatusPill {
+                            Layout.minimumWidth: implicitWidth
                             text: root.model.lockStatusText
                             isActive: root.pinActive
                             dark: root.dark
@@ -304,6 +305,15 @@ Item {
                         flickableDirection: Flickable.HorizontalFlick
                         boundsBehavior: Flickable.StopAtBounds
                         clip: true
+
+                        // A mouse wheel turned either way scrolls the row sideways.
+                        WheelHandler {
+                            onWheel: event => {
+                                const delta = event.angleDelta.x !== 0 ? event.angleDelta.x : event.angleDelta.y;
+                                const limit = Math.max(0, displayPicker.contentWidth - displayPicker.width);
+                                displayPicker.contentX = Math.max(0, Math.min(limit, displayPicker.contentX - delta));
+                            }
+                        }
 
                         Item {
                             id: cardRow
@@ -394,6 +404,7 @@ Item {
                             }
                         }
                         StatusPill {
+                            Layout.minimumWidth: implicitWidth
                             text: root.model.hideStatusText
                             isActive: root.popUpBlockActive
                             dark: root.dark
