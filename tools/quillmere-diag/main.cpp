@@ -2,6 +2,9 @@
 
 #include "DiagCommand.h"
 #include "ZonesCommand.h"
+#if QUILLMERE_DIAG_DISPLAYS
+#include "DisplaysCommand.h"
+#endif
 
 #include <array>
 #include <iostream>
@@ -13,7 +16,11 @@ namespace {
 using quillmere::diag::DiagCommand;
 
 // Each subcommand adds itself here.
+#if QUILLMERE_DIAG_DISPLAYS
+constexpr std::array commands{quillmere::diag::zonesCommand, quillmere::diag::displaysCommand};
+#else
 constexpr std::array commands{quillmere::diag::zonesCommand};
+#endif
 
 void printUsage(std::ostream& err) {
     err << "usage:";

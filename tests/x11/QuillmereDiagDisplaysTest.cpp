@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+// gtest first: the X11 headers' macros (None, Bool) clash with its names.
+#include "X11Fixture.h"
+#include "platform/x11/Edid.h"
+
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+namespace quillmere::testing {
+namespace {
+
+struct DiagRun {
+    int status = -1;
+    std::string out;
+};
+
+class QuillmereDiagDisplaysTest : public X11Fixture {
+protected:
+    void SetUp() override {
+        X11Fixture::SetUp();
+        if (rig_) {
+            display_ = rig().server().display();
+        }
+    }
+
+    // Without the dock's settings schema: the dock position is "bottom" whatever this machine has.
+    DiagRun diag(const std::string& arguments) {
+        const std::string command =
+            "env DISPLAY=" + display_ +
+            " XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
+            QUILLMERE_DIAG_PATH + " " + arguments;
+        DiagRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+            run.out.append(buffer.data(), n);
+        }
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    std::string display_;
+
+    std::string legacyIdentifier(const std::string& output) {
+        return "Optional(" + std::to_string(rig().outputId(output)) +
+               ")-1920.0-1080.0-Optional(8)-Optional(\\\"NSCalibratedRGBColorSpace\\\")";
+    }
+};
+
+std::string edidNamed(const std::string& name) {
+    std::vector<std::uint8_t> bytes(128, 0);
+    const std::uint8_t header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    bytes[12] = 9; // serial number 9
+    bytes[54 + 3] = 0xFC;
+    for (std::size_t i = 0; i < 13; ++i) {
+        bytes[54 + 5 + i] = i < name.size()    ? std::uint8_t(name[i])
+                            : i == name.size() ? 0x0A
+                                               : 0x20;
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
+    ASSERT_TRUE(
+        rig().arrange({{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1920, 1080, 1920, 0, true}}));
+    const std::string edid = edidNamed("Quill \"27\"");
+    rig().setEdid("DUMMY0", std::vector<std::uint8_t>(edid.begin(), edid.end()));
+    const auto uuid = x11::edidUuid(std::vector<std::uint8_t>(edid.begin(), edid.end()));
+    ASSERT_TRUE(uuid);
+
+    const DiagRun run = diag("displays --json");
+
+    const std::set<std::string> first{legacyIdentifier("DUMMY1"),
+                                      std::to_string(rig().outputId("DUMMY1"))};
+    const std::set<std::string> second{*uuid, legacyIdentifier("DUMMY0"),
+                                       std::to_string(rig().outputId("DUMMY0"))};
+    const auto list = [](const std::set<std::string>& identifiers) {
+        std::string text;
+        for (const auto& identifier : identifiers) {
+            text += (text.empty() ? "\"" : ",\"") + identifier + "\"";
+        }
+        return text;
+    };
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"displays\":["
+              "{\"id\":\"" +
+                  legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
+                  "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
+                  "\"isMain\":true,\"isBuiltIn\":false},"
+                  "{\"id\":\"" +
+                  *uuid + "\",\"matchingIdentifiers\":[" + list(second) +
+                  "],\"name\":\"Quill \\\"27\\\"\",\"frame\":[-1920,0,1920,1080],"
+                  "\"cgFrame\":[-1920,0,1920,1080],\"isMain\":false,\"isBuiltIn\":false}]}\n");
+}
+
+TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
+    ASSERT_TRUE(rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}}));
+
+    const DiagRun run = diag("displays");
+
+    EXPECT_EQ(run.status, 0);
+    for (const std::string& line :
+         {std::string("trusted: yes\n"), std::string("dock position: bottom\n"),
+          std::string("display 1: DUMMY0 (main)\n"),
+          "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
+          std::string("  frame:        0,0 1920x1080 (desktop space)\n"),
+          std::string("  global frame: 0,0 1920x1080\n")}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in:\n" << run.out;
+    }
+}
+
+TEST_F(QuillmereDiagDisplaysTest, FailsWithOneLineWithoutAServerOrOnUnknownArguments) {
+    EXPECT_EQ(diag("displays --yaml 2>/dev/null").status, 2);
+    rig().closeSession();
+    rig().stopServer();
+    const DiagRun run = diag("displays --json 2>&1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "quillmere-diag: cannot open the X display\n");
+}
+
+} // namespace
+} // namespace quillmere::testing

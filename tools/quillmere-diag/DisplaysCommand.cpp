@@ -1,0 +1,190 @@
+#include "DisplaysCommand.h"
+
+#include "engine/DockMouseGuard.h"
+#include "engine/DockUtils.h"
+#include "engine/QuillmerePreferences.h"
+#include "platform/x11/X11Session.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillmere::diag {
+namespace {
+
+constexpr int exitNoDisplay = 1;
+
+// The services a display listing touches besides the session's: none of them
+// does anything, and names come out in English.
+class IdleQueue final : public platform::MainQueue {
+public:
+    void submit(platform::Task) override {}
+    void submitAfter(double, platform::Task) override {}
+    std::unique_ptr<platform::RepeatingTimer> startRepeating(double, platform::Task) override {
+        return nullptr;
+    }
+    double now() const override { return 0; }
+};
+
+class EnglishSettings final : public platform::SettingsStore {
+public:
+    std::optional<std::string> readString(const std::string& key) const override {
+        return key == QuillmerePreferences::appLanguageKey ? std::optional<std::string>("english")
+                                                           : std::nullopt;
+    }
+    std::optional<bool> readBool(const std::string&) const override { return std::nullopt; }
+    void writeString(const std::string&, const std::string&) override {}
+    void writeBool(const std::string&, bool) override {}
+    void remove(const std::string&) override {}
+};
+
+class EnglishLanguages final : public platform::LanguageSource {
+public:
+    std::vector<std::string> preferredLanguages() const override { return {"en"}; }
+    std::string currentLocaleIdentifier() const override { return "en"; }
+};
+
+class NoOpener final : public platform::Opener {
+public:
+    bool openUrl(const std::string&) override { return false; }
+    bool openFile(const std::string&) override { return false; }
+};
+
+class NoLoginItem final : public platform::LoginItem {
+public:
+    platform::LoginItemStatus status() const override {
+        return platform::LoginItemStatus::notRegistered;
+    }
+    std::optional<std::string> registerItem() override { return "not available here"; }
+    std::optional<std::string> unregisterItem() override { return std::nullopt; }
+};
+
+const char* positionName(DockPosition position) {
+    switch (position) {
+    case DockPosition::top:
+        return "top";
+    case DockPosition::bottom:
+        return "bottom";
+    case DockPosition::left:
+        return "left";
+    case DockPosition::right:
+        return "right";
+    case DockPosition::unrecognized:
+        break;
+    }
+    return "unrecognized";
+}
+
+std::string number(double value) {
+    std::array<char, 32> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
+}
+
+std::string jsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            quoted += escape;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+std::string jsonRect(const Rect& r) {
+    return "[" + number(r.x) + "," + number(r.y) + "," + number(r.width) + "," + number(r.height) +
+           "]";
+}
+
+std::string readableRect(const Rect& r) {
+    return number(r.x) + "," + number(r.y) + " " + number(r.width) + "x" + number(r.height);
+}
+
+std::string json(bool trusted, DockPosition position,
+                 const std::vector<DisplaySnapshot>& displays) {
+    std::ostringstream out;
+    out << "{\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
+        << positionName(position) << "\",\"displays\":[";
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        const DisplaySnapshot& d = displays[i];
+        out << (i == 0 ? "" : ",") << "{\"id\":" << jsonString(d.id)
+            << ",\"matchingIdentifiers\":[";
+        bool first = true;
+        for (const std::string& identifier : d.matchingIdentifiers) {
+            out << (first ? "" : ",") << jsonString(identifier);
+            first = false;
+        }
+        out << "],\"name\":" << jsonString(d.name) << ",\"frame\":" << jsonRect(d.frame)
+            << ",\"cgFrame\":" << jsonRect(d.cgFrame)
+            << ",\"isMain\":" << (d.isMain ? "true" : "false")
+            << ",\"isBuiltIn\":" << (d.isBuiltIn ? "true" : "false") << "}";
+    }
+    out << "]}\n";
+    return out.str();
+}
+
+std::string table(bool trusted, DockPosition position,
+                  const std::vector<DisplaySnapshot>& displays) {
+    std::ostringstream out;
+    out << "trusted: " << (trusted ? "yes" : "no (not an X11 session with XInput 2.3 and XFixes 5)")
+        << '\n'
+        << "dock position: " << positionName(position) << '\n';
+    if (displays.empty()) {
+        out << "no displays\n";
+    }
+    for (std::size_t i = 0; i < displays.size(); ++i) {
+        const DisplaySnapshot& d = displays[i];
+        out << "display " << i + 1 << ": " << d.name << (d.isMain ? " (main)" : "")
+            << (d.isBuiltIn ? " (built-in)" : "") << '\n'
+            << "  id:           " << d.id << '\n';
+        for (const std::string& identifier : d.matchingIdentifiers) {
+            if (identifier != d.id) {
+                out << "  also matches: " << identifier << '\n';
+            }
+        }
+        out << "  frame:        " << readableRect(d.frame) << " (desktop space)\n"
+            << "  global frame: " << readableRect(d.cgFrame) << '\n';
+    }
+    return out.str();
+}
+
+} // namespace
+
+int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out,
+                       std::ostream& err) {
+    const bool asJson = args.size() == 1 && args[0] == "--json";
+    if (!args.empty() && !asJson) {
+        err << "quillmere-diag: usage: quillmere-diag " << displaysCommand.usage << '\n';
+        return exitUsage;
+    }
+    IdleQueue queue;
+    const auto session = x11::X11Session::open(queue);
+    if (!session) {
+        err << "quillmere-diag: cannot open the X display\n";
+        return exitNoDisplay;
+    }
+    EnglishSettings settings;
+    EnglishLanguages languages;
+    NoOpener opener;
+    NoLoginItem loginItem;
+    const platform::Platform platform{queue,           session->taps(),  session->displays(),
+                                      session->dock(), session->trust(), opener,
+                                      settings,        languages,        loginItem};
+    const auto displays = DockMouseGuard::displays(platform);
+    const bool trusted = session->trust().isProcessTrusted();
+    const DockPosition position = DockUtils::getDockPosition(session->dock());
+    out << (asJson ? json(trusted, position, displays) : table(trusted, position, displays));
+    return exitSuccess;
+}
+
+} // namespace quillmere::diag
