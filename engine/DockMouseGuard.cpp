@@ -57,16 +57,6 @@ void DockMouseGuard::stop() {
     setTemporarilyUnlocked(false);
 }
 
-std::optional<Point> DockMouseGuard::eventTapCallback(const platform::PointerEvent& event) {
-    const bool isUnlockKeyHeld = (event.flags & overrideFlagMask_) == overrideFlagMask_;
-    // The two disable notices are the two highest event types.
-    if (event.type >= tapDisabledByTimeout || isUnlockKeyHeld != isTemporarilyUnlocked_)
-        [[unlikely]] {
-        return filterUnusualEvent(event, isUnlockKeyHeld);
-    }
-    return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
-}
-
 std::optional<Point> DockMouseGuard::filterUnusualEvent(const platform::PointerEvent& event,
                                                         bool isUnlockKeyHeld) {
     if (event.type == tapDisabledByTimeout || event.type == tapDisabledByUserInput) {
@@ -77,20 +67,6 @@ std::optional<Point> DockMouseGuard::filterUnusualEvent(const platform::PointerE
     }
     setTemporarilyUnlocked(isUnlockKeyHeld);
     return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
-}
-
-inline std::optional<Point> DockMouseGuard::passOrBlock(Point location) {
-    const TriggerZone* hit = nullptr;
-    for (const TriggerZone& zone : cachedTriggerZones_) {
-        if (zone.rect.contains(location)) {
-            hit = &zone;
-            break;
-        }
-    }
-    if (hit == nullptr) [[likely]] {
-        return std::nullopt;
-    }
-    return blockEvent(*hit, location);
 }
 
 std::optional<Point> DockMouseGuard::blockEvent(const TriggerZone& zone, Point location) {

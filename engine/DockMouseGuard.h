@@ -42,7 +42,16 @@ public:
     std::function<void(bool)> onTemporaryUnlockChanged;
 
     // The filter: the location the event travels on with, or nothing to pass it unchanged.
-    std::optional<Point> eventTapCallback(const platform::PointerEvent& event);
+    // Inline, as it runs for every pointer movement; the rare paths are out of line.
+    std::optional<Point> eventTapCallback(const platform::PointerEvent& event) {
+        const bool isUnlockKeyHeld = (event.flags & overrideFlagMask_) == overrideFlagMask_;
+        // The two disable notices are the two highest event types.
+        if (event.type >= tapDisabledByTimeout || isUnlockKeyHeld != isTemporarilyUnlocked_)
+            [[unlikely]] {
+            return filterUnusualEvent(event, isUnlockKeyHeld);
+        }
+        return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
+    }
 
     const std::vector<TriggerZone>& cachedTriggerZones() const { return cachedTriggerZones_; }
     std::int64_t blockedCount() const { return blockedCount_; }
@@ -70,7 +79,14 @@ private:
     // The filter's rare paths stay out of line, so that passing an event is a bare scan.
     [[gnu::noinline]] std::optional<Point> filterUnusualEvent(const platform::PointerEvent& event,
                                                               bool isUnlockKeyHeld);
-    std::optional<Point> passOrBlock(Point location);
+    std::optional<Point> passOrBlock(Point location) {
+        for (const TriggerZone& zone : cachedTriggerZones_) {
+            if (zone.rect.contains(location)) [[unlikely]] {
+                return blockEvent(zone, location);
+            }
+        }
+        return std::nullopt;
+    }
     [[gnu::noinline]] std::optional<Point> blockEvent(const TriggerZone& zone, Point location);
     void recordBlockedEvent();
     void disableEventTapForRapidBlocking();
