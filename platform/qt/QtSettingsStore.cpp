@@ -108,6 +108,11 @@ void QtSettingsStore::acceptUserChange() {
 }
 
 void QtSettingsStore::flush() {
+    if (reopen_) {
+        // A status never clears: a fresh QSettings judges this attempt on its own.
+        settings_ = open();
+        reopen_ = false;
+    }
     for (const auto& [key, stored] : unsaved_) {
         if (stored) {
             settings_->setValue(key, *stored);
@@ -117,12 +122,11 @@ void QtSettingsStore::flush() {
     }
     settings_->sync();
     // A format error stays reported from loading; only access errors come from writing.
-    if (settings_->status() != QSettings::AccessError) {
-        unsaved_.clear();
+    if (settings_->status() == QSettings::AccessError) {
+        reopen_ = true;
         return;
     }
-    // The status never clears: start over, so the next write is judged on its own.
-    settings_ = open();
+    unsaved_.clear();
 }
 
 } // namespace quillmere

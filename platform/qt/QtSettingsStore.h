@@ -14,16 +14,17 @@ namespace quillmere {
 // The settings on QSettings. The INI file keeps no types: the words true and
 // false read as Booleans, anything else as text.
 //
-// A file that cannot be read cleanly (a format error, unreadable, not a file)
-// is read for what it gives and left untouched: changes stay in memory until
-// the user changes a setting (acceptUserChange), then the file is rewritten
-// with every key that could be read plus the changes. A write that fails is
-// kept in memory and tried again with the next one.
+// A file that cannot be read cleanly when the store is made (a format error,
+// unreadable, not a file) is read for what it gives and left untouched: changes stay in memory
+// until the user changes a setting (acceptUserChange), then the file is rewritten with every key
+// that could be read plus the changes. A write that fails is kept in memory and tried again with
+// the next one.
 class QtSettingsStore final : public platform::SettingsStore {
 public:
     // The user's store: $XDG_CONFIG_HOME/Quillmere/Quillmere.conf on Linux.
     QtSettingsStore();
-    // An INI file at fileName.
+    // An INI file at fileName. One store per file and process: QSettings
+    // remembers a file it has read and would not report its damage again.
     explicit QtSettingsStore(const QString& fileName);
     ~QtSettingsStore() override;
 
@@ -49,6 +50,7 @@ private:
     QString fileName_; // empty for the user's store
     std::unique_ptr<QSettings> settings_;
     bool holding_ = false;
+    bool reopen_ = false;
     // Values not yet in the file; nothing for a removed key.
     std::map<QString, std::optional<QVariant>> unsaved_;
 };

@@ -1,0 +1,166 @@
+#include "QuillmereModelBridge.h"
+#include "ShellTestSupport.h"
+#include "engine/QuillmerePreferences.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QVariantMap>
+
+namespace quillmere::test {
+
+namespace {
+
+struct BridgeFixture : ModelFixture {
+    BridgeFixture() : bridge(*model, fake.trust) { model->refreshDisplays(); }
+    QuillmereModelBridge bridge;
+};
+
+QStringList titles(const QVariantList& options) {
+    QStringList list;
+    for (const QVariant& option : options) {
+        list << option.toMap().value("value").toString() + "=" +
+                    option.toMap().value("title").toString();
+    }
+    return list;
+}
+
+} // namespace
+
+class QuillmereModelBridgeTests final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void displaysCarryTheirLabels() {
+        BridgeFixture f;
+        const QVariantList displays = f.bridge.displays();
+        QCOMPARE(displays.size(), 2);
+        const QVariantMap left = displays[0].toMap();
+        const QVariantMap right = displays[1].toMap();
+        // The first refresh picked the display that is not main.
+        QCOMPARE(left.value("id").toString(), QString(leftDisplayID));
+        QCOMPARE(left.value("isSelected").toBool(), true);
+        QCOMPARE(left.value("roleLabel").toString(), "Left Display");
+        QCOMPARE(left.value("fallbackLabel").toString(), "Built-in Display");
+        QCOMPARE(left.value("menuTitle").toString(), "Left Monitor");
+        QCOMPARE(right.value("isMain").toBool(), true);
+        QCOMPARE(right.value("roleLabel").toString(), "Main Display");
+        QCOMPARE(right.value("fallbackLabel").toString(), "Studio Display");
+        QCOMPARE(right.value("menuTitle").toString(), "Right Monitor (Main)");
+        QCOMPARE(f.bridge.selectedDisplayID(), QString(leftDisplayID));
+        QVERIFY(f.bridge.hasSelectedDisplay());
+    }
+
+    void textsFollowTheGuardAndTheLanguage() {
+        BridgeFixture f;
+        QCOMPARE(f.bridge.status(), "unlocked");
+        QCOMPARE(f.bridge.lockStatusText(), "Not Pinned");
+        f.bridge.toggleSelectedDisplayLock();
+        QVERIFY(f.bridge.pinActive());
+        QVERIFY(!f.bridge.popUpBlockActive());
+        QCOMPARE(f.bridge.status(), "locked");
+        QCOMPARE(f.bridge.lockButtonTitle(), "Unpin Dock");
+        QSignalSpy chinese(&f.bridge, &QuillmereModelBridge::isChineseChanged);
+        f.bridge.setAppLanguage("chinese");
+        QCOMPARE(chinese.count(), 1);
+        QVERIFY(f.bridge.isChinese());
+        QCOMPARE(f.bridge.lockStatusText(), "已固定");
+        QCOMPARE(f.bridge.displays()[1].toMap().value("menuTitle").toString(),
+                 "Right Monitor （主要）");
+        f.bridge.toggleHideDockOnAllDisplays();
+        QVERIFY(f.bridge.popUpBlockActive());
+        QCOMPARE(f.bridge.hideStatusText(), "已启用");
+        QCOMPARE(f.bridge.hideButtonTitle(), "允许 Dock 弹出");
+        QCOMPARE(f.bridge.lockStatusText(), "未固定");
+    }
+
+    void systemLanguageFollowsTheEnvironmentOfTheModel() {
+        BridgeFixture f;
+        f.fake.languages.preferred = {"zh-Hans-CN"};
+        f.model->refreshDisplays();
+        QVERIFY(f.bridge.isChinese());
+        QCOMPARE(f.bridge.appLanguage(), "system");
+        QCOMPARE(titles(f.bridge.languageOptions()),
+                 (QStringList{"system=跟随系统", "english=English", "chinese=中文"}));
+    }
+
+    void pickersWriteTheModel() {
+        BridgeFixture f;
+        QSignalSpy userChanges(&f.bridge, &QuillmereModelBridge::userChangedSettings);
+        f.bridge.setAppLanguage("english");
+        QCOMPARE(f.model->appLanguage(), QuillmereLanguage::english);
+        QCOMPARE(f.fake.settings.readString(QuillmerePreferences::appLanguageKey),
+                 std::optional<std::string>("english"));
+        f.bridge.setTemporaryUnlockModifier("shift");
+        QCOMPARE(f.model->temporaryUnlockModifier(), QuillmereModifier::shift);
+        QCOMPARE(f.bridge.temporaryUnlockModifier(), "shift");
+        QCOMPARE(userChanges.count(), 2);
+        QCOMPARE(titles(f.bridge.languageOptions()),
+                 (QStringList{"system=Follow System", "english=English", "chinese=Chinese"}));
+        QCOMPARE(titles(f.bridge.modifierOptions()),
+                 (QStringList{"option=⌥ Option", "control=⌃ Control", "shift=⇧ Shift",
+                              "command=⌘ Command"}));
+    }
+
+    void unknownRawValuesAreRefused() {
+        BridgeFixture f;
+        QSignalSpy language(&f.bridge, &QuillmereModelBridge::appLanguageChanged);
+        const int writes = static_cast<int>(f.fake.settings.writes.size());
+        f.bridge.setAppLanguage("Chinese");
+        f.bridge.setTemporaryUnlockModifier("fn");
+        QCOMPARE(f.model->appLanguage(), QuillmereLanguage::system);
+        QCOMPARE(f.model->temporaryUnlockModifier(), QuillmereModifier::option);
+        QCOMPARE(static_cast<int>(f.fake.settings.writes.size()), writes);
+        // Told again, so a picker shows the value that stands.
+        QCOMPARE(language.count(), 1);
+    }
+
+    void controlsCallTheirOperations() {
+        BridgeFixture f;
+        f.bridge.selectDisplay(rightDisplayID);
+        QCOMPARE(f.model->selectedDisplayID(), std::optional<std::string>(rightDisplayID));
+        f.bridge.setHidesDockOnAllDisplays(true);
+        QVERIFY(f.model->hidesDockOnAllDisplays());
+        f.bridge.openPrivacyPolicy();
+        f.bridge.openSupportEmail();
+        f.bridge.openDesktopAndDockSettings();
+        f.bridge.openAccessibilitySettings();
+        const auto& opened = f.fake.opener.opened;
+        QCOMPARE(opened.size(), std::size_t(4));
+        QVERIFY(QString::fromStdString(opened[0]).endsWith("/privacy/apps/quillmere/privacy.html"));
+        QVERIFY(QString::fromStdString(opened[1]).startsWith("mailto:"));
+        QVERIFY(QString::fromStdString(opened[1]).endsWith("?subject=Quillmere%20Support"));
+        QCOMPARE(opened[2], "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
+        QVERIFY(QString::fromStdString(opened[3]).contains("Privacy_Accessibility"));
+    }
+
+    void pollAssignsTheTrustOfThisMoment() {
+        BridgeFixture f;
+        QSignalSpy permission(&f.bridge, &QuillmereModelBridge::hasAccessibilityPermissionChanged);
+        f.fake.trust.trusted = false;
+        f.bridge.pollAccessibility();
+        QVERIFY(!f.model->hasAccessibilityPermission());
+        QCOMPARE(f.bridge.status(), "permissionRequired");
+        QCOMPARE(permission.count(), 1);
+        f.bridge.setHasAccessibilityPermission(true);
+        QVERIFY(f.model->hasAccessibilityPermission());
+        QCOMPARE(permission.count(), 2);
+    }
+
+    void unchangedValuesAreNotAnnounced() {
+        BridgeFixture f;
+        QSignalSpy displays(&f.bridge, &QuillmereModelBridge::displaysChanged);
+        QSignalSpy permission(&f.bridge, &QuillmereModelBridge::hasAccessibilityPermissionChanged);
+        f.bridge.pollAccessibility();
+        f.model->refreshDisplays();
+        QCOMPARE(displays.count(), 0);
+        QCOMPARE(permission.count(), 0);
+    }
+};
+
+namespace {
+const bool registered = registerTest<QuillmereModelBridgeTests>();
+}
+
+} // namespace quillmere::test
+
+#include "QuillmereModelBridgeTests.moc"
