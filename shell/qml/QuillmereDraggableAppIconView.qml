@@ -9,6 +9,8 @@ Item {
 
     property string appFileUrl
 
+    readonly property bool canDrag: image.status === Image.Ready && appFileUrl !== ""
+
     Image {
         id: image
         anchors.fill: parent
@@ -16,25 +18,43 @@ Item {
         sourceSize: Qt.size(164, 164)
         fillMode: Image.PreserveAspectFit
         smooth: true
+    }
 
-        Drag.active: dragHandler.active && view.canDrag
-        Drag.dragType: Drag.Automatic
+    // What the pointer carries: the platform drags it, so the icon stays put.
+    Item {
+        id: payload
+        width: view.width
+        height: view.height
+
+        Drag.dragType: Drag.None
         Drag.supportedActions: Qt.CopyAction
         Drag.proposedAction: Qt.CopyAction
         Drag.mimeData: ({ "text/uri-list": view.appFileUrl + "\r\n" })
         Drag.imageSource: Qt.resolvedUrl("AppIcon.svg")
+        Drag.hotSpot: Qt.point(width / 2, height / 2)
     }
 
-    readonly property bool canDrag: image.status === Image.Ready && appFileUrl !== ""
+    // Started by hand rather than bound to the mouse drag: the platform's
+    // drag runs its own loop, which would re-enter such a binding.
+    Connections {
+        target: dragArea.drag
+        function onActiveChanged() {
+            if (dragArea.drag.active && view.canDrag) {
+                payload.Drag.active = true;
+                payload.Drag.startDrag(Qt.CopyAction);
+                payload.Drag.active = false;
+            }
+        }
+    }
 
-    // Swallows the press so that the panel's background drag does not start.
+    // Takes the press, so the panel's background drag does not start.
     MouseArea {
+        id: dragArea
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton
-    }
-
-    DragHandler {
-        id: dragHandler
-        target: null
+        drag.target: view.canDrag ? payload : null
+        onReleased: {
+            payload.x = 0;
+            payload.y = 0;
+        }
     }
 }
