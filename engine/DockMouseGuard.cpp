@@ -141,10 +141,12 @@ void DockMouseGuard::setTriggerZones(std::vector<TriggerZone> zones) {
 
 void DockMouseGuard::setupEventTap() {
     // The tap may outlive the guard inside a backend; it then lets everything pass.
-    auto tap =
-        platform_.taps.create([weak = weak_from_this()](const platform::PointerEvent& event) {
-            const std::shared_ptr<DockMouseGuard> self = weak.lock();
-            return self ? self->eventTapCallback(event) : std::nullopt;
+    // Checking the weak reference without locking it is enough on this one
+    // thread: the filter calls nothing that could destroy the guard, and it
+    // spares every pointer movement two atomic updates.
+    auto tap = platform_.taps.create(
+        [weak = weak_from_this(), self = this](const platform::PointerEvent& event) {
+            return weak.expired() ? std::nullopt : self->eventTapCallback(event);
         });
     if (!tap) {
         emit("Could not create the CGEventTap. Make sure Accessibility permission is enabled.",
