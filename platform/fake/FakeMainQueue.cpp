@@ -24,7 +24,9 @@ void FakeMainQueue::schedule(Entry entry) {
     entries_.push_back(std::move(entry));
 }
 
-void FakeMainQueue::submit(platform::Task task) { schedule({now_, 0, std::move(task), 0, nullptr}); }
+void FakeMainQueue::submit(platform::Task task) {
+    schedule({now_, 0, std::move(task), 0, nullptr});
+}
 
 void FakeMainQueue::submitAfter(double seconds, platform::Task task) {
     schedule({now_ + std::max(0.0, seconds), 0, std::move(task), 0, nullptr});
@@ -41,9 +43,10 @@ void FakeMainQueue::advance(double seconds) {
     const double target = now_ + std::max(0.0, seconds);
     for (;;) {
         std::erase_if(entries_, [](const Entry& e) { return e.cancelled && *e.cancelled; });
-        auto next = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-        });
+        auto next =
+            std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+                return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
+            });
         if (next == entries_.end() || next->due > target) {
             break;
         }
@@ -56,19 +59,19 @@ void FakeMainQueue::advance(double seconds) {
         }
         entry.task();
     }
-    now_ = target;
+    // A task may have advanced the clock further itself (a nested modal loop does).
+    now_ = std::max(now_, target);
 }
 
 std::size_t FakeMainQueue::pendingCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return e.interval == 0;
-    }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const Entry& e) { return e.interval == 0; }));
 }
 
 std::size_t FakeMainQueue::activeTimerCount() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        return e.interval > 0 && !*e.cancelled;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [](const Entry& e) { return e.interval > 0 && !*e.cancelled; }));
 }
 
 } // namespace quillmere::fake
