@@ -197,7 +197,6 @@ Item {
                         visible: appIconImage.status !== Image.Ready
                         name: "dock.rectangle"
                         size: 16
-                        weight: Font.DemiBold
                         color: root.accent
                     }
                 }

@@ -146,7 +146,6 @@ Item {
             anchors.centerIn: parent
             name: "checkmark"
             size: 12
-            weight: Font.Black
             color: "white"
         }
     }

@@ -29,7 +29,6 @@ Item {
         anchors.centerIn: parent
         name: icon.systemImage
         size: 24
-        weight: Font.Bold
         color: "white"
     }
 }

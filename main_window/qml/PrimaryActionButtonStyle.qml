@@ -25,7 +25,6 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.systemImage
                 size: 15
-                weight: Font.DemiBold
                 color: "white"
             }
             Text {

@@ -30,7 +30,6 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.systemImage
                 size: 13
-                weight: Font.Bold
                 color: label.color
             }
             Text {

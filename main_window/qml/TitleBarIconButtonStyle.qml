@@ -23,7 +23,6 @@ Button {
     contentItem: Symbol {
         name: button.systemImage
         size: button.symbolSize
-        weight: Font.DemiBold
         color: button.dark ? colors.alpha(colors.label, 0.84) : Qt.rgba(0.16, 0.22, 0.34, 1)
     }
 

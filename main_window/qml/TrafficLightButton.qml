@@ -46,7 +46,6 @@ Item {
             anchors.centerIn: parent
             name: button.hoverSystemImage
             size: 8.5
-            weight: Font.Black
             color: button.hoverIconColor
             opacity: button.showsHoverIcon ? 1 : 0
         }

@@ -48,7 +48,6 @@ Item {
                 visible: appIcon.status !== Image.Ready
                 name: "dock.rectangle"
                 size: 44
-                weight: Font.DemiBold
                 color: root.accent
             }
         }

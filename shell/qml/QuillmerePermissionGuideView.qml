@@ -112,7 +112,6 @@ Item {
                     height: 30
                     name: "arrow.down"
                     size: 24
-                    weight: Font.DemiBold
                     color: colors.orange
                 }
                 Item {

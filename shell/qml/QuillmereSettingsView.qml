@@ -83,7 +83,6 @@ Item {
                         anchors.centerIn: parent
                         name: "gearshape.fill"
                         size: 18
-                        weight: Font.DemiBold
                         color: "white"
                     }
                 }

@@ -24,7 +24,6 @@ Button {
     contentItem: Symbol {
         name: button.systemImage
         size: button.symbolSize
-        weight: Font.Bold
         color: button.pressed ? palette.indigo : colors.secondaryLabel
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }

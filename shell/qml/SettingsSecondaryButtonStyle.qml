@@ -27,7 +27,6 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             name: button.systemImage
             size: 13
-            weight: Font.DemiBold
             color: palette.blue
         }
         Text {

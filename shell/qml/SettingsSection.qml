@@ -91,7 +91,6 @@ Item {
                 Layout.preferredWidth: 20
                 name: section.systemImage
                 size: 15
-                weight: Font.DemiBold
                 color: section.tint
                 scale: section.isHovered ? 1.06 : 1.0
                 Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }

@@ -61,7 +61,6 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 name: row.systemImage
                 size: 13
-                weight: Font.Medium
                 color: !row.isEnabled ? colors.alpha(colors.secondaryLabel, 0.45) : (row.isSelected ? "white" : colors.secondaryLabel)
             }
         }

@@ -3,15 +3,14 @@ import Quillmere
 
 // A system symbol drawn from the bundled Material Icons font. `size` is the
 // point size the design gives; the icon font's glyphs sit in a smaller box than
-// text of the same size, so they are drawn a little larger to match.
+// text of the same size, so they are drawn a little larger to match. The font
+// has one weight: emboldening it clogs the finer glyphs, so weights are not
+// reproduced.
 Text {
     id: symbol
 
     property string name
     property real size: 13
-    // Material Icons has a single weight, so the design's weights are kept
-    // only as a record of intent.
-    property int weight: Font.Normal
 
     FontLoader {
         source: "MaterialIcons-Regular.ttf"
