@@ -33,14 +33,25 @@ Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
 namespace {
 
 QtMessageHandler standardHandler = nullptr;
+// Until the application object stands, Qt's warnings only lead up to its verdict.
+bool starting = true;
+QString firstStartupWarning;
 
 // Qt ends a process it cannot run (no display, a broken X connection) with
 // abort(); one line and an exit status are enough, and no core dump.
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "Quillmere: %s\n", qPrintable(message));
+        // The first warning names the cause ("could not connect to display :1").
+        const QString cause = firstStartupWarning.isEmpty() ? message : firstStartupWarning;
+        std::fprintf(stderr, "Quillmere: %s\n", qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
         std::fflush(stderr);
         _exit(1);
+    }
+    if (starting) {
+        if (type == QtWarningMsg && firstStartupWarning.isEmpty()) {
+            firstStartupWarning = message;
+        }
+        return;
     }
     standardHandler(type, context, message);
 }
@@ -59,6 +70,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    starting = false;
+    if (!firstStartupWarning.isEmpty()) {
+        std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
+    }
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
