@@ -58,7 +58,7 @@ Item {
                 id: icon
                 width: 18
                 height: 18
-                anchors.verticalCenter: parent.verticalCenter
+                anchors.centerIn: parent
                 name: row.systemImage
                 size: 13
                 color: !row.isEnabled ? colors.alpha(colors.secondaryLabel, 0.45) : (row.isSelected ? "white" : colors.secondaryLabel)
