@@ -273,6 +273,36 @@ private Q_SLOTS:
         QVERIFY(done->property("enabled").toBool());
     }
 
+    // Only enabled action rows and the switches answer a click; a switch
+    // row's own body does nothing.
+    void menuRowsAnswerClicksByTheirKind() {
+        QVERIFY(build(QStringLiteral("StatusMenuWindow.qml"), {"menu", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        const auto clickAt = [&](QQuickItem* item, qreal x) {
+            stubs_->setProperty("calls", QVariantList{});
+            const QPointF point = item->mapToScene(QPointF(x, item->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, {}, point.toPoint());
+            return stubs_->property("calls").toList();
+        };
+        const auto row = [&](int index) {
+            return qobject_cast<QQuickItem*>(
+                findNamed(root_.get(), QStringLiteral("menuRow%1").arg(index)));
+        };
+        QQuickItem* switchRow = row(0);
+        QQuickItem* disabledRow = row(3);
+        QQuickItem* actionRow = row(4);
+        QVERIFY(switchRow && disabledRow && actionRow);
+
+        QCOMPARE(clickAt(switchRow, 60), QVariantList{});
+        QCOMPARE(clickAt(switchRow, switchRow->width() - 20), QVariantList{"activate:0"});
+        QCOMPARE(clickAt(disabledRow, 60), QVariantList{});
+        QCOMPARE(clickAt(actionRow, 60), QVariantList{"activate:4"});
+    }
+
 private:
     QObject* stub(const char* name) const { return stubs_->property(name).value<QObject*>(); }
 
