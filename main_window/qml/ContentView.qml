@@ -37,7 +37,7 @@ Item {
     height: 516
 
     PlatformColors { id: colors; dark: root.dark }
-    QuillmerePalette { id: palette; dark: root.dark; accent: root.accent }
+    QuillmerePalette { id: windowPalette; dark: root.dark; accent: root.accent }
 
     Timer {
         interval: 1000
@@ -70,7 +70,7 @@ Item {
             }
             GradientFill {
                 anchors.fill: parent
-                colors: palette.windowGradient
+                colors: windowPalette.windowGradient
             }
             GradientFill {
                 anchors.left: parent.left
@@ -78,7 +78,7 @@ Item {
                 anchors.top: parent.top
                 height: 150
                 direction: "vertical"
-                colors: palette.windowTopHighlight
+                colors: windowPalette.windowTopHighlight
             }
             Rectangle {
                 anchors.fill: parent

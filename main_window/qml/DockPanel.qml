@@ -12,7 +12,7 @@ Item {
     default property alias content: contentArea.data
 
     PlatformColors { id: colors; dark: panel.dark }
-    QuillmerePalette { id: palette; dark: panel.dark; accent: panel.accent }
+    QuillmerePalette { id: windowPalette; dark: panel.dark; accent: panel.accent }
 
     Effects.RectangularGlow {
         anchors.fill: surface
@@ -48,7 +48,7 @@ Item {
         GradientFill {
             anchors.fill: parent
             radius: 12
-            colors: palette.panelOverlayGradient
+            colors: windowPalette.panelOverlayGradient
         }
         Rectangle {
             anchors.fill: parent

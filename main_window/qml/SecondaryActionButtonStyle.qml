@@ -13,7 +13,7 @@ Button {
     property color accent
 
     PlatformColors { id: colors; dark: button.dark }
-    QuillmerePalette { id: palette; dark: button.dark; accent: button.accent }
+    QuillmerePalette { id: windowPalette; dark: button.dark; accent: button.accent }
 
     implicitHeight: 34
     padding: 0
@@ -53,7 +53,7 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: 8
-            color: palette.secondaryButtonFill(button.pressed)
+            color: windowPalette.secondaryButtonFill(button.pressed)
             border.width: 0.8
             border.color: button.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065)
         }

@@ -26,7 +26,7 @@ Item {
     height: 476
 
     PlatformColors { id: colors; dark: root.dark }
-    SettingsPalette { id: palette; dark: root.dark }
+    SettingsPalette { id: settingsPalette; dark: root.dark }
 
     Component.onCompleted: hasAppeared = true
 
@@ -36,7 +36,7 @@ Item {
     }
     GradientFill {
         anchors.fill: parent
-        colors: palette.windowGradient
+        colors: settingsPalette.windowGradient
     }
 
     ColumnLayout {
@@ -50,7 +50,7 @@ Item {
 
             GradientFill {
                 anchors.fill: parent
-                colors: palette.headerGradient
+                colors: settingsPalette.headerGradient
             }
 
             RowLayout {
@@ -72,12 +72,12 @@ Item {
                         anchors.bottomMargin: -4
                         glowRadius: 8
                         cornerRadius: width / 2 + glowRadius
-                        color: palette.tone(palette.blue, 0.25)
+                        color: settingsPalette.tone(settingsPalette.blue, 0.25)
                     }
                     GradientFill {
                         anchors.fill: parent
                         radius: width / 2
-                        colors: [palette.blue, palette.indigo]
+                        colors: [settingsPalette.blue, settingsPalette.indigo]
                     }
                     Symbol {
                         anchors.centerIn: parent
@@ -113,7 +113,7 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 1
             direction: "horizontal"
-            colors: palette.dividerGradient
+            colors: settingsPalette.dividerGradient
         }
 
         Flickable {
@@ -141,8 +141,8 @@ Item {
                     Layout.fillWidth: true
                     systemImage: "globe"
                     title: root.t("Language", "语言")
-                    tint: palette.blue
-                    backgroundTint: palette.blue
+                    tint: settingsPalette.blue
+                    backgroundTint: settingsPalette.blue
                     dark: root.dark
 
                     RowLayout {
@@ -172,8 +172,8 @@ Item {
                     Layout.fillWidth: true
                     systemImage: "keyboard"
                     title: root.t("Temporary Unlock Shortcut", "临时解锁快捷键")
-                    tint: palette.indigo
-                    backgroundTint: palette.indigo
+                    tint: settingsPalette.indigo
+                    backgroundTint: settingsPalette.indigo
                     dark: root.dark
 
                     RowLayout {
@@ -203,8 +203,8 @@ Item {
                     Layout.fillWidth: true
                     systemImage: "hand.raised"
                     title: root.t("Privacy", "隐私")
-                    tint: palette.mint
-                    backgroundTint: palette.mint
+                    tint: settingsPalette.mint
+                    backgroundTint: settingsPalette.mint
                     dark: root.dark
 
                     ColumnLayout {
@@ -243,8 +243,8 @@ Item {
                     Layout.fillWidth: true
                     systemImage: "lifepreserver"
                     title: root.t("Support", "用户支持")
-                    tint: palette.sky
-                    backgroundTint: palette.sky
+                    tint: settingsPalette.sky
+                    backgroundTint: settingsPalette.sky
                     dark: root.dark
 
                     RowLayout {

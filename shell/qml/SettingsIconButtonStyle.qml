@@ -11,7 +11,7 @@ Button {
     property bool dark
 
     PlatformColors { id: colors; dark: button.dark }
-    SettingsPalette { id: palette; dark: button.dark }
+    SettingsPalette { id: settingsPalette; dark: button.dark }
 
     implicitWidth: 28
     implicitHeight: 28
@@ -24,13 +24,13 @@ Button {
     contentItem: Symbol {
         name: button.systemImage
         size: button.symbolSize
-        color: button.pressed ? palette.indigo : colors.secondaryLabel
+        color: button.pressed ? settingsPalette.indigo : colors.secondaryLabel
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
     background: Rectangle {
         radius: width / 2
-        color: button.pressed ? colors.alpha(palette.blue, 0.18) : colors.alpha(colors.secondaryLabel, 0.1)
+        color: button.pressed ? colors.alpha(settingsPalette.blue, 0.18) : colors.alpha(colors.secondaryLabel, 0.1)
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 }

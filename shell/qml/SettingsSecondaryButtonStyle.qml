@@ -10,7 +10,7 @@ Button {
     property string systemImage
     property bool dark
 
-    SettingsPalette { id: palette; dark: button.dark }
+    SettingsPalette { id: settingsPalette; dark: button.dark }
 
     leftPadding: 12
     rightPadding: 12
@@ -27,14 +27,14 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             name: button.systemImage
             size: 13
-            color: palette.blue
+            color: settingsPalette.blue
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: palette.blue
+            color: settingsPalette.blue
         }
     }
 
@@ -42,14 +42,14 @@ Button {
         GradientFill {
             anchors.fill: parent
             radius: 8
-            colors: palette.secondaryButtonGradient(button.pressed)
+            colors: settingsPalette.secondaryButtonGradient(button.pressed)
         }
         Rectangle {
             anchors.fill: parent
             radius: 8
             color: "transparent"
             border.width: 0.8
-            border.color: palette.tone(palette.blue, button.pressed ? 0.24 : 0.14)
+            border.color: settingsPalette.tone(settingsPalette.blue, button.pressed ? 0.24 : 0.14)
             Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
         }
     }
