@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Window
 import Quillmere
 
-// The modal permission alert. Return opens the settings, Escape is "Not Now".
+// The modal permission alert. Return opens the settings, Escape is "Not Now";
+// closing it from the title bar counts as "Not Now" on the application's side.
 Window {
     id: window
 
@@ -31,6 +32,12 @@ Window {
     Shortcut {
         sequence: "Escape"
         onActivated: window.cancelRequested()
+    }
+
+    // Dragging the background moves the panel.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: window.startSystemMove()
     }
 
     QuillmereAccessibilityPermissionAlertView {
