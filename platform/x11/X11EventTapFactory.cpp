@@ -1,8 +1,11 @@
 #include "X11EventTapFactory.h"
 
+#include <X11/Xlib-xcb.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <xcb/xcb.h>
 
 namespace quillmere::x11 {
 
@@ -56,19 +59,22 @@ struct PointerState {
     unsigned int modifiers = 0;
 };
 
+// Straight through XCB: the pointer is looked at often, and Xlib's own
+// bookkeeping around a reply reads the socket several times more. Xlib's
+// pending requests go out first, so the order of requests holds.
 std::optional<PointerState> queryPointer(const X11Connection& connection) {
-    Window rootReturn = None;
-    Window child = None;
-    int rootX = 0;
-    int rootY = 0;
-    int winX = 0;
-    int winY = 0;
-    unsigned int mask = 0;
-    if (!connection.usable() || !XQueryPointer(connection.display(), connection.root(), &rootReturn,
-                                               &child, &rootX, &rootY, &winX, &winY, &mask)) {
+    if (!connection.usable()) {
         return std::nullopt;
     }
-    return PointerState{rootX, rootY, mask};
+    xcb_connection_t* xcb = XGetXCBConnection(connection.display());
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+        xcb, xcb_query_pointer(xcb, static_cast<xcb_window_t>(connection.root())), nullptr);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    const PointerState state{reply->root_x, reply->root_y, reply->mask};
+    std::free(reply);
+    return state;
 }
 
 platform::PointerEvent movementAt(PixelPoint rootPoint, PixelPoint origin, unsigned int modifiers) {
@@ -197,29 +203,45 @@ void X11EventTapFactory::removeBarriers(TapState& tap) {
 void X11EventTapFactory::updateSelection() {
     const bool wanted = !activeTaps().empty() && connection_.usable();
     if (wanted && !warpCheck_) {
-        warpCheck_ = queue_.startRepeating(warpCheckInterval,
-                                           [this, alive = std::weak_ptr<bool>(lifetime_)] {
-                                               if (alive.lock()) {
-                                                   checkPointer(false);
-                                               }
-                                           });
+        warpCheck_ = queue_.startRepeating(
+            warpCheckInterval, [this, alive = std::weak_ptr<bool>(lifetime_)] {
+                if (alive.lock() && queue_.now() - lastCheckAt_ >= warpCheckInterval) {
+                    checkPointer(false);
+                }
+            });
     } else if (!wanted) {
         warpCheck_.reset();
         lastChecked_.reset();
     }
-    if (wanted == selected_ || !connection_.hasBarrierEvents()) {
+    if (wanted != selected_) {
+        selected_ = wanted;
+        quiet_ = false;
+        applySelection();
+    }
+}
+
+void X11EventTapFactory::setQuiet(bool quiet) {
+    if (selected_ && quiet != quiet_) {
+        quiet_ = quiet;
+        applySelection();
+    }
+}
+
+void X11EventTapFactory::applySelection() {
+    if (!connection_.usable() || !connection_.hasBarrierEvents()) {
         return;
     }
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (wanted) {
-        XISetMask(bits, XI_RawMotion);
-        XISetMask(bits, XI_BarrierHit);
+    if (selected_) {
         XISetMask(bits, XI_BarrierLeave);
+        if (!quiet_) {
+            XISetMask(bits, XI_BarrierHit);
+            XISetMask(bits, XI_RawMotion);
+        }
     }
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(connection_.display(), connection_.root(), &mask, 1);
     XFlush(connection_.display());
-    selected_ = wanted;
 }
 
 void X11EventTapFactory::handle(const XGenericEventCookie& cookie) {
@@ -243,6 +265,8 @@ void X11EventTapFactory::handleBarrierHit(const XIBarrierEvent& event) {
         return s.barrier == event.barrier && s.eventId == event.eventid;
     };
     if (std::ranges::any_of(sequences_, sameSequence)) {
+        // Still pushing: decided already; look again at the next interval.
+        scheduleCheck();
         return;
     }
     std::shared_ptr<TapState> owner;
@@ -302,40 +326,72 @@ void X11EventTapFactory::scheduleCheck() {
         return;
     }
     checkScheduled_ = true;
-    queue_.submit([this, alive = std::weak_ptr<bool>(lifetime_)] {
+    if (lastCheckBlocked_) {
+        // Something keeps putting the pointer into a zone: every look counts,
+        // so that runaway blocking can trip the guard's shutdown.
+        queue_.submit([this, alive = std::weak_ptr<bool>(lifetime_)] {
+            if (alive.lock()) {
+                checkMotion(true);
+            }
+        });
+        return;
+    }
+    // Ordinary motion: one look per interval, and no events meanwhile.
+    setQuiet(true);
+    queue_.submitAfter(motionCheckInterval, [this, alive = std::weak_ptr<bool>(lifetime_)] {
         if (alive.lock()) {
-            checkScheduled_ = false;
-            checkPointer(true);
+            checkMotion(true);
         }
     });
 }
 
-void X11EventTapFactory::checkPointer(bool deviceMoved) {
+void X11EventTapFactory::checkMotion(bool sawMotion) {
+    checkScheduled_ = false;
+    const bool moved = checkPointer(sawMotion);
+    if (moved && quiet_ && !lastCheckBlocked_) {
+        // Still moving: looking again after the interval is cheaper than
+        // listening to every event.
+        checkScheduled_ = true;
+        queue_.submitAfter(motionCheckInterval, [this, alive = std::weak_ptr<bool>(lifetime_)] {
+            if (alive.lock()) {
+                checkMotion(false);
+            }
+        });
+        return;
+    }
+    setQuiet(false);
+}
+
+bool X11EventTapFactory::checkPointer(bool deviceMoved) {
     const auto taps = activeTaps();
     if (taps.empty()) {
-        return;
+        return false;
     }
     const auto pointer = queryPointer(connection_);
     if (!pointer) {
-        return;
+        return false;
     }
+    lastCheckAt_ = queue_.now();
     const PixelPoint at{pointer->x, pointer->y};
-    if (!deviceMoved && lastChecked_ == at) {
-        return; // no movement since the last look
+    const bool moved = lastChecked_ != at;
+    if (!deviceMoved && !moved) {
+        return false; // no movement since the last look
     }
     lastChecked_ = at;
+    lastCheckBlocked_ = false;
     for (const auto& tap : taps) {
         if (!tap->alive || !tap->enabled) {
             continue;
         }
-        const auto moved = tap->filter(movementAt(at, tap->origin, pointer->modifiers));
-        if (moved && connection_.usable()) {
-            const PixelPoint target{static_cast<int>(std::lround(moved->x)) + tap->origin.x,
-                                    static_cast<int>(std::lround(moved->y)) + tap->origin.y};
+        const auto nudged = tap->filter(movementAt(at, tap->origin, pointer->modifiers));
+        if (nudged && connection_.usable()) {
+            const PixelPoint target{static_cast<int>(std::lround(nudged->x)) + tap->origin.x,
+                                    static_cast<int>(std::lround(nudged->y)) + tap->origin.y};
             XWarpPointer(connection_.display(), None, connection_.root(), 0, 0, 0, 0, target.x,
                          target.y);
             XFlush(connection_.display());
             lastChecked_ = target;
+            lastCheckBlocked_ = true;
         }
     }
     // The unlock key pressed while the pointer pushes against a barrier:
@@ -358,6 +414,7 @@ void X11EventTapFactory::checkPointer(bool deviceMoved) {
             release(sequence);
         }
     }
+    return moved;
 }
 
 } // namespace quillmere::x11

@@ -19,22 +19,34 @@ namespace quillmere::x11 {
 // The event type the filter sees for every pointer movement.
 inline constexpr std::uint32_t pointerMovedEventType = 5;
 
-inline constexpr double warpCheckInterval = 0.1;
+// Ordinary motion is looked at this often: barriers stop motion on their own,
+// so the look serves the unlock state and what barriers let through, and a
+// look for every event would cost a round trip per event.
+inline constexpr double motionCheckInterval = 0.05;
+// Warps by other programs make no input events; they are looked for this often.
+inline constexpr double warpCheckInterval = 0.25;
 
 // Alt, Control, Shift and Super as the filter's flag bits.
 std::uint64_t eventFlagsOf(unsigned int modifierMask);
 
-// Taps that keep the pointer out of their zones in two ways:
-//  - pointer barriers around every zone stop relative motion before it gets
-//    in; each hit sequence (one XInput event id) asks the filter once, and a
-//    "pass" (the unlock key) releases the barrier for that sequence;
-//  - after raw motion, once per event-loop turn, the pointer's location and
-//    modifiers go through the filter, and a new location is a warp. This
-//    catches what barriers let through (tablets, remote desktops, virtual
-//    machines) and keeps the filter's unlock state current;
-//  - warps by other programs make no raw motion, so while a tap is on the
-//    pointer is also looked at every warpCheckInterval, and a location that
-//    changed since the last look counts as a movement.
+// Taps that keep the pointer out of their zones:
+//  - pointer barriers around every zone stop device motion, relative and
+//    absolute, before it gets in; each hit sequence (one XInput event id)
+//    asks the filter once, and a "pass" (the unlock key) releases the
+//    barrier for that sequence;
+//  - after raw motion the pointer's location and modifiers go through the
+//    filter, and a new location is a warp: this keeps the filter's unlock
+//    state current and moves out whatever got in. It happens once per
+//    motionCheckInterval, with raw motion and barrier hits unselected in
+//    between so that a fast mouse does not wake the process for every event
+//    (a hit sequence that starts meanwhile is found at its next hit); while
+//    the pointer keeps moving it is simply looked at again, and the events
+//    are listened to once it stands. After a look that moved the pointer, the
+//    next motion is looked at in the next loop turn, so that runaway blocking
+//    can still trip the guard's limit;
+//  - warps by other programs make no input events, so while a tap is on and
+//    nothing else looked, the pointer is looked at every warpCheckInterval;
+//    a location that changed since the last look counts as a movement.
 class X11EventTapFactory final : public platform::EventTapFactory {
 public:
     X11EventTapFactory(X11Connection& connection, const X11DisplayList& displays,
@@ -58,10 +70,14 @@ private:
     void rebuildBarriers(TapState& tap);
     void removeBarriers(TapState& tap);
     void updateSelection();
+    void setQuiet(bool quiet);
+    void applySelection();
     void handleBarrierHit(const XIBarrierEvent& event);
     void handleBarrierLeave(const XIBarrierEvent& event);
     void scheduleCheck();
-    void checkPointer(bool deviceMoved);
+    void checkMotion(bool sawMotion);
+    // Whether the pointer stood elsewhere than at the last look.
+    bool checkPointer(bool deviceMoved);
     void release(const Sequence& sequence);
     std::vector<std::shared_ptr<TapState>> activeTaps() const;
 
@@ -72,9 +88,12 @@ private:
     std::vector<std::weak_ptr<TapState>> taps_;
     std::vector<Sequence> sequences_;
     bool selected_ = false;
+    bool quiet_ = false; // neither raw motion nor barrier hits until the next look
     bool checkScheduled_ = false;
+    bool lastCheckBlocked_ = false;
     std::unique_ptr<platform::RepeatingTimer> warpCheck_;
     std::optional<PixelPoint> lastChecked_; // root coordinates
+    double lastCheckAt_ = 0;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 

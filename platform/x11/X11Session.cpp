@@ -58,7 +58,8 @@ void X11Session::processPendingEvents() {
     X11Connection& connection = *impl_->connection;
     Display* display = connection.display();
     bool configurationChanged = false;
-    while (connection.usable() && XPending(display) > 0) {
+    // Reads the connection only once the queue is empty: one read per call.
+    while (connection.usable() && XEventsQueued(display, QueuedAfterReading) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         const int randrEvent = event.type - connection.randrEventBase();

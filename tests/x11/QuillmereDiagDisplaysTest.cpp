@@ -28,8 +28,9 @@ protected:
 
     // Without the dock's settings schema: the dock position is "bottom" whatever this machine has.
     DiagRun diag(const std::string& arguments) {
+        // An empty display_ leaves DISPLAY unset: no server to talk to.
         const std::string command =
-            "env DISPLAY=" + display_ +
+            (display_.empty() ? std::string("env -u DISPLAY") : "env DISPLAY=" + display_) +
             " XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
             QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
@@ -117,8 +118,7 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
 TEST_F(QuillmereDiagDisplaysTest, FailsWithOneLineWithoutAServerOrOnUnknownArguments) {
     EXPECT_EQ(diag("displays --yaml 2>/dev/null").status, 2);
-    rig().closeSession();
-    rig().stopServer();
+    display_.clear();
     const DiagRun run = diag("displays --json 2>&1");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "quillmere-diag: cannot open the X display\n");

@@ -1,3 +1,262 @@
-int main() {
+// Measures the X11 backend on a private dummy server (not a test: nothing is
+// asserted). Prints:
+//  - displays(): one call of DockMouseGuard::displays on the backend, with 2 and 8 outputs;
+//  - display change to barriers: from a RandR change applied by the server to
+//    the guard's new barriers standing in the server;
+//  - CPU time of this (the guarding) process per 1,000 pointer motions, moving
+//    freely and pushing against a barrier.
+// Pass --motion for the last one only.
+#include "TestMainQueue.h"
+#include "X11TestRig.h"
+#include "engine/DockMouseGuard.h"
+#include "platform/fake/FakeServices.h"
+#include "platform/x11/X11EventTapFactory.h"
+
+#include <X11/extensions/Xrandr.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <poll.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace quillmere;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Guarded {
+    fake::FakeDockPreferences dock;
+    fake::FakeOpener opener;
+    fake::FakeSettingsStore settings;
+    fake::FakeLanguageSource languages;
+    fake::FakeLoginItem loginItem;
+    std::unique_ptr<platform::Platform> platform;
+    std::shared_ptr<DockMouseGuard> guard;
+
+    explicit Guarded(testing::X11TestRig& rig) {
+        dock.anyHost["orientation"] = std::string("bottom");
+        platform = std::make_unique<platform::Platform>(
+            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(), dock,
+                               rig.session().trust(), opener, settings, languages, loginItem});
+        guard = DockMouseGuard::create(*platform);
+    }
+};
+
+std::vector<testing::OutputPlacement> row(int count) {
+    std::vector<testing::OutputPlacement> outputs;
+    for (int i = 0; i < count; ++i) {
+        outputs.push_back({"DUMMY" + std::to_string(i), 1920, 1080, 1920 * i, 0, i == 0});
+    }
+    return outputs;
+}
+
+void measureDisplays(testing::X11TestRig& rig, Guarded& guarded, int outputs) {
+    rig.arrange(row(outputs));
+    std::vector<double> samples;
+    for (int i = 0; i < 200; ++i) {
+        const auto start = Clock::now();
+        const auto displays = DockMouseGuard::displays(*guarded.platform);
+        samples.push_back(milliseconds(Clock::now() - start));
+        if (displays.size() != std::size_t(outputs)) {
+            std::printf("unexpected: %zu displays\n", displays.size());
+        }
+    }
+    std::printf("displays() with %d outputs: median %.3f ms, worst %.3f ms (200 calls)\n", outputs,
+                median(samples), *std::max_element(samples.begin(), samples.end()));
+}
+
+// Moves DUMMY1 between two heights with a probe connection of its own.
+void measureChangeToBarriers(testing::X11TestRig& rig, Guarded& guarded) {
+    rig.arrange(row(2));
+    guarded.guard->start(DockMouseGuard::displays(*guarded.platform)[0].id,
+                         QuillmereModifier::option, false);
+    rig.settle();
+    auto& taps = dynamic_cast<x11::X11EventTapFactory&>(rig.session().taps());
+
+    Display* probe = XOpenDisplay(rig.server().display().c_str());
+    const Window root = DefaultRootWindow(probe);
+    XRRSetScreenSize(probe, root, 3840, 1180, 1016, 312);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(probe, root);
+    RROutput output = None;
+    for (int i = 0; i < resources->noutput; ++i) {
+        XRROutputInfo* info = XRRGetOutputInfo(probe, resources, resources->outputs[i]);
+        if (std::string(info->name) == "DUMMY1") {
+            output = resources->outputs[i];
+        }
+        XRRFreeOutputInfo(info);
+    }
+    XRROutputInfo* info = XRRGetOutputInfo(probe, resources, output);
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(probe, resources, info->crtc);
+    XSync(probe, False);
+    rig.settle();
+
+    std::vector<double> samples;
+    for (int i = 0; i < 50; ++i) {
+        const auto before = taps.standingBarriers();
+        XRRSetCrtcConfig(probe, resources, info->crtc, CurrentTime, 1920, i % 2 == 0 ? 100 : 0,
+                         crtc->mode, crtc->rotation, &output, 1);
+        XSync(probe, False);
+        const auto start = Clock::now();
+        while (taps.standingBarriers() == before &&
+               Clock::now() - start < std::chrono::seconds(5)) {
+            pollfd readable{rig.session().connectionFd(), POLLIN, 0};
+            poll(&readable, 1, 100);
+            rig.session().processPendingEvents();
+        }
+        rig.session().synchronize(); // the barrier requests have been handled
+        samples.push_back(milliseconds(Clock::now() - start));
+        rig.settle();
+    }
+    std::printf(
+        "display change to new barriers standing: median %.3f ms, worst %.3f ms (50 changes)\n",
+        median(samples), *std::max_element(samples.begin(), samples.end()));
+    XRRFreeCrtcInfo(crtc);
+    XRRFreeOutputInfo(info);
+    XRRFreeScreenResources(resources);
+    XCloseDisplay(probe);
+    guarded.guard->stop();
+}
+
+// Runs the loop as the application's does, sleeping until the X connection is
+// readable or the next task is due, until done is readable or the deadline.
+void pump(testing::X11TestRig& rig, int done, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+        const auto next = rig.queue().secondsUntilNext();
+        int timeout = next ? static_cast<int>(*next * 1000) + 1 : 100;
+        if (deadline != Clock::time_point::max()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            timeout = std::min<int>(timeout, static_cast<int>(left.count()) + 1);
+        }
+        pollfd fds[2] = {{rig.session().connectionFd(), POLLIN, 0}, {done, POLLIN, 0}};
+        poll(fds, done >= 0 ? 2 : 1, timeout);
+        if (done >= 0 && fds[1].revents != 0) {
+            return;
+        }
+        rig.session().processPendingEvents();
+        rig.queue().runDue();
+        rig.session().processPendingEvents();
+    }
+}
+
+struct MotionCost {
+    double cpu = 0;     // ms
+    double idle = 0;    // ms in as long without motion
+    double seconds = 0; // how long the motions took
+    std::int64_t blocked = 0;
+    bool running = false;
+};
+
+// 1,000 relative motions from xdotool, one per millisecond like a 1 kHz mouse.
+MotionCost measureMotionOnce(testing::X11TestRig& rig, Guarded& guarded, bool againstBarrier) {
+    rig.arrange(row(2));
+    guarded.guard->start(DockMouseGuard::displays(*guarded.platform)[0].id,
+                         QuillmereModifier::option, false);
+    rig.settle();
+    rig.moveAbsolute(2500, againstBarrier ? 1067 : 500);
+    std::vector<std::string> moves{"xdotool"};
+    for (int i = 0; i < 1000; ++i) {
+        // Freely: a sweep right and back; against the barrier: down, jittering sideways.
+        const int step = againstBarrier ? (i % 2 == 0 ? 1 : -1) : (i < 500 ? 2 : -2);
+        moves.insert(moves.end(), {"mousemove_relative", "--", std::to_string(step),
+                                   againstBarrier ? "2" : "0", "sleep", "0.001"});
+    }
+    MotionCost cost;
+    const double cpuBefore = cpuMilliseconds();
+    const auto blockedBefore = guarded.guard->blockedCount();
+    const auto started = Clock::now();
+    const pid_t child = rig.server().spawn(moves);
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    pump(rig, exited, Clock::time_point::max());
+    close(exited);
+    waitpid(child, nullptr, 0);
+    const auto took = Clock::now() - started;
+    rig.settle();
+    cost.cpu = cpuMilliseconds() - cpuBefore;
+    cost.seconds = std::chrono::duration<double>(took).count();
+    cost.blocked = guarded.guard->blockedCount() - blockedBefore;
+    cost.running = guarded.guard->isRunning();
+    // The same time without motion: what guarding costs anyway.
+    const double idleBefore = cpuMilliseconds();
+    pump(rig, -1, Clock::now() + took);
+    cost.idle = cpuMilliseconds() - idleBefore;
+    guarded.guard->stop();
+    return cost;
+}
+
+void measureMotionCpu(testing::X11TestRig& rig, Guarded& guarded, bool againstBarrier) {
+    std::vector<MotionCost> runs;
+    for (int i = 0; i < 5; ++i) {
+        runs.push_back(measureMotionOnce(rig, guarded, againstBarrier));
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const MotionCost& a, const MotionCost& b) { return a.cpu < b.cpu; });
+    const MotionCost& m = runs[runs.size() / 2];
+    std::printf(
+        "CPU time per 1,000 pointer motions, %s: median %.2f ms of 5 runs (%.2f to %.2f; %.2f ms "
+        "in as long "
+        "without motion; %.2f s of motion); guard still running: %s, blocked events: %lld\n",
+        againstBarrier ? "pushing against a barrier" : "moving freely", m.cpu, runs.front().cpu,
+        runs.back().cpu, m.idle, m.seconds, m.running ? "yes" : "no",
+        static_cast<long long>(m.blocked));
+}
+
+// For scale: what one look at the pointer costs this process on this machine.
+void measureRoundTrip(testing::X11TestRig& rig) {
+    Display* display = XOpenDisplay(rig.server().display().c_str());
+    const double before = cpuMilliseconds();
+    for (int i = 0; i < 1000; ++i) {
+        Window root = None;
+        Window child = None;
+        int x = 0;
+        int y = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &x, &y, &mask);
+    }
+    std::printf("one X round trip (XQueryPointer): %.1f us of CPU\n", (cpuMilliseconds() - before));
+    XCloseDisplay(display);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool motionOnly = argc > 1 && std::string(argv[1]) == "--motion";
+    std::string error;
+    auto rig = testing::X11TestRig::start(error);
+    if (!rig) {
+        std::fprintf(stderr, "x11_measurements: %s\n", error.c_str());
+        return 1;
+    }
+    Guarded guarded(*rig);
+    if (!motionOnly) {
+        measureDisplays(*rig, guarded, 2);
+        measureDisplays(*rig, guarded, 8);
+        measureChangeToBarriers(*rig, guarded);
+        measureRoundTrip(*rig);
+    }
+    measureMotionCpu(*rig, guarded, false);
+    measureMotionCpu(*rig, guarded, true);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "X11TestRig.h"
 
+#include "platform/x11/X11EventTapFactory.h"
+
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
@@ -116,13 +118,21 @@ void X11TestRig::turn(int timeoutMs) {
 }
 
 void X11TestRig::settle() {
-    for (int round = 0; round < 100; ++round) {
+    // Work the backend put off for a moment (a look at the pointer after
+    // motion) is waited for; timers further off are not.
+    constexpr double shortWait = 2 * x11::motionCheckInterval;
+    for (int round = 0; round < 1000; ++round) {
         if (session_) {
             session_->synchronize();
         }
-        if (!queue_.runDue()) {
+        if (queue_.runDue()) {
+            continue;
+        }
+        const auto next = queue_.secondsUntilNext();
+        if (!next || *next > shortWait) {
             return;
         }
+        turn(static_cast<int>(*next * 1000) + 1);
     }
 }
 
