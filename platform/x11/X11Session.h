@@ -13,6 +13,7 @@
 //   // once per loop turn as well:
 //   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
 //                    [&] { session->processPendingEvents(); });
+//   // With exitOnConnectionLoss false (the default), the owner ends the process:
 //   session->onConnectionLost = [] { /* one line on stderr, then quit with a non-zero code */ };
 //   quillmere::x11::XdgAutostartLoginItem loginItem(executablePath);
 //   quillmere::platform::Platform platform{queue, session->taps(), session->displays(),
@@ -26,7 +27,12 @@
 // Coordinates: device pixels. The global display space has its origin at the
 // top-left corner of the RandR primary monitor (the first screen listed);
 // screen frames are in desktop space (its flip: y upwards from the primary's
-// bottom edge).
+// bottom edge). Outputs that mirror each other are one screen.
+//
+// Screens: number = XID of the monitor's first output; UUID from its EDID
+// (none without one); name = the EDID's monitor name, else the connector's;
+// built in = eDP, LVDS or DSI; main = the primary; visible frame = the frame
+// within _NET_WORKAREA; bits per sample from the root visual.
 
 #include "platform/AccessibilityTrust.h"
 #include "platform/DisplayList.h"
@@ -76,8 +82,8 @@ public:
 
     // Monitors from XRandR 1.5, primary first; changes come from RandR events.
     platform::DisplayList& displays();
-    // Pointer barriers around each trigger zone plus a coalesced check of the
-    // pointer after raw motion (for warps and absolute devices).
+    // Pointer barriers around each trigger zone, plus looks at the pointer
+    // after motion and now and then for warps (see X11EventTapFactory.h).
     platform::EventTapFactory& taps();
     // An X11 session (not Wayland, not XWayland) whose server has XInput 2.3
     // and XFixes 5 or later.

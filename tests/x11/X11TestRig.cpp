@@ -44,9 +44,17 @@ std::unique_ptr<X11TestRig> X11TestRig::start(std::string& error) {
 
 X11TestRig::~X11TestRig() {
     session_.reset();
-    if (probe_ != nullptr && server_) {
+    if (probe_ != nullptr) {
         XCloseDisplay(probe_);
     }
+}
+
+void X11TestRig::stopServer() {
+    if (probe_ != nullptr) {
+        XCloseDisplay(probe_);
+        probe_ = nullptr;
+    }
+    server_.reset();
 }
 
 bool X11TestRig::arrange(const std::vector<OutputPlacement>& outputs) {

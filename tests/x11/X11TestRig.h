@@ -58,8 +58,8 @@ public:
 
     // Drops the session, for tests of what happens without the server.
     void closeSession() { session_.reset(); }
-    // Stops the X server.
-    void stopServer() { server_.reset(); }
+    // Stops the X server (the rig's own connection to it closes first).
+    void stopServer();
 
 private:
     X11TestRig() = default;
