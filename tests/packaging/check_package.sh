@@ -36,7 +36,7 @@ done
 dpkg-deb -c "$deb" >"$work/contents"
 diff <(printf '%s\n' "${expected[@]}" | sort) \
   <(awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' "$work/contents" | sort) >&2 ||
-  fail "the package's files differ from the expected list (< expected, > shipped)"
+  { echo "FAIL: the package's files differ from the expected list (< expected, > shipped)" >&2; exit 1; }
 while read -r mode owner _ _ _ path; do
   want=-rw-r--r--
   case $path in
@@ -84,26 +84,37 @@ if ((${#qmldirs[@]})); then
 fi
 
 # Every shared library the executables link comes from a package in Depends.
+# dpkg knows each file under one of its two names in a merged /usr.
 dpkg-deb -x "$deb" "$work/root"
-mapfile -t needed < <(for exe in "$work"/root/usr/bin/*; do
-  readelf -d "$exe" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p'
-done | sort -u)
-for soname in "${needed[@]}"; do
-  package=$(dpkg -S "*/$soname" 2>/dev/null | awk -F': ' -v so="$soname" \
-    'substr($2, length($2) - length(so)) == "/" so { sub(/:.*/, "", $1); print $1; exit }')
-  if [[ -z $package ]]; then
-    fail "no installed package provides $soname"
-  elif ! has_dependency "$package"; then
-    fail "Depends lacks $package, which provides $soname"
-  fi
-done
+declare -A library_paths=()
 for exe in "$work"/root/usr/bin/*; do
-  if ldd "$exe" | grep -q 'not found'; then
-    fail "$(basename "$exe") has unresolved libraries: $(ldd "$exe" | grep 'not found' | tr -s '\n\t' ' ')"
+  ldd "$exe" >"$work/ldd"
+  if grep -q 'not found' "$work/ldd"; then
+    fail "$(basename "$exe") has unresolved libraries: $(grep 'not found' "$work/ldd" | tr -s '\n\t' ' ')"
+  fi
+  for soname in $(readelf -d "$exe" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p'); do
+    path=$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' "$work/ldd")
+    if [[ -n $path ]]; then library_paths[$path]=$soname; fi
+  done
+done
+candidates=()
+for path in "${!library_paths[@]}"; do
+  candidates+=("$path" "${path#/usr}" "/usr${path#/usr}")
+done
+dpkg -S "${candidates[@]}" 2>/dev/null >"$work/owners" || true
+for path in "${!library_paths[@]}"; do
+  package=$(awk -F': ' -v a="$path" -v b="${path#/usr}" -v c="/usr${path#/usr}" \
+    '$2 == a || $2 == b || $2 == c { sub(/:.*/, "", $1); print $1; exit }' "$work/owners")
+  if [[ -z $package ]]; then
+    fail "no installed package provides $path"
+  elif ! has_dependency "$package"; then
+    fail "Depends lacks $package, which provides ${library_paths[$path]}"
   fi
 done
-# The SVG pictures need the SVG image plugin; the Chinese texts a CJK font.
+# The SVG pictures need the SVG image plugin, links xdg-open, the Chinese
+# texts a CJK font.
 has_dependency libqt6svg6 || fail "Depends lacks libqt6svg6"
+has_dependency xdg-utils || fail "Depends lacks xdg-utils"
 has_dependency fonts-wqy-microhei || fail "Depends lacks a CJK font"
 
 # The desktop entry launches what the package ships.
