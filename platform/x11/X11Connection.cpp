@@ -81,9 +81,10 @@ X11Connection::~X11Connection() {
     }
 }
 
+// A failed request of ours (a barrier the server refused, one already gone)
+// costs that one request, not the process.
 int X11Connection::handleError(Display* display, XErrorEvent* event) {
-    if (X11Connection* connection = connectionOf(display)) {
-        ++connection->errorCount_;
+    if (connectionOf(display) != nullptr) {
         return 0;
     }
     return previousErrorHandler != nullptr ? previousErrorHandler(display, event) : 0;

@@ -29,9 +29,6 @@ public:
     bool hasBarriers() const { return hasBarriers_; }           // XFixes 5
     bool isXWayland() const { return isXWayland_; }
 
-    // Errors of requests on this connection, counted instead of ending the process.
-    unsigned long errorCount() const { return errorCount_; }
-
 private:
     X11Connection() = default;
     static int handleError(Display* display, XErrorEvent* event);
@@ -49,7 +46,6 @@ private:
     bool hasBarrierEvents_ = false;
     bool hasBarriers_ = false;
     bool isXWayland_ = false;
-    unsigned long errorCount_ = 0;
 };
 
 } // namespace quillmere::x11

@@ -327,8 +327,8 @@ void X11EventTapFactory::scheduleCheck() {
     }
     checkScheduled_ = true;
     if (lastCheckBlocked_) {
-        // Something keeps putting the pointer into a zone: every look counts,
-        // so that runaway blocking can trip the guard's shutdown.
+        // After a look that moved the pointer every look counts, so that
+        // runaway blocking can trip the guard's shutdown.
         queue_.submit([this, alive = std::weak_ptr<bool>(lifetime_)] {
             if (alive.lock()) {
                 checkMotion(true);
@@ -336,13 +336,21 @@ void X11EventTapFactory::scheduleCheck() {
         });
         return;
     }
-    // Ordinary motion: one look per interval, and no events meanwhile.
+    // One look per interval, and no events meanwhile.
     setQuiet(true);
-    queue_.submitAfter(motionCheckInterval, [this, alive = std::weak_ptr<bool>(lifetime_)] {
+    queue_.submitAfter(checkInterval(), [this, alive = std::weak_ptr<bool>(lifetime_)] {
         if (alive.lock()) {
             checkMotion(true);
         }
     });
+}
+
+// Near a zone, what barriers do not stop (absolute devices) is caught sooner,
+// unless the pointer only pushes against a barrier.
+double X11EventTapFactory::checkInterval() const {
+    const bool pushing =
+        std::ranges::any_of(sequences_, [](const Sequence& s) { return !s.released; });
+    return nearZone_ && !pushing ? nearZoneCheckInterval : motionCheckInterval;
 }
 
 void X11EventTapFactory::checkMotion(bool sawMotion) {
@@ -352,7 +360,7 @@ void X11EventTapFactory::checkMotion(bool sawMotion) {
         // Still moving: looking again after the interval is cheaper than
         // listening to every event.
         checkScheduled_ = true;
-        queue_.submitAfter(motionCheckInterval, [this, alive = std::weak_ptr<bool>(lifetime_)] {
+        queue_.submitAfter(checkInterval(), [this, alive = std::weak_ptr<bool>(lifetime_)] {
             if (alive.lock()) {
                 checkMotion(false);
             }
@@ -379,10 +387,20 @@ bool X11EventTapFactory::checkPointer(bool deviceMoved) {
     }
     lastChecked_ = at;
     lastCheckBlocked_ = false;
+    nearZone_ = false;
     for (const auto& tap : taps) {
         if (!tap->alive || !tap->enabled) {
             continue;
         }
+        const Point global{double(at.x - tap->origin.x), double(at.y - tap->origin.y)};
+        nearZone_ =
+            nearZone_ || std::ranges::any_of(tap->zones, [&](const TriggerZone& zone) {
+                const double dx =
+                    std::max({zone.rect.minX() - global.x, 0.0, global.x - zone.rect.maxX()});
+                const double dy =
+                    std::max({zone.rect.minY() - global.y, 0.0, global.y - zone.rect.maxY()});
+                return std::max(dx, dy) < nearZoneDistance;
+            });
         const auto nudged = tap->filter(movementAt(at, tap->origin, pointer->modifiers));
         if (nudged && connection_.usable()) {
             const PixelPoint target{static_cast<int>(std::lround(nudged->x)) + tap->origin.x,

@@ -19,10 +19,13 @@ namespace quillmere::x11 {
 // The event type the filter sees for every pointer movement.
 inline constexpr std::uint32_t pointerMovedEventType = 5;
 
-// Ordinary motion is looked at this often: barriers stop motion on their own,
-// so the look serves the unlock state and what barriers let through, and a
-// look for every event would cost a round trip per event.
-inline constexpr double motionCheckInterval = 0.05;
+// Motion is looked at once per interval rather than at every event, which
+// would cost a round trip per event: barriers stop mice and touchpads on
+// their own, so the look serves the unlock state and absolute devices. Within
+// nearZoneDistance of a zone it comes sooner.
+inline constexpr double motionCheckInterval = 1.0 / 20;
+inline constexpr double nearZoneCheckInterval = 1.0 / 60;
+inline constexpr double nearZoneDistance = 200;
 // Warps by other programs make no input events; they are looked for this often.
 inline constexpr double warpCheckInterval = 0.25;
 
@@ -30,20 +33,22 @@ inline constexpr double warpCheckInterval = 0.25;
 std::uint64_t eventFlagsOf(unsigned int modifierMask);
 
 // Taps that keep the pointer out of their zones:
-//  - pointer barriers around every zone stop device motion, relative and
-//    absolute, before it gets in; each hit sequence (one XInput event id)
-//    asks the filter once, and a "pass" (the unlock key) releases the
-//    barrier for that sequence;
+//  - pointer barriers around every zone stop relative motion (mice,
+//    touchpads) before it gets in; each hit sequence (one XInput event id)
+//    asks the filter once, and a "pass" (the unlock key) releases the barrier
+//    for that sequence;
 //  - after raw motion the pointer's location and modifiers go through the
-//    filter, and a new location is a warp: this keeps the filter's unlock
-//    state current and moves out whatever got in. It happens once per
-//    motionCheckInterval, with raw motion and barrier hits unselected in
-//    between so that a fast mouse does not wake the process for every event
-//    (a hit sequence that starts meanwhile is found at its next hit); while
-//    the pointer keeps moving it is simply looked at again, and the events
-//    are listened to once it stands. After a look that moved the pointer, the
-//    next motion is looked at in the next loop turn, so that runaway blocking
-//    can still trip the guard's limit;
+//    filter, and a new location is a warp: this moves out what barriers let
+//    through (absolute devices: tablets, remote desktops, virtual machines)
+//    and keeps the filter's unlock state current. It happens once per
+//    motionCheckInterval (nearZoneCheckInterval near a zone, unless the
+//    pointer only pushes against a barrier), with raw motion and barrier
+//    hits unselected in between so that a fast mouse does not wake the
+//    process for every event (a hit sequence that starts meanwhile is found
+//    at its next hit); while the pointer keeps moving it is simply looked at
+//    again, and the events are listened to once it stands. After a look that
+//    moved the pointer, the next motion is looked at in the next loop turn,
+//    so that runaway blocking can still trip the guard's limit;
 //  - warps by other programs make no input events, so while a tap is on and
 //    nothing else looked, the pointer is looked at every warpCheckInterval;
 //    a location that changed since the last look counts as a movement.
@@ -75,6 +80,7 @@ private:
     void handleBarrierHit(const XIBarrierEvent& event);
     void handleBarrierLeave(const XIBarrierEvent& event);
     void scheduleCheck();
+    double checkInterval() const;
     void checkMotion(bool sawMotion);
     // Whether the pointer stood elsewhere than at the last look.
     bool checkPointer(bool deviceMoved);
@@ -91,6 +97,7 @@ private:
     bool quiet_ = false; // neither raw motion nor barrier hits until the next look
     bool checkScheduled_ = false;
     bool lastCheckBlocked_ = false;
+    bool nearZone_ = false; // at the last look
     std::unique_ptr<platform::RepeatingTimer> warpCheck_;
     std::optional<PixelPoint> lastChecked_; // root coordinates
     double lastCheckAt_ = 0;

@@ -4,7 +4,7 @@
 //  - display change to barriers: from a RandR change applied by the server to
 //    the guard's new barriers standing in the server;
 //  - CPU time of this (the guarding) process per 1,000 pointer motions, moving
-//    freely and pushing against a barrier.
+//    freely far from and near the zone, and pushing against a barrier.
 // Pass --motion for the last one only.
 #include "TestMainQueue.h"
 #include "X11TestRig.h"
@@ -170,12 +170,17 @@ struct MotionCost {
 };
 
 // 1,000 relative motions from xdotool, one per millisecond like a 1 kHz mouse.
-MotionCost measureMotionOnce(testing::X11TestRig& rig, Guarded& guarded, bool againstBarrier) {
+enum class Motion { far, nearTheZone, againstTheBarrier };
+
+MotionCost measureMotionOnce(testing::X11TestRig& rig, Guarded& guarded, Motion motion) {
+    const bool againstBarrier = motion == Motion::againstTheBarrier;
     rig.arrange(row(2));
     guarded.guard->start(DockMouseGuard::displays(*guarded.platform)[0].id,
                          QuillmereModifier::option, false);
     rig.settle();
-    rig.moveAbsolute(2500, againstBarrier ? 1067 : 500);
+    rig.moveAbsolute(2500, motion == Motion::far           ? 500
+                           : motion == Motion::nearTheZone ? 1000
+                                                           : 1067);
     std::vector<std::string> moves{"xdotool"};
     for (int i = 0; i < 1000; ++i) {
         // Freely: a sweep right and back; against the barrier: down, jittering sideways.
@@ -206,20 +211,22 @@ MotionCost measureMotionOnce(testing::X11TestRig& rig, Guarded& guarded, bool ag
     return cost;
 }
 
-void measureMotionCpu(testing::X11TestRig& rig, Guarded& guarded, bool againstBarrier) {
+void measureMotionCpu(testing::X11TestRig& rig, Guarded& guarded, Motion motion) {
     std::vector<MotionCost> runs;
     for (int i = 0; i < 5; ++i) {
-        runs.push_back(measureMotionOnce(rig, guarded, againstBarrier));
+        runs.push_back(measureMotionOnce(rig, guarded, motion));
     }
     std::sort(runs.begin(), runs.end(),
               [](const MotionCost& a, const MotionCost& b) { return a.cpu < b.cpu; });
     const MotionCost& m = runs[runs.size() / 2];
+    const char* what = motion == Motion::far           ? "moving freely far from the zone"
+                       : motion == Motion::nearTheZone ? "moving freely near the zone"
+                                                       : "pushing against a barrier";
     std::printf(
         "CPU time per 1,000 pointer motions, %s: median %.2f ms of 5 runs (%.2f to %.2f; %.2f ms "
         "in as long "
         "without motion; %.2f s of motion); guard still running: %s, blocked events: %lld\n",
-        againstBarrier ? "pushing against a barrier" : "moving freely", m.cpu, runs.front().cpu,
-        runs.back().cpu, m.idle, m.seconds, m.running ? "yes" : "no",
+        what, m.cpu, runs.front().cpu, runs.back().cpu, m.idle, m.seconds, m.running ? "yes" : "no",
         static_cast<long long>(m.blocked));
 }
 
@@ -256,7 +263,8 @@ int main(int argc, char** argv) {
         measureChangeToBarriers(*rig, guarded);
         measureRoundTrip(*rig);
     }
-    measureMotionCpu(*rig, guarded, false);
-    measureMotionCpu(*rig, guarded, true);
+    measureMotionCpu(*rig, guarded, Motion::far);
+    measureMotionCpu(*rig, guarded, Motion::nearTheZone);
+    measureMotionCpu(*rig, guarded, Motion::againstTheBarrier);
     return 0;
 }
