@@ -1,5 +1,7 @@
 #include "QmlWindowFactory.h"
 
+#include "FramelessWindowShape.h"
+
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
@@ -20,8 +22,20 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
         engine_->addImportPath(QStringLiteral("qrc:/"));
     }
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Quillmere/") + fileName));
-    QObject* object =
-        component.isReady() ? component.createWithInitialProperties(requiredProperties) : nullptr;
+    const bool composited = !compositing_ || compositing_();
+    QObject* object = component.isReady() ? component.beginCreate(engine_->rootContext()) : nullptr;
+    if (object) {
+        QVariantMap properties = requiredProperties;
+        if (object->metaObject()->indexOfProperty("composited") >= 0) {
+            properties.insert(QStringLiteral("composited"), composited);
+        }
+        component.setInitialProperties(object, properties);
+        component.completeCreate();
+        if (component.isError()) {
+            delete object;
+            object = nullptr;
+        }
+    }
     auto* window = qobject_cast<QQuickWindow*>(object);
     if (!window) {
         std::fprintf(stderr, "Quillmere: cannot build %s: %s\n", qPrintable(fileName),
@@ -32,6 +46,9 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     window->setVisible(false);
+    if (const int radius = window->property("cornerRadius").toInt(); !composited && radius > 0) {
+        FramelessWindowShape::clipToRoundedShape(*window, radius);
+    }
     ++liveWindows_;
     connect(window, &QObject::destroyed, this, [this] {
         --liveWindows_;

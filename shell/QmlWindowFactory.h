@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QQuickWindow;
@@ -25,7 +26,14 @@ public:
     // A new, hidden root window of qrc:/Quillmere/<fileName>, owned by the
     // caller (destroy it with deleteLater). Null, with the QML errors on
     // stderr, when it cannot be built.
+    //
+    // A root that declares `composited` learns whether its clear pixels will
+    // be see-through; when they will not, a root with a `cornerRadius` above
+    // zero is also cut to that rounded shape.
     QQuickWindow* create(const QString& fileName, const QVariantMap& requiredProperties);
+
+    // Asked once per window, as it is built; without it windows are composited.
+    void setCompositingCheck(std::function<bool()> check) { compositing_ = std::move(check); }
 
     bool hasEngine() const { return engine_ != nullptr; }
     int liveWindowCount() const { return liveWindows_; }
@@ -34,6 +42,7 @@ private:
     void releaseEngineIfUnused();
 
     std::unique_ptr<QQmlEngine> engine_;
+    std::function<bool()> compositing_;
     int liveWindows_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // The one place that picks the backends and wires them into the event loop.
 
 #include "AppDelegate.h"
+#include "FramelessWindowShape.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
 #include "QtGuidePresenter.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     {
         QuillmereTheme theme;
         QmlWindowFactory factory;
+        factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
         QtAlertPresenter alerts(factory, &theme, settings, languages);
         QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays);
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);

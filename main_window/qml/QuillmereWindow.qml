@@ -10,6 +10,10 @@ Window {
     required property var model
     required property var windows
     required property var theme
+    // Without a compositing manager the clear corners would show black: the
+    // window is then opaque and cut to its rounded shape instead.
+    property bool composited: true
+    readonly property int cornerRadius: 24
 
     title: "Quillmere"
     width: 700
@@ -18,8 +22,10 @@ Window {
     maximumWidth: 700
     minimumHeight: 516
     maximumHeight: 516
-    color: "transparent"
+    color: composited ? "transparent" : colors.windowBackground
     flags: Qt.Window | Qt.FramelessWindowHint
+
+    PlatformColors { id: colors; dark: window.theme.dark }
 
     onVisibleChanged: if (visible) content.appear()
     Component.onCompleted: if (visible) content.appear()

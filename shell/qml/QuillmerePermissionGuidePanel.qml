@@ -9,6 +9,9 @@ Window {
 
     required property var texts
     required property var theme
+    // Opaque and cut to its rounded shape when nothing composites it.
+    property bool composited: true
+    readonly property int cornerRadius: 12
     property string guideState: "checking"
     property string appFileUrl
     signal closeRequested()
@@ -19,8 +22,10 @@ Window {
     maximumWidth: 360
     minimumHeight: 500
     maximumHeight: 500
-    color: "transparent"
+    color: composited ? "transparent" : colors.windowBackground
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
+
+    PlatformColors { id: colors; dark: window.theme.dark }
 
     MouseArea {
         anchors.fill: parent

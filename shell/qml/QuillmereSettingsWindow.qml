@@ -11,6 +11,9 @@ Window {
     required property var model
     required property var windows
     required property var theme
+    // Opaque and cut to its rounded shape when nothing composites it.
+    property bool composited: true
+    readonly property int cornerRadius: 28
 
     title: "Quillmere Settings"
     width: 420
@@ -19,8 +22,10 @@ Window {
     maximumWidth: 420
     minimumHeight: 476
     maximumHeight: 476
-    color: "transparent"
+    color: composited ? "transparent" : colors.windowBackground
     flags: Qt.Window | Qt.FramelessWindowHint
+
+    PlatformColors { id: colors; dark: window.theme.dark }
 
     MouseArea {
         anchors.fill: parent

@@ -11,12 +11,16 @@ Window {
     required property var menu
     required property var theme
 
+    // Without a compositing manager there is no shadow to make room for: the
+    // window is the panel, opaque and cut to its rounded shape.
+    property bool composited: true
+    readonly property int cornerRadius: composited ? 0 : 8
     // Room around the menu's panel for its shadow.
-    readonly property int shadowMargin: 12
+    readonly property int shadowMargin: composited ? 12 : 0
     readonly property bool dark: theme.dark
 
     flags: Qt.Popup | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint
-    color: "transparent"
+    color: composited ? "transparent" : colors.windowBackground
     width: 208 + 2 * shadowMargin
     height: rowsColumn.implicitHeight + 10 + 2 * shadowMargin
 
@@ -28,6 +32,7 @@ Window {
         Keys.onEscapePressed: window.menu.dismiss()
 
         Effects.RectangularGlow {
+            visible: window.composited
             anchors.fill: panel
             anchors.topMargin: 3
             anchors.bottomMargin: -3

@@ -1,0 +1,57 @@
+#include "FramelessWindowShape.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+// Xlib's macros (None, Bool, Status) clash with Qt's names: it comes last.
+#include <X11/Xlib.h>
+
+namespace quillmere {
+
+bool FramelessWindowShape::compositorRunning() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) {
+        return true;
+    }
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name.c_str(), False);
+    return XGetSelectionOwner(display, selection) != 0;
+}
+
+QRegion FramelessWindowShape::roundedRegion(QSize size, int radius) {
+    const int width = size.width();
+    const int height = size.height();
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    const int r = std::clamp(radius, 0, std::min(width, height) / 2);
+    QRegion region(r, 0, width - 2 * r, height);
+    if (r == 0) {
+        return region;
+    }
+    region += QRegion(0, r, width, height - 2 * r);
+    for (int row = 0; row < r; ++row) {
+        // Distance of the row's centre from the arc's centre line.
+        const double dy = r - row - 0.5;
+        const int inset = static_cast<int>(std::ceil(r - std::sqrt(double(r) * r - dy * dy) - 0.5));
+        const int span = width - 2 * inset;
+        if (span > 0) {
+            region += QRegion(inset, row, span, 1);
+            region += QRegion(inset, height - 1 - row, span, 1);
+        }
+    }
+    return region;
+}
+
+void FramelessWindowShape::clipToRoundedShape(QWindow& window, int radius) {
+    const auto apply = [&window, radius] { window.setMask(roundedRegion(window.size(), radius)); };
+    apply();
+    QObject::connect(&window, &QWindow::widthChanged, &window, apply);
+    QObject::connect(&window, &QWindow::heightChanged, &window, apply);
+}
+
+} // namespace quillmere

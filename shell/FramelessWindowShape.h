@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRegion>
+#include <QSize>
+
+class QWindow;
+
+namespace quillmere {
+
+// Frameless windows draw their rounded outline and shadows on a clear
+// background, which only a compositing manager turns into see-through pixels;
+// on a bare X server the clear parts show black. Such windows are cut to
+// their rounded shape instead.
+class FramelessWindowShape final {
+public:
+    FramelessWindowShape() = delete;
+
+    // Whether a compositing manager owns the _NET_WM_CM_S<screen> selection.
+    // True off X11, where the platform composites itself.
+    static bool compositorRunning();
+
+    // A rounded rectangle of `size` as whole pixels: each corner row keeps the
+    // pixels whose centres fall inside the arc.
+    static QRegion roundedRegion(QSize size, int radius);
+
+    // Masks the window to its rounded shape, now and whenever its size changes.
+    static void clipToRoundedShape(QWindow& window, int radius);
+};
+
+} // namespace quillmere
