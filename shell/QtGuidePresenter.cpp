@@ -21,18 +21,6 @@ namespace {
 
 const QSize guideSize(360, 500);
 
-QString stateName(PermissionGuideState state) {
-    switch (state) {
-    case PermissionGuideState::checking:
-        return QStringLiteral("checking");
-    case PermissionGuideState::success:
-        return QStringLiteral("success");
-    case PermissionGuideState::timeout:
-        return QStringLiteral("timeout");
-    }
-    return QStringLiteral("checking");
-}
-
 bool sameFrame(const Rect& a, const Rect& b) {
     return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1 && std::abs(a.width - b.width) < 1 &&
            std::abs(a.height - b.height) < 1;
@@ -51,7 +39,7 @@ public:
     void setState(PermissionGuideState state) override {
         state_ = state;
         if (window_) {
-            window_->setProperty("guideState", stateName(state_));
+            window_->setProperty("guideState", guideStateName(state_));
         }
     }
 
@@ -80,7 +68,7 @@ public:
             if (!window_) {
                 return;
             }
-            window_->setProperty("guideState", stateName(state_));
+            window_->setProperty("guideState", guideStateName(state_));
             window_->setProperty("appFileUrl", QtGuidePresenter::applicationFileUrl());
             QmlSignalRelay::connect(window_, SIGNAL(closeRequested()), window_, onClose_);
             applyPosition();
@@ -125,6 +113,18 @@ private:
 };
 
 } // namespace
+
+QString guideStateName(PermissionGuideState state) {
+    switch (state) {
+    case PermissionGuideState::checking:
+        return QStringLiteral("checking");
+    case PermissionGuideState::success:
+        return QStringLiteral("success");
+    case PermissionGuideState::timeout:
+        return QStringLiteral("timeout");
+    }
+    return QStringLiteral("checking");
+}
 
 QtGuidePresenter::QtGuidePresenter(QmlWindowFactory& factory, QObject* theme,
                                    const platform::SettingsStore& settings,

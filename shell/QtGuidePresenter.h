@@ -12,6 +12,9 @@ namespace quillmere {
 
 class QmlWindowFactory;
 
+// The guide window's "guideState" property for a state.
+QString guideStateName(PermissionGuideState state);
+
 // The permission guide as a floating QML window
 // (QuillmerePermissionGuidePanel.qml). The panel object lives on between
 // shows; its window exists only while it is shown.

@@ -5,22 +5,10 @@
 
 namespace quillmere::fake {
 
-namespace {
-
-class SlotSubscription final : public platform::Subscription {
-public:
-    explicit SlotSubscription(std::shared_ptr<void> slot) : slot_(std::move(slot)) {}
-
-private:
-    std::shared_ptr<void> slot_;
-};
-
-} // namespace
-
 std::unique_ptr<platform::Subscription> FakeDisplayList::subscribe(std::function<void()> onChange) {
     auto slot = std::make_shared<Slot>(Slot{std::move(onChange)});
     slots_.push_back(slot);
-    return std::make_unique<SlotSubscription>(slot);
+    return std::make_unique<platform::SlotSubscription>(slot);
 }
 
 void FakeDisplayList::change(std::vector<platform::ScreenDescription> screens) {

@@ -13,14 +13,6 @@
 namespace quillmere::x11 {
 namespace {
 
-class SlotSubscription final : public platform::Subscription {
-public:
-    explicit SlotSubscription(std::shared_ptr<void> slot) : slot_(std::move(slot)) {}
-
-private:
-    std::shared_ptr<void> slot_;
-};
-
 bool sameScreen(const platform::ScreenDescription& a, const platform::ScreenDescription& b) {
     return a.frame == b.frame && a.visibleFrame == b.visibleFrame && a.name == b.name &&
            a.screenNumber == b.screenNumber && a.bitsPerSample == b.bitsPerSample &&
@@ -214,7 +206,7 @@ std::unique_ptr<platform::Subscription> X11DisplayList::subscribe(std::function<
     auto slot = std::make_shared<Slot>(Slot{std::move(onChange)});
     std::erase_if(slots_, [](const std::weak_ptr<Slot>& s) { return s.expired(); });
     slots_.push_back(slot);
-    return std::make_unique<SlotSubscription>(std::move(slot));
+    return std::make_unique<platform::SlotSubscription>(std::move(slot));
 }
 
 void X11DisplayList::handleConfigurationChange() {

@@ -1,6 +1,7 @@
 #include "ShotPresenters.h"
 
 #include "QmlWindowFactory.h"
+#include "QtGuidePresenter.h"
 #include "WindowCamera.h"
 
 #include <QVariantMap>
@@ -8,18 +9,6 @@
 namespace quillmere {
 
 namespace {
-
-QString stateName(PermissionGuideState state) {
-    switch (state) {
-    case PermissionGuideState::checking:
-        return QStringLiteral("checking");
-    case PermissionGuideState::success:
-        return QStringLiteral("success");
-    case PermissionGuideState::timeout:
-        return QStringLiteral("timeout");
-    }
-    return QStringLiteral("checking");
-}
 
 class ShotAlertPanel final : public ModalPanel {
 public:
@@ -66,7 +55,7 @@ public:
 
     void setState(PermissionGuideState state) override {
         if (window_) {
-            window_->setProperty("guideState", stateName(state));
+            window_->setProperty("guideState", guideStateName(state));
         }
     }
     Size frameSize() const override {
