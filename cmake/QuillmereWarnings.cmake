@@ -2,3 +2,7 @@
 add_library(quillmere_warnings INTERFACE)
 target_compile_options(quillmere_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports impossible overlaps inside std::string's own concatenation at -O3.
+  target_compile_options(quillmere_warnings INTERFACE -Wno-restrict)
+endif()
