@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
+#include "GuardedSession.h"
 #include "X11Fixture.h"
 #include "engine/DockMouseGuard.h"
-#include "platform/fake/FakeServices.h"
 #include "platform/x11/X11EventTapFactory.h"
 
 #include <algorithm>
@@ -14,8 +14,6 @@ namespace {
 
 using x11::PixelPoint;
 
-// The real guard on the backend's displays, taps and trust; the rest faked so
-// that nothing outside the test's own server counts.
 class GuardEndToEndTest : public X11Fixture {
 protected:
     void SetUp() override {
@@ -23,18 +21,19 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        dock_.anyHost["orientation"] = std::string("bottom");
-        platform_ = std::make_unique<platform::Platform>(platform::Platform{
-            rig().queue(), rig().session().taps(), rig().session().displays(), dock_,
-            rig().session().trust(), opener_, settings_, languages_, loginItem_});
-        guard_ = DockMouseGuard::create(*platform_);
+        guarded_ = std::make_unique<GuardedSession>(rig());
+        platform_ = guarded_->platform.get();
+        guard_ = guarded_->guard;
         guard_->onEvent = [this](const std::string& message) { messages_.push_back(message); };
         guard_->onTemporaryUnlockChanged = [this](bool unlocked) {
             unlockChanges_.push_back(unlocked);
         };
     }
 
-    void TearDown() override { guard_.reset(); }
+    void TearDown() override {
+        guard_.reset();
+        guarded_.reset();
+    }
 
     std::string idOf(const std::string& output) const {
         for (const auto& display : DockMouseGuard::displays(*platform_)) {
@@ -77,12 +76,8 @@ protected:
             rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}}));
     }
 
-    fake::FakeDockPreferences dock_;
-    fake::FakeOpener opener_;
-    fake::FakeSettingsStore settings_;
-    fake::FakeLanguageSource languages_;
-    fake::FakeLoginItem loginItem_;
-    std::unique_ptr<platform::Platform> platform_;
+    std::unique_ptr<GuardedSession> guarded_;
+    const platform::Platform* platform_ = nullptr;
     std::shared_ptr<DockMouseGuard> guard_;
     std::vector<std::string> messages_;
     std::vector<bool> unlockChanges_;
@@ -275,7 +270,7 @@ TEST_F(GuardEndToEndTest, BlocksAtTheLeftAndRightEdgesToo) {
     for (const Case& c : {Case{"left", "DUMMY1", {300, 500}, -600, 12},
                           Case{"right", "DUMMY0", {3500, 500}, 600, 3827}}) {
         SCOPED_TRACE(c.edge);
-        dock_.anyHost["orientation"] = std::string(c.edge);
+        guarded_->dock.anyHost["orientation"] = std::string(c.edge);
         arrangeSideBySide();
         pinTo(c.pinned);
         ASSERT_TRUE(guard_->isRunning());

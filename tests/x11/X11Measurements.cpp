@@ -6,10 +6,10 @@
 //  - CPU time of this (the guarding) process per 1,000 pointer motions, moving
 //    freely far from and near the zone, and pushing against a barrier.
 // Pass --motion for the last one only.
+#include "GuardedSession.h"
 #include "TestMainQueue.h"
 #include "X11TestRig.h"
 #include "engine/DockMouseGuard.h"
-#include "platform/fake/FakeServices.h"
 #include "platform/x11/X11EventTapFactory.h"
 
 #include <X11/extensions/Xrandr.h>
@@ -46,23 +46,7 @@ double cpuMilliseconds() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-struct Guarded {
-    fake::FakeDockPreferences dock;
-    fake::FakeOpener opener;
-    fake::FakeSettingsStore settings;
-    fake::FakeLanguageSource languages;
-    fake::FakeLoginItem loginItem;
-    std::unique_ptr<platform::Platform> platform;
-    std::shared_ptr<DockMouseGuard> guard;
-
-    explicit Guarded(testing::X11TestRig& rig) {
-        dock.anyHost["orientation"] = std::string("bottom");
-        platform = std::make_unique<platform::Platform>(
-            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(), dock,
-                               rig.session().trust(), opener, settings, languages, loginItem});
-        guard = DockMouseGuard::create(*platform);
-    }
-};
+using Guarded = testing::GuardedSession;
 
 std::vector<testing::OutputPlacement> row(int count) {
     std::vector<testing::OutputPlacement> outputs;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "X11TestRig.h"
+#include "engine/DockMouseGuard.h"
+#include "platform/fake/FakeServices.h"
+
+#include <memory>
+#include <string>
+
+namespace quillmere::testing {
+
+// The real guard on the rig's displays, taps and trust; the rest faked so that
+// nothing outside the test's own server counts. The Dock sits at the bottom.
+struct GuardedSession {
+    fake::FakeDockPreferences dock;
+    fake::FakeOpener opener;
+    fake::FakeSettingsStore settings;
+    fake::FakeLanguageSource languages;
+    fake::FakeLoginItem loginItem;
+    std::unique_ptr<platform::Platform> platform;
+    std::shared_ptr<DockMouseGuard> guard;
+
+    explicit GuardedSession(X11TestRig& rig) {
+        dock.anyHost["orientation"] = std::string("bottom");
+        platform = std::make_unique<platform::Platform>(
+            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(), dock,
+                               rig.session().trust(), opener, settings, languages, loginItem});
+        guard = DockMouseGuard::create(*platform);
+    }
+};
+
+} // namespace quillmere::testing
