@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
 
     QtMainQueue queue;
     QtSettingsStore settings;
+    if (!settings.problem().isEmpty()) {
+        std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
+    }
     QtOpener opener;
     EnvironmentLanguageSource languages;
     x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
