@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
         QuillmereTheme theme;
         QmlWindowFactory factory;
         factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
-        QtAlertPresenter alerts(factory, &theme, settings, languages);
-        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays);
+        const platform::TrustGrant grant = platform.trust.grant();
+        QtAlertPresenter alerts(factory, &theme, settings, languages, grant);
+        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays, grant);
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);
         QuillmereModelBridge bridge(model, platform.trust);
         QuillmereWindowController windows(factory, &bridge, &theme);

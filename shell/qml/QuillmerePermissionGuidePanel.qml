@@ -35,6 +35,7 @@ Window {
     QuillmerePermissionGuideView {
         guideState: window.guideState
         isChinese: window.texts.isChinese
+        words: window.texts.platformTexts
         dark: window.theme.dark
         appFileUrl: window.appFileUrl
         onClose: window.closeRequested()
