@@ -44,7 +44,7 @@ Window {
         anchors.fill: parent
         isChinese: window.texts.isChinese
         dark: window.theme.dark
-        accent: window.theme.accent
+        accent: window.theme.accentFill
         onOpenSettings: window.openSettingsRequested()
         onCancel: window.cancelRequested()
     }

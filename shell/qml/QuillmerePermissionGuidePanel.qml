@@ -36,6 +36,7 @@ Window {
         guideState: window.guideState
         isChinese: window.texts.isChinese
         dark: window.theme.dark
+        accentFill: window.theme.accentFill
         appFileUrl: window.appFileUrl
         onClose: window.closeRequested()
     }
