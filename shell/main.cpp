@@ -9,8 +9,10 @@
 #include "QuillmereModelBridge.h"
 #include "QuillmereWindowController.h"
 #include "SingleInstance.h"
+#include "SoftwareRendering.h"
 #include "StatusMenuController.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
+#include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -70,11 +72,13 @@ int main(int argc, char** argv) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    useSoftwareRendering();
     QApplication app(argc, argv);
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
     }
+    QApplication::setFont(QuillmereTheme::font());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -130,7 +134,8 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        QuillmereTheme theme;
+        PortalAppearance appearance(QDBusConnection::sessionBus());
+        QuillmereTheme theme(&appearance);
         QmlWindowFactory factory;
         factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
         const platform::TrustGrant grant = platform.trust.grant();
