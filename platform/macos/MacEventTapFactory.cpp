@@ -1,14 +1,39 @@
 #include "MacEventTapFactory.h"
 
+#include <ApplicationServices/ApplicationServices.h>
+
 namespace quillmere::macos {
+
+namespace {
+
+CGEventRef handle(CGEventTapProxy, CGEventType type, CGEventRef event, void* userInfo) {
+    const auto* filter = static_cast<const platform::PointerFilter*>(userInfo);
+    if (filter == nullptr) {
+        return event;
+    }
+    // The system's notices that it disabled the tap carry no pointer state.
+    if (type == kCGEventTapDisabledByTimeout || type == kCGEventTapDisabledByUserInput) {
+        (*filter)({.type = type, .flags = 0, .location = {}});
+        return event;
+    }
+    const CGPoint location = CGEventGetLocation(event);
+    const std::optional<Point> moved = (*filter)(
+        {.type = type, .flags = CGEventGetFlags(event), .location = {location.x, location.y}});
+    if (moved) {
+        CGEventSetLocation(event, CGPoint{moved->x, moved->y});
+    }
+    return event;
+}
+
+} // namespace
 
 std::unique_ptr<MacEventTap> MacEventTap::install(platform::PointerFilter filter) {
     std::unique_ptr<MacEventTap> tap(new MacEventTap(std::move(filter)));
-    // Appended after the session's other taps: none of them sees our location
-    // last and moves the pointer back into a zone. Drags and clicks pass untapped.
+    // Appended after the session's other taps, so none of them moves the
+    // pointer back into a zone after us. Drags and clicks pass untapped.
     tap->port_ = CFOwned<CFMachPortRef>(
         CGEventTapCreate(kCGSessionEventTap, kCGTailAppendEventTap, kCGEventTapOptionDefault,
-                         CGEventMask{1} << kCGEventMouseMoved, &MacEventTap::handle, tap.get()));
+                         CGEventMask{1} << kCGEventMouseMoved, &handle, &tap->filter_));
     if (!tap->port_) {
         return nullptr;
     }
@@ -33,26 +58,6 @@ MacEventTap::~MacEventTap() {
 
 void MacEventTap::setEnabled(bool enabled) {
     CGEventTapEnable(port_.get(), enabled);
-}
-
-CGEventRef MacEventTap::handle(CGEventTapProxy, CGEventType type, CGEventRef event,
-                               void* userInfo) {
-    auto* tap = static_cast<MacEventTap*>(userInfo);
-    if (tap == nullptr) {
-        return event;
-    }
-    // The system's notices that it disabled the tap carry no pointer state.
-    if (type == kCGEventTapDisabledByTimeout || type == kCGEventTapDisabledByUserInput) {
-        tap->filter_({.type = type, .flags = 0, .location = {}});
-        return event;
-    }
-    const CGPoint location = CGEventGetLocation(event);
-    const std::optional<Point> moved = tap->filter_(
-        {.type = type, .flags = CGEventGetFlags(event), .location = {location.x, location.y}});
-    if (moved) {
-        CGEventSetLocation(event, CGPoint{moved->x, moved->y});
-    }
-    return event;
 }
 
 std::unique_ptr<platform::EventTap> MacEventTapFactory::create(platform::PointerFilter filter) {

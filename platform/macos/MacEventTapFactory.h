@@ -3,8 +3,6 @@
 #include "CFOwned.h"
 #include "platform/EventTap.h"
 
-#include <ApplicationServices/ApplicationServices.h>
-
 namespace quillmere::macos {
 
 // A session event tap on pointer movement whose source runs on the main run
@@ -23,9 +21,8 @@ public:
 
 private:
     explicit MacEventTap(platform::PointerFilter filter) : filter_(std::move(filter)) {}
-    static CGEventRef handle(CGEventTapProxy proxy, CGEventType type, CGEventRef event,
-                             void* userInfo);
 
+    // The tap's user info: it stays where it is until the port is gone.
     platform::PointerFilter filter_;
     CFOwned<CFMachPortRef> port_;
     CFOwned<CFRunLoopSourceRef> source_;

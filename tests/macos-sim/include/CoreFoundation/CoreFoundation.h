@@ -4,6 +4,7 @@
 // Apple documents it, for building and testing that backend off a Mac. The
 // definitions are the in-memory simulation in tests/macos-sim.
 
+#include <MacTypes.h>
 #include <stdbool.h>
 #include <stdint.h>
 
@@ -11,9 +12,6 @@
 extern "C" {
 #endif
 
-typedef unsigned char Boolean;
-typedef uint8_t UInt8;
-typedef uint32_t UInt32;
 typedef signed long CFIndex;
 typedef unsigned long CFTypeID;
 typedef UInt32 CFStringEncoding;
