@@ -17,9 +17,14 @@
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QuillmereTheme.h"
+#if defined(__APPLE__)
+#include "platform/macos/MacSession.h"
+#include "platform/macos/MacWindowStyle.h"
+#else
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11Session.h"
 #include "platform/x11/XdgAutostartLoginItem.h"
+#endif
 #include "state/QuillmereAppState.h"
 
 #include <QAbstractEventDispatcher>
@@ -60,7 +65,11 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 bool hasDisplay() {
+#if defined(__APPLE__)
+    return true;
+#else
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY");
+#endif
 }
 
 } // namespace
@@ -93,6 +102,14 @@ int main(int argc, char** argv) {
     }
 
     QtMainQueue queue;
+#if defined(__APPLE__)
+    macos::MacSession session;
+    platform::SettingsStore& settings = session.settings;
+    platform::LanguageSource& languages = session.languages;
+    platform::Platform platform = session.platform(queue);
+    macos::MacWindowStyle windowStyle;
+    app.installEventFilter(&windowStyle);
+#else
     QtSettingsStore settings;
     if (!settings.problem().isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
@@ -131,6 +148,7 @@ int main(int argc, char** argv) {
                                 settings,
                                 languages,
                                 loginItem};
+#endif
 
     int status = 0;
     {
@@ -147,11 +165,13 @@ int main(int argc, char** argv) {
         AppDelegate delegate(model, windows, &factory, theme);
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
+#if !defined(__APPLE__)
         // A damaged settings file is rewritten only once the user changes something.
         QObject::connect(&bridge, &QuillmereModelBridge::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
         QObject::connect(&delegate.statusMenu(), &StatusMenuController::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
+#endif
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                          &AppDelegate::applicationShouldHandleReopen);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
