@@ -1,6 +1,6 @@
 #include "MacSimulationFixture.h"
 #include "engine/DockUtils.h"
-#include "tests/engine/CaseName.h"
+#include "CaseName.h"
 
 namespace quillmere::testing_support {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/macos/MacLoginItem.h"
 
 #include "state/QuillmereLoginItem.h"
-#include "tests/engine/CaseName.h"
-#include "tests/macos-sim/MacSimulation.h"
+#include "CaseName.h"
+#include "MacSimulation.h"
 
 #include <gtest/gtest.h>
 

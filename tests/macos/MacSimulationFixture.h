@@ -6,7 +6,7 @@
 #include "platform/macos/MacDisplayList.h"
 #include "platform/macos/MacDockPreferences.h"
 #include "platform/macos/MacEventTapFactory.h"
-#include "tests/macos-sim/MacSimulation.h"
+#include "MacSimulation.h"
 
 #include <gtest/gtest.h>
 #include <memory>
