@@ -21,6 +21,7 @@
 #include "platform/macos/MacSession.h"
 #include "platform/macos/MacWindowStyle.h"
 #else
+#include "platform/gnome/ExtensionOpener.h"
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/SessionKind.h"
 #include "platform/qt/UntrustedSession.h"
@@ -178,8 +179,16 @@ int main(int argc, char** argv) {
     platform::AccessibilityTrust& trust = gnomeSession ? gnomeSession->trust()
                                           : session    ? session->trust()
                                                        : untrusted->trust();
-    platform::Platform platform{queue,  taps,     displays,  dock,     trust,
-                                opener, settings, languages, loginItem};
+    // The permission on GNOME's Wayland is the extension: its opener turns it on.
+    std::unique_ptr<gnome::ExtensionOpener> extensionOpener;
+    if (gnomeSession) {
+        extensionOpener =
+            std::make_unique<gnome::ExtensionOpener>(opener, QDBusConnection::sessionBus());
+    }
+    platform::Opener& permissionOpener =
+        extensionOpener ? static_cast<platform::Opener&>(*extensionOpener) : opener;
+    platform::Platform platform{queue,    taps,      displays, dock, trust, permissionOpener,
+                                settings, languages, loginItem};
 #endif
 
     int status = 0;
