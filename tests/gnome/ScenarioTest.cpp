@@ -31,7 +31,7 @@ public:
         }
         guarded_ = std::make_unique<GuardedShellSession>();
         ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
-        ASSERT_TRUE(guarded_->session->trust().isProcessTrusted());
+        ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
         ASSERT_TRUE(spinUntil([] {
             const auto states = ShellDriver::dockStates();
             return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
@@ -201,6 +201,24 @@ void theAlertsActionTurnsTheExtensionOn(GuardScenarioTest& t) {
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://example.org/privacy"});
 }
 
+// What a GNOME user's support report says of the session.
+void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
+    QProcess diag;
+    diag.start(QStringLiteral(QUILLMERE_DIAG_PATH),
+               {QStringLiteral("displays"), QStringLiteral("--json")});
+    ASSERT_TRUE(diag.waitForFinished(10000));
+    const QString out = QString::fromUtf8(diag.readAllStandardOutput());
+    EXPECT_EQ(diag.exitCode(), 0);
+    EXPECT_TRUE(out.startsWith(
+        QStringLiteral(
+            R"({"session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
+            .arg(QStringLiteral(QUILLMERE_VERSION))))
+        << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(QStringLiteral(R"("name":"MetaVirtualMonitor","frame":[1920,0,1920,1080])")))
+        << out.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, GuardScenarioTest,
     ::testing::Values(
@@ -214,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"anotherClientsMiddleLineIsRefused", anotherClientsMiddleLineIsRefused},
         Scenario{"theExtensionTurnedOffLeavesTheAppUntrusted",
                  theExtensionTurnedOffLeavesTheAppUntrusted},
-        Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn}),
+        Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
+        Scenario{"theDiagnosisNamesTheSessionAndTheExtension",
+                 theDiagnosisNamesTheSessionAndTheExtension}),
     CaseName{});
 
 } // namespace
@@ -223,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
 // guards every display until it is killed.
 int guardAllDisplays() {
     GuardedShellSession guarded;
-    if (!guarded.session) {
+    if (!guarded.session ||
+        !spinUntil([&] { return guarded.session->trust().isProcessTrusted(); })) {
         return 1;
     }
     guarded.guard->start(guarded.displayId(0), QuillmereModifier::option, true);

@@ -32,7 +32,8 @@ protected:
         // An empty display_ leaves DISPLAY unset: no server to talk to.
         const std::string command =
             (display_.empty() ? std::string("env -u DISPLAY") : "env DISPLAY=" + display_) +
-            " XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
+            " XDG_SESSION_TYPE=x11 XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent "
+            "GSETTINGS_BACKEND=memory " +
             QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -92,7 +93,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     };
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"displays\":["
+              "{\"session\":\"x11\",\"backend\":\"x11\",\"trusted\":true,"
+              "\"dockPosition\":\"bottom\",\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
@@ -110,7 +112,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
-         {std::string("trusted: yes\n"), std::string("dock position: bottom\n"),
+         {std::string("session: x11\n"), std::string("backend: x11\n"),
+          std::string("trusted: yes\n"), std::string("dock position: bottom\n"),
           std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
           std::string("  frame:        0,0 1920x1080 (desktop space)\n"),

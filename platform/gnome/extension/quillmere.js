@@ -104,7 +104,9 @@ function outerEdgeBands(monitors) {
             }
             const inner = side.at + side.depth * maxDepth;
             const [lo, hi] = [Math.min(side.at, inner), Math.max(side.at, inner)];
-            for (const [a, b] of runs) {
+            // One pixel before the run too: the compositor stops the pointer
+            // on a line, so a zone's side that meets a neighbour stands there.
+            for (const [a, b] of runs.map(([p, q]) => [p - 1, q])) {
                 bands.push(side.vertical
                     ? {vertical: true, x1: lo, x2: hi, y1: a, y2: b}
                     : {vertical: false, x1: a, x2: b, y1: lo, y2: hi});
