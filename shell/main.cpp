@@ -16,6 +16,7 @@
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QuillmereTheme.h"
 #include "platform/qt/UntrustedSession.h"
+#include "platform/x11/X11ConnectionLoss.h"
 #include "platform/x11/X11Session.h"
 #include "platform/x11/XdgAutostartLoginItem.h"
 #include "state/QuillmereAppState.h"
@@ -23,10 +24,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
@@ -41,6 +44,10 @@ QString firstStartupWarning;
 // Qt ends a process it cannot run (no display, a broken X connection) with
 // abort(); one line and an exit status are enough, and no core dump.
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // Qt warns before it ends a process whose connection broke, with exit().
+    if (quillmere::x11::armedConnectionLost()) {
+        quillmere::x11::endForLostConnection();
+    }
     if (type == QtFatalMsg) {
         // The first warning names the cause ("could not connect to display :1").
         const QString cause = firstStartupWarning.isEmpty() ? message : firstStartupWarning;
@@ -71,6 +78,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    std::optional<x11::ConnectionLossExit> qtConnectionLoss;
+    if (auto* x11App = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        qtConnectionLoss.emplace(x11App->display());
+    }
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
