@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     }
     QtOpener opener;
     EnvironmentLanguageSource languages;
-    x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
+    x11::XdgAutostartLoginItem loginItem(x11::runningExecutablePath());
 
     // The X session when Quillmere can guard it; otherwise one that says the
     // permission is missing, so the user learns why.
