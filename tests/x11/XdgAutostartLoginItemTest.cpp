@@ -131,8 +131,8 @@ TEST_F(XdgAutostartLoginItemTest, AnEntryIsWrittenOnlyForAProgramGLibStarts) {
 
         const auto refusal = item.registerItem();
         if (!row.refusal.empty()) {
-            ASSERT_TRUE(refusal) << "an entry was written";
-            EXPECT_NE(refusal->find(row.refusal), std::string::npos) << *refusal;
+            EXPECT_NE(refusal.value_or("").find(row.refusal), std::string::npos)
+                << refusal.value_or("an entry was written");
             EXPECT_FALSE(fs::exists(item.entryPath()));
             EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
             continue;
