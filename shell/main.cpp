@@ -9,16 +9,23 @@
 #include "QuillmereModelBridge.h"
 #include "QuillmereWindowController.h"
 #include "SingleInstance.h"
+#include "SoftwareRendering.h"
 #include "StatusMenuController.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
+#include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QuillmereTheme.h"
+#if defined(__APPLE__)
+#include "platform/macos/MacSession.h"
+#include "platform/macos/MacWindowStyle.h"
+#else
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11ConnectionLoss.h"
 #include "platform/x11/X11Session.h"
 #include "platform/x11/XdgAutostartLoginItem.h"
+#endif
 #include "state/QuillmereAppState.h"
 
 #include <QAbstractEventDispatcher>
@@ -44,10 +51,12 @@ QString firstStartupWarning;
 // Qt ends a process it cannot run (no display, a broken X connection) with
 // abort(); one line and an exit status are enough, and no core dump.
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+#if !defined(__APPLE__)
     // Qt warns before it ends a process whose connection broke, with exit().
     if (quillmere::x11::armedConnectionLost()) {
         quillmere::x11::endForLostConnection();
     }
+#endif
     if (type == QtFatalMsg) {
         // The first warning names the cause ("could not connect to display :1").
         const QString cause = firstStartupWarning.isEmpty() ? message : firstStartupWarning;
@@ -65,7 +74,11 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 bool hasDisplay() {
+#if defined(__APPLE__)
+    return true;
+#else
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY");
+#endif
 }
 
 } // namespace
@@ -77,15 +90,19 @@ int main(int argc, char** argv) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    useSoftwareRendering();
     QApplication app(argc, argv);
+#if !defined(__APPLE__)
     std::optional<x11::ConnectionLossExit> qtConnectionLoss;
     if (auto* x11App = app.nativeInterface<QNativeInterface::QX11Application>()) {
         qtConnectionLoss.emplace(x11App->display());
     }
+#endif
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
     }
+    QApplication::setFont(QuillmereTheme::font());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -100,6 +117,14 @@ int main(int argc, char** argv) {
     }
 
     QtMainQueue queue;
+#if defined(__APPLE__)
+    macos::MacSession session;
+    platform::SettingsStore& settings = session.settings;
+    platform::LanguageSource& languages = session.languages;
+    platform::Platform platform = session.platform(queue);
+    macos::MacWindowStyle windowStyle;
+    app.installEventFilter(&windowStyle);
+#else
     QtSettingsStore settings;
     if (!settings.problem().isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
@@ -138,25 +163,30 @@ int main(int argc, char** argv) {
                                 settings,
                                 languages,
                                 loginItem};
+#endif
 
     int status = 0;
     {
-        QuillmereTheme theme;
+        PortalAppearance appearance(QDBusConnection::sessionBus());
+        QuillmereTheme theme(&appearance);
         QmlWindowFactory factory;
         factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
-        QtAlertPresenter alerts(factory, &theme, settings, languages);
-        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays);
+        const platform::TrustGrant grant = platform.trust.grant();
+        QtAlertPresenter alerts(factory, &theme, settings, languages, grant);
+        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays, grant);
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);
         QuillmereModelBridge bridge(model, platform.trust);
         QuillmereWindowController windows(factory, &bridge, &theme);
         AppDelegate delegate(model, windows, &factory, theme);
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
-        // A damaged settings file is rewritten only once the user changes something.
+#if !defined(__APPLE__)
+        // Nothing reaches the settings file before the user changes something.
         QObject::connect(&bridge, &QuillmereModelBridge::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
         QObject::connect(&delegate.statusMenu(), &StatusMenuController::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
+#endif
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                          &AppDelegate::applicationShouldHandleReopen);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
