@@ -70,6 +70,20 @@ TEST_F(PlankEndToEndTest, AbsoluteMovesIntoTheZoneLeaveItAndTheDockStaysHidden) 
     EXPECT_EQ(guarded_->guard->blockedCount(), 20);
 }
 
+// Plank's window then lies above the shields until the guard raises them again.
+TEST_F(PlankEndToEndTest, ADockStartedAfterTheGuardStaysHidden) {
+    dock_.reset();
+    std::string error;
+    dock_ = PlankDock::start(rig(), "DUMMY1", 1079, error);
+    ASSERT_TRUE(dock_) << error;
+    for (int x = 1925; x < 3840; x += 190) {
+        rig().moveAbsolute(x, 1079);
+        EXPECT_LT(rig().pointer().y, 1068);
+    }
+    rig().runFor(0.2);
+    EXPECT_EQ(dock_->revealsSinceLastAsked(), 0);
+}
+
 TEST_F(PlankEndToEndTest, WithTheUnlockKeyHeldTheDockReveals) {
     struct Way {
         const char* name;
