@@ -9,15 +9,22 @@
 #include "QuillmereModelBridge.h"
 #include "QuillmereWindowController.h"
 #include "SingleInstance.h"
+#include "SoftwareRendering.h"
 #include "StatusMenuController.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
+#include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/qt/QuillmereTheme.h"
+#if defined(__APPLE__)
+#include "platform/macos/MacSession.h"
+#include "platform/macos/MacWindowStyle.h"
+#else
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11Session.h"
 #include "platform/x11/XdgAutostartLoginItem.h"
+#endif
 #include "state/QuillmereAppState.h"
 
 #include <QAbstractEventDispatcher>
@@ -58,7 +65,11 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 }
 
 bool hasDisplay() {
+#if defined(__APPLE__)
+    return true;
+#else
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY");
+#endif
 }
 
 } // namespace
@@ -70,11 +81,13 @@ int main(int argc, char** argv) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    useSoftwareRendering();
     QApplication app(argc, argv);
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
     }
+    QApplication::setFont(QuillmereTheme::font());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -89,7 +102,18 @@ int main(int argc, char** argv) {
     }
 
     QtMainQueue queue;
+#if defined(__APPLE__)
+    macos::MacSession session;
+    platform::SettingsStore& settings = session.settings;
+    platform::LanguageSource& languages = session.languages;
+    platform::Platform platform = session.platform(queue);
+    macos::MacWindowStyle windowStyle;
+    app.installEventFilter(&windowStyle);
+#else
     QtSettingsStore settings;
+    if (!settings.problem().isEmpty()) {
+        std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
+    }
     QtOpener opener;
     EnvironmentLanguageSource languages;
     x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
@@ -124,25 +148,30 @@ int main(int argc, char** argv) {
                                 settings,
                                 languages,
                                 loginItem};
+#endif
 
     int status = 0;
     {
-        QuillmereTheme theme;
+        PortalAppearance appearance(QDBusConnection::sessionBus());
+        QuillmereTheme theme(&appearance);
         QmlWindowFactory factory;
         factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
-        QtAlertPresenter alerts(factory, &theme, settings, languages);
-        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays);
+        const platform::TrustGrant grant = platform.trust.grant();
+        QtAlertPresenter alerts(factory, &theme, settings, languages, grant);
+        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays, grant);
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);
         QuillmereModelBridge bridge(model, platform.trust);
         QuillmereWindowController windows(factory, &bridge, &theme);
         AppDelegate delegate(model, windows, &factory, theme);
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
+#if !defined(__APPLE__)
         // A damaged settings file is rewritten only once the user changes something.
         QObject::connect(&bridge, &QuillmereModelBridge::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
         QObject::connect(&delegate.statusMenu(), &StatusMenuController::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
+#endif
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                          &AppDelegate::applicationShouldHandleReopen);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
