@@ -25,7 +25,8 @@ public:
     // Later reads see what the Dock wrote since the last read.
     virtual void synchronize() = 0;
     // The value stored for the current user on exactly that host.
-    virtual std::optional<PreferenceValue> copyValue(const std::string& key, PreferenceHost host) const = 0;
+    virtual std::optional<PreferenceValue> copyValue(const std::string& key,
+                                                     PreferenceHost host) const = 0;
     // The platform's standard search for the current user.
     virtual std::optional<PreferenceValue> copyAppValue(const std::string& key) const = 0;
 

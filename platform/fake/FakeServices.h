@@ -61,9 +61,8 @@ public:
         }
     }
     std::size_t subscriberCount() const {
-        return static_cast<std::size_t>(
-            std::count_if(subscribers.begin(), subscribers.end(),
-                          [](const auto& s) { return !s.expired(); }));
+        return static_cast<std::size_t>(std::count_if(subscribers.begin(), subscribers.end(),
+                                                      [](const auto& s) { return !s.expired(); }));
     }
 
     std::map<std::string, platform::PreferenceValue> anyHost;

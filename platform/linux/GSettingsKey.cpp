@@ -24,8 +24,7 @@ struct GSettingsKey::State {
 };
 
 std::unique_ptr<GSettingsKey> GSettingsKey::open(const char* schemaId, const std::string& path,
-                                                 const char* key,
-                                                 std::function<void()> onChange) {
+                                                 const char* key, std::function<void()> onChange) {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     if (source == nullptr) {
         return nullptr;

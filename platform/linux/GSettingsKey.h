@@ -16,8 +16,7 @@ public:
     // path is used for relocatable schemas only. Nothing when the schema or
     // key is missing. onChange, when given, runs after every change of the key.
     static std::unique_ptr<GSettingsKey> open(const char* schemaId, const std::string& path,
-                                              const char* key,
-                                              std::function<void()> onChange = {});
+                                              const char* key, std::function<void()> onChange = {});
     ~GSettingsKey();
     GSettingsKey(const GSettingsKey&) = delete;
     GSettingsKey& operator=(const GSettingsKey&) = delete;

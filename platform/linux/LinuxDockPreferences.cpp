@@ -35,8 +35,8 @@ GDBusConnection* sessionBus() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::error_code error;
     if ((address == nullptr || *address == '\0') &&
-        (runtime == nullptr || !std::filesystem::exists(std::filesystem::path(runtime) / "bus",
-                                                        error))) {
+        (runtime == nullptr ||
+         !std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))) {
         return nullptr;
     }
     return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -68,7 +68,10 @@ std::optional<long long> integer(GVariant* value) {
 } // namespace
 
 struct LinuxDockPreferences::Impl {
-    Impl() : sessionMode(std::getenv("GNOME_SHELL_SESSION_MODE") ? std::getenv("GNOME_SHELL_SESSION_MODE") : "") {
+    Impl()
+        : sessionMode(std::getenv("GNOME_SHELL_SESSION_MODE")
+                          ? std::getenv("GNOME_SHELL_SESSION_MODE")
+                          : "") {
         const auto changed = [this] { notify(); };
         enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
         disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
@@ -102,8 +105,8 @@ struct LinuxDockPreferences::Impl {
                const char* arg0) {
         signalIds.push_back(g_dbus_connection_signal_subscribe(
             bus, sender, interface, member, path, arg0, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                GVariant*, gpointer self) { static_cast<Impl*>(self)->notify(); },
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                gpointer self) { static_cast<Impl*>(self)->notify(); },
             this, nullptr));
     }
 
@@ -128,9 +131,9 @@ struct LinuxDockPreferences::Impl {
         if (bus == nullptr) {
             return false;
         }
-        const Variant reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                   "org.freedesktop.DBus", "NameHasOwner",
-                                   g_variant_new("(s)", busName), "(b)");
+        const Variant reply =
+            call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                 "NameHasOwner", g_variant_new("(s)", busName), "(b)");
         gboolean owned = FALSE;
         if (reply) {
             g_variant_get(reply.get(), "(b)", &owned);
@@ -212,8 +215,9 @@ struct LinuxDockPreferences::Impl {
             }
             const auto snap =
                 xfceSnapPosition(g_variant_get_string(position->second.get(), nullptr));
-            const auto edge = snap ? xfcePanelEdge(*snap, static_cast<int>(number("mode").value_or(0)))
-                                   : std::nullopt;
+            const auto edge =
+                snap ? xfcePanelEdge(*snap, static_cast<int>(number("mode").value_or(0)))
+                     : std::nullopt;
             if (edge) {
                 panels.push_back({DockKind::xfcePanel, *edge, true});
             }

@@ -64,7 +64,7 @@ std::optional<int> xfceSnapPosition(std::string_view position) {
             const char* last = field.data() + field.size();
             const auto [ptr, error] = std::from_chars(first, last, snap);
             return error == std::errc() && ptr == last && first != last ? std::optional(snap)
-                                                                       : std::nullopt;
+                                                                        : std::nullopt;
         }
         if (end == std::string_view::npos) {
             break;

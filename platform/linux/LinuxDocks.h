@@ -37,8 +37,7 @@ inline constexpr const char* ubuntuDockUuid = "ubuntu-dock@ubuntu.com";
 // session mode enables by itself. A disabled entry wins over an enabled one.
 std::optional<DockKind> enabledGnomeDock(std::span<const std::string> enabledExtensions,
                                          std::span<const std::string> disabledExtensions,
-                                         bool userExtensionsDisabled,
-                                         std::string_view sessionMode);
+                                         bool userExtensionsDisabled, std::string_view sessionMode);
 
 // Dash to Dock's "dock-position" ("BOTTOM") in the common words ("bottom").
 std::string dashToDockPosition(std::string_view value);

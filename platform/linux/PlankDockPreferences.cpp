@@ -30,8 +30,8 @@ void PlankDockPreferences::openDock() const {
     }
     std::string name = "dock1";
     if (docks_) {
-        if (const auto docks = docks_->strings(); docks && !docks->empty() &&
-                                                  isDockName(docks->front())) {
+        if (const auto docks = docks_->strings();
+            docks && !docks->empty() && isDockName(docks->front())) {
             name = docks->front();
         }
     }

@@ -1,10 +1,10 @@
 #include "X11Session.h"
 
-#include "platform/linux/LinuxDockPreferences.h"
 #include "X11AccessibilityTrust.h"
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
+#include "platform/linux/LinuxDockPreferences.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>

@@ -250,7 +250,8 @@ TEST_F(GuardLifecycle, AMovedDockMovesTheZonesAtOnce) {
     ASSERT_TRUE(guard->isObservingDock());
     EXPECT_EQ(takeMessages(), Messages{started1});
     const std::vector<Rect> frames{{0, 0, 1920, 1080}, {1920, -360, 2560, 1440}};
-    const Zones rightZones = QuillmereGeometry::calculateTriggerZones(frames, 0, DockPosition::right);
+    const Zones rightZones =
+        QuillmereGeometry::calculateTriggerZones(frames, 0, DockPosition::right);
     ASSERT_FALSE(rightZones.empty());
 
     fakes.dock.anyHost["orientation"] = std::string("right");

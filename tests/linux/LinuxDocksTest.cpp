@@ -59,7 +59,11 @@ TEST(LinuxDocks, TheGnomeDockThatRuns) {
         {"Dash to Dock before Ubuntu Dock", both, {}, false, "ubuntu", DockKind::dashToDock},
         {"the ubuntu session mode brings its dock", {}, {}, true, "ubuntu", DockKind::ubuntuDock},
         {"unless disabled", {}, {ubuntuDockUuid}, false, "ubuntu", std::nullopt},
-        {"another extension", {"appindicatorsupport@rgcjonas.gmail.com"}, {}, false, "",
+        {"another extension",
+         {"appindicatorsupport@rgcjonas.gmail.com"},
+         {},
+         false,
+         "",
          std::nullopt},
     };
     for (const Row& row : rows) {
@@ -81,9 +85,10 @@ TEST(LinuxDocks, XfcePanelSnapPositionFromItsPositionValue) {
         const char* value;
         std::optional<int> snap;
     };
-    const Row rows[] = {{"p=10;x=0;y=0", 10},  {"x=5;y=7;p=6", 6}, {"p=0;x=100;y=200", 0},
-                        {"p=;x=0;y=0", std::nullopt}, {"p=1a;x=0", std::nullopt},
-                        {"x=0;y=0", std::nullopt},    {"", std::nullopt}};
+    const Row rows[] = {{"p=10;x=0;y=0", 10},       {"x=5;y=7;p=6", 6},
+                        {"p=0;x=100;y=200", 0},     {"p=;x=0;y=0", std::nullopt},
+                        {"p=1a;x=0", std::nullopt}, {"x=0;y=0", std::nullopt},
+                        {"", std::nullopt}};
     for (const Row& row : rows) {
         EXPECT_EQ(xfceSnapPosition(row.value), row.snap) << row.value;
     }
@@ -97,10 +102,10 @@ TEST(LinuxDocks, XfcePanelEdgeBySnapAndMode) {
     };
     const Row rows[] = {
         {0, 0, std::nullopt}, // floating
-        {1, 1, "right"},      {3, 0, "right"},  {5, 1, "left"},    {7, 2, "left"},
-        {9, 0, "top"},        {11, 0, "top"},   {10, 0, "bottom"}, {12, 0, "bottom"},
-        {2, 0, "top"},        {2, 1, "right"},  {4, 0, "bottom"},  {4, 2, "right"},
-        {6, 0, "top"},        {6, 1, "left"},   {8, 0, "bottom"},  {8, 1, "left"},
+        {1, 1, "right"},       {3, 0, "right"},       {5, 1, "left"},    {7, 2, "left"},
+        {9, 0, "top"},         {11, 0, "top"},        {10, 0, "bottom"}, {12, 0, "bottom"},
+        {2, 0, "top"},         {2, 1, "right"},       {4, 0, "bottom"},  {4, 2, "right"},
+        {6, 0, "top"},         {6, 1, "left"},        {8, 0, "bottom"},  {8, 1, "left"},
         {13, 0, std::nullopt}, {-1, 0, std::nullopt},
     };
     for (const Row& row : rows) {

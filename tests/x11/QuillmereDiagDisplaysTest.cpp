@@ -112,8 +112,7 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
     for (const std::string& line :
          {std::string("trusted: yes\n"),
           std::string("dock: none found (the bottom edge is assumed)\n"),
-          std::string("dock position: bottom\n"),
-          std::string("display 1: DUMMY0 (main)\n"),
+          std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
           std::string("  frame:        0,0 1920x1080 (desktop space)\n"),
           std::string("  global frame: 0,0 1920x1080\n")}) {
