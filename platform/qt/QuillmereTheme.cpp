@@ -61,8 +61,22 @@ void QuillmereTheme::update() {
     }
     const auto portalAccent = portal_ ? portal_->accent() : std::nullopt;
     accent_ = portalAccent.value_or(palette.color(QPalette::Highlight));
-    accentFill_ = QuillmereThemeColors::readableOn(accent_, Qt::white, fillContrast);
-    accentText_ = QuillmereThemeColors::readableOn(accent_, textSurface(dark_), textContrast);
+    accentFill_.reset();
+    accentText_.reset();
+}
+
+QColor QuillmereTheme::accentFill() const {
+    if (!accentFill_) {
+        accentFill_ = QuillmereThemeColors::readableOn(accent_, Qt::white, fillContrast);
+    }
+    return *accentFill_;
+}
+
+QColor QuillmereTheme::accentText() const {
+    if (!accentText_) {
+        accentText_ = QuillmereThemeColors::readableOn(accent_, textSurface(dark_), textContrast);
+    }
+    return *accentText_;
 }
 
 } // namespace quillmere
