@@ -1,6 +1,5 @@
 #include "MacSimulationFixture.h"
 #include "engine/DockUtils.h"
-#include "tests/engine/CaseName.h"
 
 namespace quillmere::testing_support {
 namespace {
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"CapitalLetter", {{anyHost, "Left"}}, DockPosition::unrecognized},
         LookupCase{"LeadingSpace", {{anyHost, " left"}}, DockPosition::unrecognized},
         LookupCase{"Bottom", {{currentHost, "bottom"}}, DockPosition::bottom}),
-    CaseName());
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MacDockPreferencesTest, SeesWhatTheDockWroteSinceTheLastRead) {
     SimulationScope scope;

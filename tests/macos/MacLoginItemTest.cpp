@@ -1,8 +1,7 @@
 #include "platform/macos/MacLoginItem.h"
 
+#include "MacSimulation.h"
 #include "state/QuillmereLoginItem.h"
-#include "tests/engine/CaseName.h"
-#include "tests/macos-sim/MacSimulation.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@ namespace quillmere::macos {
 namespace {
 
 using platform::LoginItemStatus;
-using testing_support::CaseName;
 
 struct StatusCase {
     long raw;
@@ -66,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(FourStatuses, MacLoginItemSwitchTest,
                                            SwitchCase{"RequiresApprovalOff", 2, false, 0, 1},
                                            SwitchCase{"NotFoundOn", 3, true, 1, 0},
                                            SwitchCase{"NotFoundOff", 3, false, 0, 1}),
-                         CaseName());
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MacLoginItemTest, PassesTheSystemsRefusalOnAndKeepsItsStatus) {
     macsim::SimAppService service;

@@ -1,0 +1,16 @@
+#include <QCoreApplication>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace quillmere::testing {
+int holdBarriers();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--hold-barriers") == 0) {
+        return quillmere::testing::holdBarriers();
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
