@@ -10,10 +10,14 @@ Rect rect(NSRect frame) {
     return {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height};
 }
 
-template <typename T>
-T* entry(NSDictionary<NSDeviceDescriptionKey, id>* description, NSString* key) {
+NSNumber* number(NSDictionary<NSDeviceDescriptionKey, id>* description, NSString* key) {
     id value = description[key];
-    return [value isKindOfClass:[T class]] ? value : nil;
+    return [value isKindOfClass:[NSNumber class]] ? value : nil;
+}
+
+NSString* text(NSDictionary<NSDeviceDescriptionKey, id>* description, NSString* key) {
+    id value = description[key];
+    return [value isKindOfClass:[NSString class]] ? value : nil;
 }
 
 class ObserverSubscription final : public platform::Subscription {
@@ -43,13 +47,13 @@ std::vector<NativeScreen> AppKitScreenSource::screens() const {
                 native.localizedName = name.UTF8String;
             }
             NSDictionary<NSDeviceDescriptionKey, id>* description = screen.deviceDescription;
-            if (NSNumber* number = entry<NSNumber>(description, @"NSScreenNumber")) {
+            if (NSNumber* number = number(description, @"NSScreenNumber")) {
                 native.screenNumber = number.unsignedIntValue;
             }
-            if (NSNumber* bits = entry<NSNumber>(description, @"NSDeviceBitsPerSample")) {
+            if (NSNumber* bits = number(description, @"NSDeviceBitsPerSample")) {
                 native.bitsPerSample = bits.longLongValue;
             }
-            if (NSString* space = entry<NSString>(description, @"NSDeviceColorSpaceName")) {
+            if (NSString* space = text(description, @"NSDeviceColorSpaceName")) {
                 native.colorSpaceName = std::string(space.UTF8String);
             }
             screens.push_back(std::move(native));
