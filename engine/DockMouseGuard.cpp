@@ -26,8 +26,7 @@ DockMouseGuard::~DockMouseGuard() {
 void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier modifier,
                            bool blocksAllDisplays) {
     if (!platform_.trust.isProcessTrusted()) {
-        emit("Accessibility permission is not enabled. Dock locking was not started.",
-             "尚未开启辅助功能权限，Dock 锁定未启动");
+        emit(PlatformText::guardUntrusted);
         return;
     }
     lockedDisplayIdentifier_ = targetDisplayID;
@@ -149,8 +148,7 @@ void DockMouseGuard::setupEventTap() {
             return weak.expired() ? std::nullopt : self->eventTapCallback(event);
         });
     if (!tap) {
-        emit("Could not create the CGEventTap. Make sure Accessibility permission is enabled.",
-             "无法创建 CGEventTap。请确认已开启辅助功能权限");
+        emit(PlatformText::guardTapFailed);
         return;
     }
     tap->setZones(cachedTriggerZones_);
@@ -230,6 +228,11 @@ void DockMouseGuard::disableEventTapForRapidBlocking() {
             self->lastBlockedEventLogAt_ = 0;
         }
     });
+}
+
+void DockMouseGuard::emit(PlatformText text) {
+    const TextPair pair = platformText(text, platform_.trust.grant());
+    emit(pair.english, pair.chinese);
 }
 
 void DockMouseGuard::emit(std::string_view english, std::string_view chinese) {

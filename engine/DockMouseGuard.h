@@ -2,6 +2,7 @@
 
 #include "DisplaySnapshot.h"
 #include "QuillmereModifier.h"
+#include "QuillmerePlatformText.h"
 #include "RecentBlockTimestamps.h"
 #include "platform/Platform.h"
 
@@ -92,6 +93,7 @@ private:
     void disableEventTapForRapidBlocking();
     // Sends the message in the language stored at this moment.
     void emit(std::string_view english, std::string_view chinese);
+    void emit(PlatformText text);
 
     platform::Platform& platform_;
     std::unique_ptr<platform::EventTap> eventTap_;

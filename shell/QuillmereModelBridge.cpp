@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 
+#include "QuillmereTextLanguage.h"
 #include "StatusMenuController.h"
 #include "main_window/ContentViewText.h"
 
@@ -44,7 +45,8 @@ void update(QuillmereModelBridge* bridge, T& current, const T& next, Signal sign
 QuillmereModelBridge::QuillmereModelBridge(QuillmereModel& model,
                                            const platform::AccessibilityTrust& trust,
                                            QObject* parent)
-    : QObject(parent), model_(model), trust_(trust), state_(read()) {
+    : QObject(parent), model_(model), trust_(trust),
+      platformTexts_(platformTextPairs(trust.grant())), state_(read()) {
     subscription_ = model_.observe([this](ModelField) { refresh(); });
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -47,6 +48,7 @@ class QuillmereModelBridge final : public QObject {
         QString hideDescriptionText READ hideDescriptionText NOTIFY hideDescriptionTextChanged)
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
+    Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
 
 public:
     // The model and the trust must outlive the bridge.
@@ -75,6 +77,7 @@ public:
     QString hideDescriptionText() const { return state_.hideDescriptionText; }
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
+    QVariantMap platformTexts() const { return platformTexts_; }
 
     void setHasAccessibilityPermission(bool has);
     void setHidesDockOnAllDisplays(bool hides);
@@ -148,6 +151,7 @@ private:
 
     QuillmereModel& model_;
     const platform::AccessibilityTrust& trust_;
+    QVariantMap platformTexts_;
     State state_;
     std::unique_ptr<platform::Subscription> subscription_;
 };

@@ -9,8 +9,10 @@
 #include "QuillmereModelBridge.h"
 #include "QuillmereWindowController.h"
 #include "SingleInstance.h"
+#include "SoftwareRendering.h"
 #include "StatusMenuController.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
+#include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
@@ -79,11 +81,13 @@ int main(int argc, char** argv) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    useSoftwareRendering();
     QApplication app(argc, argv);
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
     }
+    QApplication::setFont(QuillmereTheme::font());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -107,6 +111,9 @@ int main(int argc, char** argv) {
     app.installEventFilter(&windowStyle);
 #else
     QtSettingsStore settings;
+    if (!settings.problem().isEmpty()) {
+        std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
+    }
     QtOpener opener;
     EnvironmentLanguageSource languages;
     x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
@@ -145,11 +152,13 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        QuillmereTheme theme;
+        PortalAppearance appearance(QDBusConnection::sessionBus());
+        QuillmereTheme theme(&appearance);
         QmlWindowFactory factory;
         factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
-        QtAlertPresenter alerts(factory, &theme, settings, languages);
-        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays);
+        const platform::TrustGrant grant = platform.trust.grant();
+        QtAlertPresenter alerts(factory, &theme, settings, languages, grant);
+        QtGuidePresenter guides(factory, &theme, settings, languages, platform.displays, grant);
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);
         QuillmereModelBridge bridge(model, platform.trust);
         QuillmereWindowController windows(factory, &bridge, &theme);

@@ -21,15 +21,17 @@ public:
         ++queries;
         return trusted;
     }
+    platform::TrustGrant grant() const override { return grantKind; }
     bool trusted = true;
+    platform::TrustGrant grantKind = platform::TrustGrant::accessibilityPermission;
     mutable int queries = 0;
 };
 
 class FakeDockPreferences final : public platform::DockPreferences {
 public:
     void synchronize() override { ++synchronizations; }
-    std::optional<platform::PreferenceValue> copyValue(const std::string& key,
-                                                       platform::PreferenceHost host) const override {
+    std::optional<platform::PreferenceValue>
+    copyValue(const std::string& key, platform::PreferenceHost host) const override {
         const auto& values = host == platform::PreferenceHost::any ? anyHost : currentHost;
         auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);

@@ -82,8 +82,8 @@ public:
 
     // Monitors from XRandR 1.5, primary first; changes come from RandR events.
     platform::DisplayList& displays();
-    // Pointer barriers around each trigger zone, plus looks at the pointer
-    // after motion and now and then for warps (see X11EventTapFactory.h).
+    // Pointer barriers around each trigger zone and input-only windows over
+    // them (see X11EventTapFactory.cpp).
     platform::EventTapFactory& taps();
     // An X11 session (not Wayland, not XWayland) whose server has XInput 2.3
     // and XFixes 5 or later.

@@ -43,8 +43,9 @@ Window {
     QuillmereAccessibilityPermissionAlertView {
         anchors.fill: parent
         isChinese: window.texts.isChinese
+        words: window.texts.platformTexts
         dark: window.theme.dark
-        accent: window.theme.accent
+        accent: window.theme.accentFill
         onOpenSettings: window.openSettingsRequested()
         onCancel: window.cancelRequested()
     }

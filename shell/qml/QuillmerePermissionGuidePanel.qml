@@ -35,7 +35,9 @@ Window {
     QuillmerePermissionGuideView {
         guideState: window.guideState
         isChinese: window.texts.isChinese
+        words: window.texts.platformTexts
         dark: window.theme.dark
+        accentFill: window.theme.accentFill
         appFileUrl: window.appFileUrl
         onClose: window.closeRequested()
     }

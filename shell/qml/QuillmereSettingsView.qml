@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The settings window's surface: a header with the close button, and the
@@ -15,27 +14,36 @@ Item {
     required property var theme
 
     property bool hasAppeared: false
+    // The window's rounded shape, which every layer that reaches its edge keeps.
+    property real cornerRadius: 28
 
     readonly property bool dark: theme.dark
 
     function t(english, chinese) {
         return root.model.isChinese ? chinese : english;
     }
+    // A text that names the system's places: its pair comes from the model.
+    function pt(name) {
+        const pair = root.model.platformTexts[name];
+        return pair ? root.t(pair.english, pair.chinese) : "";
+    }
 
     width: 420
     height: 476
 
     PlatformColors { id: colors; dark: root.dark }
-    SettingsPalette { id: settingsPalette; dark: root.dark }
+    SettingsPalette { id: settingsPalette; dark: root.dark; accent: root.theme.accentFill; accentText: root.theme.accentText }
 
     Component.onCompleted: hasAppeared = true
 
     Rectangle {
         anchors.fill: parent
+        radius: root.cornerRadius
         color: colors.windowRegularMaterial
     }
     GradientFill {
         anchors.fill: parent
+        radius: root.cornerRadius
         colors: settingsPalette.windowGradient
     }
 
@@ -48,9 +56,15 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: headerRow.implicitHeight + 28
 
-            GradientFill {
+            Item {
                 anchors.fill: parent
-                colors: settingsPalette.headerGradient
+                clip: true
+                GradientFill {
+                    width: parent.width
+                    height: parent.height + root.cornerRadius
+                    radius: root.cornerRadius
+                    colors: settingsPalette.headerGradient
+                }
             }
 
             RowLayout {
@@ -66,12 +80,11 @@ Item {
                     Layout.preferredWidth: 30
                     Layout.preferredHeight: 30
 
-                    Effects.RectangularGlow {
+                    Shadow {
                         anchors.fill: parent
-                        anchors.topMargin: 4
-                        anchors.bottomMargin: -4
-                        glowRadius: 8
-                        cornerRadius: width / 2 + glowRadius
+                        blur: 8
+                        cornerRadius: width / 2
+                        offsetY: 4
                         color: settingsPalette.tone(settingsPalette.blue, 0.25)
                     }
                     GradientFill {
@@ -100,6 +113,8 @@ Item {
                     systemImage: "xmark"
                     symbolSize: 12
                     dark: root.dark
+                    accent: root.theme.accentFill
+                    accentText: root.theme.accentText
                     ToolTip.visible: hovered
                     ToolTip.delay: 700
                     ToolTip.text: root.t("Close", "关闭")
@@ -120,11 +135,14 @@ Item {
             id: scrollArea
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Clear of the window's rounded bottom corners, which a rectangular
+            // clip would cut through.
+            Layout.bottomMargin: 12
             contentWidth: width
             contentHeight: sections.implicitHeight + 34
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
+            ScrollBar.vertical: ScrollBar { policy: scrollArea.contentHeight > scrollArea.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
             ColumnLayout {
                 id: sections
@@ -161,7 +179,7 @@ Item {
                             model: root.model.languageOptions
                             value: root.model.appLanguage
                             dark: root.dark
-                            accent: root.theme.accent
+                            accent: root.theme.accentFill
                             onPicked: value => root.model.appLanguage = value
                         }
                     }
@@ -192,7 +210,7 @@ Item {
                             model: root.model.modifierOptions
                             value: root.model.temporaryUnlockModifier
                             dark: root.dark
-                            accent: root.theme.accent
+                            accent: root.theme.accentFill
                             onPicked: value => root.model.temporaryUnlockModifier = value
                         }
                     }
@@ -212,8 +230,7 @@ Item {
                         spacing: 12
                         Text {
                             Layout.fillWidth: true
-                            text: root.t("Quillmere only reads display layout and mouse position on this Mac to prevent non-target displays from triggering Dock. It does not collect, upload, or share personal data",
-                                         "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 Dock。不会收集、上传或共享个人数据")
+                            text: root.pt("settingsPrivacy")
                             font.pixelSize: 12
                             color: colors.secondaryLabel
                             wrapMode: Text.Wrap
@@ -225,13 +242,17 @@ Item {
                                 text: root.t("Privacy Policy", "隐私政策")
                                 systemImage: "doc.text"
                                 dark: root.dark
+                                accent: root.theme.accentFill
+                                accentText: root.theme.accentText
                                 onClicked: root.model.openPrivacyPolicy()
                             }
                             SettingsSecondaryButtonStyle {
                                 objectName: "accessibilitySettingsButton"
-                                text: root.t("Accessibility Settings", "辅助功能设置")
+                                text: root.pt("settingsPermissionButton")
                                 systemImage: "lock.shield"
                                 dark: root.dark
+                                accent: root.theme.accentFill
+                                accentText: root.theme.accentText
                                 onClicked: root.model.openAccessibilitySettings()
                             }
                         }
@@ -263,6 +284,8 @@ Item {
                             text: root.t("Contact Support", "联系支持")
                             systemImage: "envelope"
                             dark: root.dark
+                            accent: root.theme.accentFill
+                            accentText: root.theme.accentText
                             onClicked: root.model.openSupportEmail()
                         }
                     }

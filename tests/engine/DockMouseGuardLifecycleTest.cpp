@@ -17,10 +17,15 @@ const std::string started1 = "Mouse guard started. Trigger zones: 1";
 const std::string noZones =
     "No available trigger zones. Check the target display, Dock position, and display arrangement.";
 const std::string targetUnavailable = "The target display is unavailable. Mouse guard paused.";
+constexpr bool isMacBuild = buildTextPlatform == TextPlatform::macOS;
+// The fakes' trust names no grant, which on Linux means a session nothing can make guardable.
 const std::string noPermission =
-    "Accessibility permission is not enabled. Dock locking was not started.";
+    isMacBuild ? "Accessibility permission is not enabled. Dock locking was not started."
+               : "Quillmere cannot guard this session. Dock locking was not started.";
 const std::string tapFailed =
-    "Could not create the CGEventTap. Make sure Accessibility permission is enabled.";
+    isMacBuild
+        ? "Could not create the CGEventTap. Make sure Accessibility permission is enabled."
+        : "Could not set the pointer barriers in this session. Dock locking was not started.";
 
 using GuardLifecycle = DockMouseGuardTest;
 
@@ -229,8 +234,10 @@ TEST_F(GuardLifecycle, MessagesFollowTheStoredLanguage) {
     fakes.displays.notify();
     guard->start(uuidB, QuillmereModifier::option, true);
     EXPECT_EQ(takeMessages(),
-              (Messages{"尚未开启辅助功能权限，Dock 锁定未启动",
-                        "无法创建 CGEventTap。请确认已开启辅助功能权限",
+              (Messages{isMacBuild ? "尚未开启辅助功能权限，Dock 锁定未启动"
+                                   : "Quillmere 无法在当前会话中使用，Dock 锁定未启动",
+                        isMacBuild ? "无法创建 CGEventTap。请确认已开启辅助功能权限"
+                                   : "无法在当前会话中设置指针屏障，Dock 锁定未启动",
                         "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列",
                         "目标显示器不存在，鼠标守卫已暂停", "鼠标守卫已启动，触发区数量：2"}));
 }

@@ -106,6 +106,13 @@ TEST_F(ExtensionTest, AnswersMalformedCallsWithAnErrorAndKeepsRunning) {
     EXPECT_EQ(pushDownAt(2880), bottomRow);
 }
 
+TEST_F(ExtensionTest, TakesALineAlongTheBottomOfBothMonitors) {
+    ShellClient client(QStringLiteral("both"));
+    ASSERT_EQ(idsOf(client.setBarriers({{0, bottomLine, 3839, bottomLine, blocksDown}})).size(), 1);
+    EXPECT_EQ(pushDownAt(960), bottomLine);
+    EXPECT_EQ(pushDownAt(2880), bottomLine);
+}
+
 // The compositor stops the pointer on the line itself, where X11 stops it one
 // pixel before: the line for a zone starting at row 1068 stands at 1067.
 TEST_F(ExtensionTest, StopsThePointerOnTheLine) {

@@ -6,6 +6,7 @@
 #include <QDBusMetaType>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <map>
 
 namespace quillmere::testing {
 namespace {
@@ -67,6 +68,132 @@ std::map<int, int> ShellDriver::dockStates() {
 
 void ShellDriver::leaveOverview() {
     callDriver(QStringLiteral("LeaveOverview"));
+}
+
+namespace {
+
+struct MonitorAssignment {
+    QString connector;
+    QString mode;
+};
+
+struct LogicalMonitorConfig {
+    int x = 0;
+    int y = 0;
+    double scale = 1;
+    unsigned transform = 0;
+    bool primary = false;
+    QList<MonitorAssignment> monitors;
+};
+
+} // namespace
+} // namespace quillmere::testing
+
+Q_DECLARE_METATYPE(quillmere::testing::MonitorAssignment)
+Q_DECLARE_METATYPE(quillmere::testing::LogicalMonitorConfig)
+
+namespace quillmere::testing {
+namespace {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const MonitorAssignment& m) {
+    argument.beginStructure();
+    argument << m.connector << m.mode << QVariantMap();
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, MonitorAssignment& m) {
+    QVariantMap properties;
+    argument.beginStructure();
+    argument >> m.connector >> m.mode >> properties;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const LogicalMonitorConfig& l) {
+    argument.beginStructure();
+    argument << l.x << l.y << l.scale << l.transform << l.primary << l.monitors;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, LogicalMonitorConfig& l) {
+    argument.beginStructure();
+    argument >> l.x >> l.y >> l.scale >> l.transform >> l.primary >> l.monitors;
+    argument.endStructure();
+    return argument;
+}
+
+const QString displayConfig = QStringLiteral("org.gnome.Mutter.DisplayConfig");
+
+QDBusMessage callDisplayConfig(const QString& method, const QVariantList& arguments = {}) {
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        displayConfig, QStringLiteral("/org/gnome/Mutter/DisplayConfig"), displayConfig, method);
+    message.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+}
+
+} // namespace
+
+bool applyMonitors(const std::vector<MonitorPlacement>& placements) {
+    qDBusRegisterMetaType<MonitorAssignment>();
+    qDBusRegisterMetaType<QList<MonitorAssignment>>();
+    qDBusRegisterMetaType<LogicalMonitorConfig>();
+    qDBusRegisterMetaType<QList<LogicalMonitorConfig>>();
+    const QDBusMessage state = callDisplayConfig(QStringLiteral("GetCurrentState"));
+    if (state.type() != QDBusMessage::ReplyMessage) {
+        return false;
+    }
+    // Each connector's current mode, from the monitors in the state.
+    std::map<QString, QString> modes;
+    const QDBusArgument monitors = state.arguments()[1].value<QDBusArgument>();
+    monitors.beginArray();
+    while (!monitors.atEnd()) {
+        QString connector, vendor, product, serial;
+        monitors.beginStructure();
+        monitors.beginStructure();
+        monitors >> connector >> vendor >> product >> serial;
+        monitors.endStructure();
+        monitors.beginArray();
+        while (!monitors.atEnd()) {
+            QString id;
+            int width = 0, height = 0;
+            double refresh = 0, preferred = 0;
+            QList<double> scales;
+            QVariantMap properties;
+            monitors.beginStructure();
+            monitors >> id >> width >> height >> refresh >> preferred >> scales >> properties;
+            monitors.endStructure();
+            if (properties.value(QStringLiteral("is-preferred")).toBool() ||
+                !modes.contains(connector)) {
+                modes[connector] = id;
+            }
+        }
+        monitors.endArray();
+        QVariantMap properties;
+        monitors >> properties;
+        monitors.endStructure();
+    }
+    monitors.endArray();
+    QList<LogicalMonitorConfig> logical;
+    for (const MonitorPlacement& p : placements) {
+        logical.push_back({p.x, p.y, p.scale, 0, p.primary, {{p.connector, modes[p.connector]}}});
+    }
+    const QDBusMessage reply = callDisplayConfig(
+        QStringLiteral("ApplyMonitorsConfig"),
+        {state.arguments()[0].toUInt(), 1u, QVariant::fromValue(logical), QVariantMap()});
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool setExtensionEnabled(const QString& uuid, bool enabled) {
+    const QString shell = QStringLiteral("org.gnome.Shell");
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        shell, QStringLiteral("/org/gnome/Shell"), QStringLiteral("org.gnome.Shell.Extensions"),
+        enabled ? QStringLiteral("EnableExtension") : QStringLiteral("DisableExtension"));
+    message.setArguments({uuid});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, 10000);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+           reply.arguments()[0].toBool();
 }
 
 bool spinUntil(const std::function<bool()>& condition, double seconds) {

@@ -38,6 +38,22 @@ public:
     static void leaveOverview();
 };
 
+// One logical monitor to apply through Mutter's DisplayConfig.
+struct MonitorPlacement {
+    QString connector;
+    int x = 0;
+    int y = 0;
+    double scale = 1;
+    bool primary = false;
+};
+
+// The shell's monitors now, then a new arrangement of them (temporary, as
+// a user's trial would be); whether Mutter took it.
+bool applyMonitors(const std::vector<MonitorPlacement>& placements);
+
+// Turns an extension on or off over org.gnome.Shell.Extensions.
+bool setExtensionEnabled(const QString& uuid, bool enabled);
+
 // Runs the event loop until the condition holds or a generous deadline passes.
 bool spinUntil(const std::function<bool()>& condition, double seconds = 5);
 void spinFor(double seconds);

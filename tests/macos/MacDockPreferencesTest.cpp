@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "MacSimulationFixture.h"
 #include "engine/DockUtils.h"
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"CapitalLetter", {{anyHost, "Left"}}, DockPosition::unrecognized},
         LookupCase{"LeadingSpace", {{anyHost, " left"}}, DockPosition::unrecognized},
         LookupCase{"Bottom", {{currentHost, "bottom"}}, DockPosition::bottom}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(MacDockPreferencesTest, SeesWhatTheDockWroteSinceTheLastRead) {
     SimulationScope scope;

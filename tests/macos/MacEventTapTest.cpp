@@ -1,9 +1,16 @@
 #include "MacSimulationFixture.h"
+#include "engine/QuillmerePlatformText.h"
 
 namespace quillmere::testing_support {
 namespace {
 
 using macsim::Simulation;
+
+// The engine names the places of the platform it was built for: the Accessibility
+// permission and the CGEventTap on a Mac, the Linux desktop's here.
+std::string builtText(PlatformText text) {
+    return std::string(platformText(text, platform::TrustGrant::accessibilityPermission).english);
+}
 
 constexpr CGEventFlags optionFlag = 0x80000;
 
@@ -103,9 +110,7 @@ TEST_F(MacGuardTest, WithoutTrustNoTapIsAskedFor) {
     guard->start(uuidTextA, QuillmereModifier::option, false);
 
     EXPECT_TRUE(Simulation::taps().empty());
-    EXPECT_EQ(takeMessages(),
-              std::vector<std::string>{
-                  "Accessibility permission is not enabled. Dock locking was not started."});
+    EXPECT_EQ(takeMessages(), std::vector{builtText(PlatformText::guardUntrusted)});
 }
 
 TEST_F(MacGuardTest, ARefusedTapIsReportedAndLeavesNothingBehind) {
@@ -113,10 +118,7 @@ TEST_F(MacGuardTest, ARefusedTapIsReportedAndLeavesNothingBehind) {
     guard->start(uuidTextA, QuillmereModifier::option, false);
 
     EXPECT_FALSE(guard->isRunning());
-    EXPECT_EQ(
-        takeMessages(),
-        std::vector<std::string>{
-            "Could not create the CGEventTap. Make sure Accessibility permission is enabled."});
+    EXPECT_EQ(takeMessages(), std::vector{builtText(PlatformText::guardTapFailed)});
 }
 
 TEST_F(MacGuardTest, AScreenChangeThatLosesTheTargetRemovesTheTapAndItsReturnReinstallsIt) {

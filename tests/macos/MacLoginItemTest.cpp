@@ -1,5 +1,6 @@
 #include "platform/macos/MacLoginItem.h"
 
+#include "CaseName.h"
 #include "MacSimulation.h"
 #include "state/QuillmereLoginItem.h"
 
@@ -9,6 +10,7 @@ namespace quillmere::macos {
 namespace {
 
 using platform::LoginItemStatus;
+using testing_support::CaseName;
 
 struct StatusCase {
     long raw;
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(FourStatuses, MacLoginItemSwitchTest,
                                            SwitchCase{"RequiresApprovalOff", 2, false, 0, 1},
                                            SwitchCase{"NotFoundOn", 3, true, 1, 0},
                                            SwitchCase{"NotFoundOff", 3, false, 0, 1}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 TEST(MacLoginItemTest, PassesTheSystemsRefusalOnAndKeepsItsStatus) {
     macsim::SimAppService service;

@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 #include "ShellTestSupport.h"
+#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 
 #include <QSignalSpy>
@@ -96,9 +97,12 @@ private Q_SLOTS:
         QCOMPARE(userChanges.count(), 2);
         QCOMPARE(titles(f.bridge.languageOptions()),
                  (QStringList{"system=Follow System", "english=English", "chinese=Chinese"}));
+        // Only the names shown follow the platform; the stored values stay.
         QCOMPARE(titles(f.bridge.modifierOptions()),
-                 (QStringList{"option=⌥ Option", "control=⌃ Control", "shift=⇧ Shift",
-                              "command=⌘ Command"}));
+                 buildTextPlatform == TextPlatform::macOS
+                     ? (QStringList{"option=⌥ Option", "control=⌃ Control", "shift=⇧ Shift",
+                                    "command=⌘ Command"})
+                     : (QStringList{"option=Alt", "control=Ctrl", "shift=Shift", "command=Super"}));
     }
 
     void unknownRawValuesAreRefused() {

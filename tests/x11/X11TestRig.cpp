@@ -1,7 +1,5 @@
 #include "X11TestRig.h"
 
-#include "platform/x11/X11EventTapFactory.h"
-
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
@@ -126,9 +124,8 @@ void X11TestRig::turn(int timeoutMs) {
 }
 
 void X11TestRig::settle() {
-    // Work the backend put off for a moment (a look at the pointer after
-    // motion) is waited for; timers further off are not.
-    constexpr double shortWait = 2 * x11::motionCheckInterval;
+    // Tasks due in a moment are waited for; timers further off are not.
+    constexpr double shortWait = 0.1;
     for (int round = 0; round < 1000; ++round) {
         if (session_) {
             session_->synchronize();

@@ -106,12 +106,37 @@ function outerEdgeBands(monitors) {
             const [lo, hi] = [Math.min(side.at, inner), Math.max(side.at, inner)];
             for (const [a, b] of runs) {
                 bands.push(side.vertical
-                    ? {x1: lo, x2: hi, y1: a, y2: b}
-                    : {x1: a, x2: b, y1: lo, y2: hi});
+                    ? {vertical: true, x1: lo, x2: hi, y1: a, y2: b}
+                    : {vertical: false, x1: a, x2: b, y1: lo, y2: hi});
             }
         }
     }
-    return bands;
+    return mergeBands(bands);
+}
+
+// Bands of neighbouring monitors along one straight edge make one band, so
+// that a line may run along the whole edge.
+function mergeBands(bands) {
+    const across = b => b.vertical ? [b.x1, b.x2, b.y1] : [b.y1, b.y2, b.x1];
+    const order = (a, b) => {
+        if (a.vertical !== b.vertical)
+            return a.vertical ? 1 : -1;
+        const [p, q] = [across(a), across(b)];
+        return p[0] - q[0] || p[1] - q[1] || p[2] - q[2];
+    };
+    const merged = [];
+    for (const band of [...bands].sort(order)) {
+        const last = merged[merged.length - 1];
+        const sameEdge = last && last.vertical === band.vertical &&
+            across(last)[0] === across(band)[0] && across(last)[1] === across(band)[1];
+        if (sameEdge && !band.vertical && band.x1 <= last.x2)
+            last.x2 = Math.max(last.x2, band.x2);
+        else if (sameEdge && band.vertical && band.y1 <= last.y2)
+            last.y2 = Math.max(last.y2, band.y2);
+        else
+            merged.push({...band});
+    }
+    return merged;
 }
 
 function insideBand(bands, x1, y1, x2, y2) {
