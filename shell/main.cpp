@@ -25,6 +25,7 @@
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/SessionKind.h"
 #include "platform/qt/UntrustedSession.h"
+#include "platform/x11/X11ConnectionLoss.h"
 #include "platform/x11/X11Session.h"
 #include "platform/x11/XdgAutostartLoginItem.h"
 #endif
@@ -33,10 +34,13 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
@@ -51,6 +55,12 @@ QString firstStartupWarning;
 // Qt ends a process it cannot run (no display, a broken X connection) with
 // abort(); one line and an exit status are enough, and no core dump.
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+#if !defined(__APPLE__)
+    // Qt warns before it ends a process whose connection broke, with exit().
+    if (quillmere::x11::armedConnectionLost()) {
+        quillmere::x11::endForLostConnection();
+    }
+#endif
     if (type == QtFatalMsg) {
         // The first warning names the cause ("could not connect to display :1").
         const QString cause = firstStartupWarning.isEmpty() ? message : firstStartupWarning;
@@ -93,8 +103,18 @@ int main(int argc, char** argv) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    // A fixed threshold: glibc would otherwise raise it after the first large
+    // block is freed, and the next window's pictures would then fragment the
+    // heap that stays behind when the window closes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     useSoftwareRendering();
     QApplication app(argc, argv);
+#if !defined(__APPLE__)
+    std::optional<x11::ConnectionLossExit> qtConnectionLoss;
+    if (auto* x11App = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        qtConnectionLoss.emplace(x11App->display());
+    }
+#endif
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
@@ -128,7 +148,7 @@ int main(int argc, char** argv) {
     }
     QtOpener opener;
     EnvironmentLanguageSource languages;
-    x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
+    x11::XdgAutostartLoginItem loginItem(x11::runningExecutablePath());
 
     // GNOME's Wayland through Quillmere's extension; an X session when
     // Quillmere can guard it; otherwise one that says the permission is
@@ -207,7 +227,7 @@ int main(int argc, char** argv) {
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
 #if !defined(__APPLE__)
-        // A damaged settings file is rewritten only once the user changes something.
+        // Nothing reaches the settings file before the user changes something.
         QObject::connect(&bridge, &QuillmereModelBridge::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
         QObject::connect(&delegate.statusMenu(), &StatusMenuController::userChangedSettings,

@@ -89,8 +89,9 @@ public:
     // An X11 session (not Wayland, not XWayland) whose server has XInput 2.3
     // and XFixes 5 or later.
     platform::AccessibilityTrust& trust();
-    // The desktop dock's edge where it publishes one with the same strings
-    // (Plank's "position"); otherwise no value.
+    // The edge of the desktop's dock: Dash to Dock, Ubuntu Dock, Plank or an
+    // autohiding xfce4-panel (see platform/linux/LinuxDockPreferences.h),
+    // followed while it runs; no value when no dock was found.
     platform::DockPreferences& dock();
 
     class Impl;

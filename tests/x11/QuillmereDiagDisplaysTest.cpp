@@ -27,13 +27,15 @@ protected:
         }
     }
 
-    // Without the dock's settings schema: the dock position is "bottom" whatever this machine has.
+    // Without the docks' settings schemas and without a session bus: no dock is
+    // found, and the position is "bottom", whatever this machine has.
     DiagRun diag(const std::string& arguments) {
         // An empty display_ leaves DISPLAY unset: no server to talk to.
         const std::string command =
-            (display_.empty() ? std::string("env -u DISPLAY") : "env DISPLAY=" + display_) +
-            " XDG_SESSION_TYPE=x11 XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent "
-            "GSETTINGS_BACKEND=memory " +
+            "env -u DBUS_SESSION_BUS_ADDRESS " +
+            (display_.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display_) +
+            " XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR=/nonexistent XDG_DATA_DIRS=/nonexistent"
+            " XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
             QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -94,7 +96,7 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
               "{\"session\":\"x11\",\"backend\":\"x11\",\"trusted\":true,"
-              "\"dockPosition\":\"bottom\",\"displays\":["
+              "\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
@@ -113,8 +115,9 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
          {std::string("session: x11\n"), std::string("backend: x11\n"),
-          std::string("trusted: yes\n"), std::string("dock position: bottom\n"),
-          std::string("display 1: DUMMY0 (main)\n"),
+          std::string("trusted: yes\n"),
+          std::string("dock: none found (the bottom edge is assumed)\n"),
+          std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
           std::string("  frame:        0,0 1920x1080 (desktop space)\n"),
           std::string("  global frame: 0,0 1920x1080\n")}) {

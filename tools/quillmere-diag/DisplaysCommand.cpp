@@ -114,6 +114,21 @@ std::string readableRect(const Rect& r) {
     return number(r.x) + "," + number(r.y) + " " + number(r.width) + "x" + number(r.height);
 }
 
+// What the dock's edge means for the zones, after its name.
+const char* positionNote(DockPosition position) {
+    switch (position) {
+    case DockPosition::top:
+        return " (a dock at the top gets no trigger zones)";
+    case DockPosition::unrecognized:
+        return " (no trigger zones)";
+    case DockPosition::bottom:
+    case DockPosition::left:
+    case DockPosition::right:
+        break;
+    }
+    return "";
+}
+
 // Which kind of session this is and what serves it.
 struct SessionReport {
     std::string session;
@@ -124,6 +139,7 @@ struct SessionReport {
 };
 
 std::string json(const SessionReport& report, bool trusted, DockPosition position,
+                 const std::optional<std::string>& dock,
                  const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
     out << "{\"session\":" << jsonString(report.session)
@@ -133,7 +149,8 @@ std::string json(const SessionReport& report, bool trusted, DockPosition positio
             << (report.extensionVersion ? jsonString(*report.extensionVersion) : "null") << "}";
     }
     out << ",\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
-        << positionName(position) << "\",\"displays\":[";
+        << positionName(position) << "\",\"dock\":" << (dock ? jsonString(*dock) : "null")
+        << ",\"displays\":[";
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const DisplaySnapshot& d = displays[i];
         out << (i == 0 ? "" : ",") << "{\"id\":" << jsonString(d.id)
@@ -153,6 +170,7 @@ std::string json(const SessionReport& report, bool trusted, DockPosition positio
 }
 
 std::string table(const SessionReport& report, bool trusted, DockPosition position,
+                  const std::optional<std::string>& dock,
                   const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
     out << "session: " << report.session << '\n' << "backend: " << report.backend << '\n';
@@ -163,7 +181,9 @@ std::string table(const SessionReport& report, bool trusted, DockPosition positi
             << '\n';
     }
     out << "trusted: " << (trusted ? "yes" : "no (" + report.untrustedReason + ")") << '\n'
-        << "dock position: " << positionName(position) << '\n';
+        << "dock: " << (dock ? *dock : std::string("none found (the bottom edge is assumed)"))
+        << '\n'
+        << "dock position: " << positionName(position) << positionNote(position) << '\n';
     if (displays.empty()) {
         out << "no displays\n";
     }
@@ -204,8 +224,9 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
                                           opener, settings, languages, loginItem};
         const auto displays = DockMouseGuard::displays(platform);
         const DockPosition position = DockUtils::getDockPosition(dock);
-        out << (asJson ? json(session, trust.isProcessTrusted(), position, displays)
-                       : table(session, trust.isProcessTrusted(), position, displays));
+        const std::optional<std::string> dockName = dock.dockName();
+        out << (asJson ? json(session, trust.isProcessTrusted(), position, dockName, displays)
+                       : table(session, trust.isProcessTrusted(), position, dockName, displays));
         return exitSuccess;
     };
 
