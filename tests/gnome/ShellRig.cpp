@@ -83,6 +83,25 @@ std::optional<ShellDriver::StatusItem> ShellDriver::statusItem() {
     return StatusItem{reply[1].toString(), geometry[0], geometry[1], geometry[2], geometry[3]};
 }
 
+std::vector<ShellDriver::Window> ShellDriver::windows() {
+    std::vector<Window> windows;
+    const QVariantList reply = callDriver(QStringLiteral("Windows")).arguments();
+    if (reply.isEmpty()) {
+        return windows;
+    }
+    const QDBusArgument array = reply[0].value<QDBusArgument>();
+    array.beginArray();
+    while (!array.atEnd()) {
+        Window w;
+        array.beginStructure();
+        array >> w.title >> w.x >> w.y >> w.width >> w.height;
+        array.endStructure();
+        windows.push_back(w);
+    }
+    array.endArray();
+    return windows;
+}
+
 void ShellDriver::leaveOverview() {
     callDriver(QStringLiteral("LeaveOverview"));
 }

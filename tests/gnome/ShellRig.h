@@ -47,6 +47,14 @@ public:
         int height = 0;
     };
     static std::optional<StatusItem> statusItem();
+    struct Window {
+        QString title;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static std::vector<Window> windows();
 };
 
 // One logical monitor to apply through Mutter's DisplayConfig.

@@ -19,6 +19,7 @@ const interfaceXml = `
     <method name="StatusItem">
       <arg type="b" direction="out"/><arg type="s" direction="out"/><arg type="ai" direction="out"/>
     </method>
+    <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
   </interface>
@@ -80,6 +81,14 @@ class Driver {
         const [x, y] = button.get_transformed_position();
         const [width, height] = button.get_transformed_size();
         return [true, icon?.icon_name ?? '', [x, y, width, height].map(Math.round)];
+    }
+
+    // Every window's title and frame.
+    Windows() {
+        return global.get_window_actors().map(a => a.meta_window).map(w => {
+            const r = w.get_frame_rect();
+            return [w.get_title() ?? '', r.x, r.y, r.width, r.height];
+        });
     }
 
     // The shell starts in the overview, where every dock shows.
