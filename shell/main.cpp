@@ -2,6 +2,7 @@
 // The one place that picks the backends and wires them into the event loop.
 
 #include "AppDelegate.h"
+#include "DesktopNotice.h"
 #include "FramelessWindowShape.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
@@ -10,6 +11,8 @@
 #include "QuillmereWindowController.h"
 #include "SingleInstance.h"
 #include "StatusMenuController.h"
+#include "engine/QuillmerePreferences.h"
+#include "platform/qt/DesktopSettingsOpener.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QtOpener.h"
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
 
     QtMainQueue queue;
     QtSettingsStore settings;
-    QtOpener opener;
+    QtOpener links;
     EnvironmentLanguageSource languages;
     x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
 
@@ -115,11 +118,28 @@ int main(int argc, char** argv) {
     } else {
         untrusted = std::make_unique<UntrustedSession>();
     }
+    platform::DockPreferences& dock = session ? session->dock() : untrusted->dock();
+    platform::AccessibilityTrust& trust = session ? session->trust() : untrusted->trust();
+    // The settings places in the desktop's own programs, said in a notice where there are none.
+    DesktopSettingsOpener opener(
+        links,
+        [&dock, &trust] {
+            const auto name = dock.dockName();
+            return desktop::Desktop{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+                                    name ? desktop::dockKindNamed(*name) : std::nullopt,
+                                    trust.grant()};
+        },
+        [&settings, &languages, &trust](desktop::SettingsPlace place) {
+            const TextPair text = platformText(desktopNoticeText(place), trust.grant());
+            showDesktopNotice(
+                QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
+                                                 text.english, text.chinese, languages)));
+        });
     platform::Platform platform{queue,
                                 session ? session->taps() : untrusted->taps(),
                                 session ? session->displays() : untrusted->displays(),
-                                session ? session->dock() : untrusted->dock(),
-                                session ? session->trust() : untrusted->trust(),
+                                dock,
+                                trust,
                                 opener,
                                 settings,
                                 languages,

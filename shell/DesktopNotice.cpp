@@ -1,0 +1,22 @@
+#include "DesktopNotice.h"
+
+#include <QMessageBox>
+
+namespace quillmere {
+
+PlatformText desktopNoticeText(desktop::SettingsPlace place) {
+    return place == desktop::SettingsPlace::accessibility ? PlatformText::permissionNotice
+                                                          : PlatformText::dockSettingsNotice;
+}
+
+void showDesktopNotice(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillmere"), text,
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
+} // namespace quillmere
