@@ -4,11 +4,6 @@
 
 namespace quillmere {
 
-PlatformText desktopNoticeText(desktop::SettingsPlace place) {
-    return place == desktop::SettingsPlace::accessibility ? PlatformText::permissionNotice
-                                                          : PlatformText::dockSettingsNotice;
-}
-
 void showDesktopNotice(const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quillmere"), text,
                                 QMessageBox::Ok);

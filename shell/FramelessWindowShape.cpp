@@ -6,12 +6,18 @@
 #include <cmath>
 #include <string>
 
+#if !defined(__APPLE__)
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes last.
 #include <X11/Xlib.h>
+#endif
 
 namespace quillmere {
 
 bool FramelessWindowShape::compositorRunning() {
+#if defined(__APPLE__)
+    // The window server composites every window.
+    return true;
+#else
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) {
@@ -20,6 +26,7 @@ bool FramelessWindowShape::compositorRunning() {
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     const Atom selection = XInternAtom(display, name.c_str(), False);
     return XGetSelectionOwner(display, selection) != 0;
+#endif
 }
 
 QRegion FramelessWindowShape::roundedRegion(QSize size, int radius) {

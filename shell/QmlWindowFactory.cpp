@@ -1,6 +1,7 @@
 #include "QmlWindowFactory.h"
 
 #include "FramelessWindowShape.h"
+#include "ShadowImageProvider.h"
 
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -20,6 +21,7 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
     if (!engine_) {
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/"));
+        ShadowImageProvider::install(*engine_);
     }
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Quillmere/") + fileName));
     const bool composited = !compositing_ || compositing_();

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The main window's whole surface: title bar, the pin panel and the pop-up
@@ -20,6 +19,8 @@ Item {
 
     readonly property bool dark: theme.dark
     readonly property color accent: theme.accent
+    readonly property color accentFill: theme.accentFill
+    readonly property color accentText: theme.accentText
     readonly property bool pinActive: model.pinActive
     readonly property bool popUpBlockActive: model.popUpBlockActive
 
@@ -49,36 +50,36 @@ Item {
     Item {
         id: clipped
         anchors.fill: parent
-        layer.enabled: true
-        layer.smooth: true
-        layer.effect: Effects.OpacityMask {
-            maskSource: Rectangle {
-                width: clipped.width
-                height: clipped.height
-                radius: 24
-            }
-        }
 
-        // windowBackground
+        // windowBackground: every layer keeps the window's rounded shape
+        // itself, so nothing has to be masked.
         Item {
             id: windowBackground
             anchors.fill: parent
 
             Rectangle {
                 anchors.fill: parent
+                radius: 24
                 color: colors.windowUltraThinMaterial
             }
             GradientFill {
                 anchors.fill: parent
+                radius: 24
                 colors: windowPalette.windowGradient
             }
-            GradientFill {
+            Item {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 height: 150
-                direction: "vertical"
-                colors: windowPalette.windowTopHighlight
+                clip: true
+                GradientFill {
+                    width: parent.width
+                    height: parent.height + 24
+                    radius: 24
+                    direction: "vertical"
+                    colors: windowPalette.windowTopHighlight
+                }
             }
             Rectangle {
                 anchors.fill: parent
@@ -86,10 +87,6 @@ Item {
                 color: "transparent"
                 border.width: 1
                 border.color: Qt.rgba(1, 1, 1, root.dark ? 0.08 : 0.28)
-                layer.enabled: true
-                layer.effect: Effects.FastBlur {
-                    radius: 0.6
-                }
             }
         }
 
@@ -146,14 +143,6 @@ Item {
                 rightPadding: 4
                 topPadding: 3
                 bottomPadding: 3
-                layer.enabled: true
-                layer.effect: Effects.DropShadow {
-                    transparentBorder: true
-                    verticalOffset: 2
-                    radius: 5
-                    samples: 11
-                    color: Qt.rgba(0, 0, 0, root.dark ? 0.22 : 0.1)
-                }
                 Accessible.role: Accessible.StaticText
                 Accessible.name: "Quillmere"
 
@@ -163,49 +152,51 @@ Item {
                     height: 22
                     anchors.verticalCenter: parent.verticalCenter
 
+                    Shadow {
+                        anchors.fill: parent
+                        visible: appIconImage.status === Image.Ready
+                        blur: 5
+                        cornerRadius: 5
+                        offsetY: 2
+                        color: colors.alpha(root.accent, 0.22)
+                    }
+                    // The icon's own tile is already rounded.
                     Image {
                         id: appIconImage
                         anchors.fill: parent
                         source: "AppIcon.svg"
                         sourceSize: Qt.size(44, 44)
                         fillMode: Image.PreserveAspectFit
-                        visible: false
-                    }
-                    Rectangle {
-                        id: appIconMask
-                        anchors.fill: parent
-                        radius: 5
-                        visible: false
-                    }
-                    Effects.RectangularGlow {
-                        anchors.fill: parent
-                        anchors.topMargin: 2
-                        anchors.bottomMargin: -2
-                        visible: appIconImage.status === Image.Ready
-                        glowRadius: 5
-                        cornerRadius: 5 + glowRadius
-                        color: colors.alpha(root.accent, 0.22)
-                    }
-                    Effects.OpacityMask {
-                        anchors.fill: parent
-                        visible: appIconImage.status === Image.Ready
-                        source: appIconImage
-                        maskSource: appIconMask
                     }
                     Symbol {
                         anchors.fill: parent
                         visible: appIconImage.status !== Image.Ready
                         name: "dock.rectangle"
                         size: 16
-                        color: root.accent
+                        color: root.accentText
                     }
                 }
-                Text {
+                Item {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Quillmere"
-                    font.pixelSize: 18
-                    font.weight: Font.DemiBold
-                    color: colors.alpha(colors.label, root.dark ? 0.92 : 0.86)
+                    width: titleText.implicitWidth
+                    height: titleText.implicitHeight
+
+                    // The stack's shadow, drawn without a blur: a glyph copy
+                    // two pixels down, lighter than the blurred one would be dark.
+                    Text {
+                        y: 2
+                        text: titleText.text
+                        font: titleText.font
+                        color: Qt.rgba(0, 0, 0, root.dark ? 0.22 : 0.1)
+                        opacity: 0.5
+                    }
+                    Text {
+                        id: titleText
+                        text: "Quillmere"
+                        font.pixelSize: 18
+                        font.weight: Font.DemiBold
+                        color: colors.alpha(colors.label, root.dark ? 0.92 : 0.86)
+                    }
                 }
             }
 
@@ -263,7 +254,7 @@ Item {
 
                         PanelIcon {
                             systemImage: "lock"
-                            tint: root.accent
+                            tint: root.accentFill
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -291,6 +282,7 @@ Item {
                             isActive: root.pinActive
                             dark: root.dark
                             accent: root.accent
+                            accentText: root.accentText
                         }
                     }
 
@@ -304,6 +296,31 @@ Item {
                         flickableDirection: Flickable.HorizontalFlick
                         boundsBehavior: Flickable.StopAtBounds
                         clip: true
+                        // Cards that do not fit must not pass unnoticed.
+                        ScrollBar.horizontal: ScrollBar {
+                            objectName: "displayScrollBar"
+                            policy: displayPicker.contentWidth > displayPicker.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                        }
+
+                        // Brings the chosen card fully into view, with the row's padding.
+                        function revealSelected() {
+                            for (let i = 0; i < cardRepeater.count; ++i) {
+                                const card = cardRepeater.itemAt(i);
+                                if (!card || !card.isSelected) {
+                                    continue;
+                                }
+                                const left = card.mapToItem(cardRow, 0, 0).x - 12;
+                                const right = left + card.width + 24;
+                                const limit = Math.max(0, contentWidth - width);
+                                if (left < contentX) {
+                                    contentX = Math.max(0, left);
+                                } else if (right > contentX + width) {
+                                    contentX = Math.min(limit, right - width);
+                                }
+                            }
+                        }
+                        onContentWidthChanged: Qt.callLater(revealSelected)
+                        onWidthChanged: Qt.callLater(revealSelected)
 
                         // A mouse wheel turned either way scrolls the row sideways.
                         WheelHandler {
@@ -327,6 +344,7 @@ Item {
                                 // By position, so that cards live on across model updates
                                 // and their selection and hover changes animate.
                                 Repeater {
+                                    id: cardRepeater
                                     model: root.model.displays.length
                                     delegate: DisplayChoiceCard {
                                         required property int index
@@ -338,7 +356,11 @@ Item {
                                         isSelected: entry.isSelected === true
                                         dark: root.dark
                                         accent: root.accent
+                                        accentText: root.accentText
+                                        accentFill: root.accentFill
                                         onAction: root.model.selectDisplay(entry.id)
+                                        onIsSelectedChanged: if (isSelected) Qt.callLater(displayPicker.revealSelected)
+                                        Component.onCompleted: if (isSelected) Qt.callLater(displayPicker.revealSelected)
                                     }
                                 }
                             }
@@ -352,7 +374,7 @@ Item {
                         Layout.topMargin: -4
                         text: root.model.lockButtonTitle
                         systemImage: root.pinActive ? "lock.open" : "lock"
-                        tint: root.pinActive ? colors.red : root.accent
+                        tint: root.pinActive ? colors.redFill : root.accentFill
                         enabled: root.model.hasSelectedDisplay
                         onClicked: root.model.toggleSelectedDisplayLock()
                         Behavior on tint { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }
@@ -362,12 +384,16 @@ Item {
 
             // hideDockPanel
             DockPanel {
+                objectName: "hideDockPanel"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 121
+                // Grows rather than let a two-line hint push the buttons into
+                // the panel's padding.
+                Layout.preferredHeight: Math.max(121, hideColumn.implicitHeight + 18)
                 dark: root.dark
                 accent: root.accent
 
                 ColumnLayout {
+                    id: hideColumn
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -379,7 +405,7 @@ Item {
 
                         PanelIcon {
                             systemImage: "eye.slash"
-                            tint: root.popUpBlockActive ? root.accent : colors.gray
+                            tint: root.popUpBlockActive ? root.accentFill : colors.gray
                             Behavior on tint { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
                         }
                         ColumnLayout {
@@ -394,12 +420,21 @@ Item {
                                 elide: Text.ElideRight
                             }
                             Text {
+                                id: hideDescription
                                 Layout.fillWidth: true
+                                // Room for both lines in either mode, so the
+                                // header stays put when the hint changes.
+                                Layout.preferredHeight: Math.ceil(hideDescriptionMetrics.lineSpacing * 2)
+                                verticalAlignment: Text.AlignTop
                                 text: root.model.hideDescriptionText
                                 font.pixelSize: 13
                                 color: colors.secondaryLabel
                                 wrapMode: Text.WordWrap
                                 maximumLineCount: 2
+                                FontMetrics {
+                                    id: hideDescriptionMetrics
+                                    font: hideDescription.font
+                                }
                             }
                         }
                         StatusPill {
@@ -408,6 +443,7 @@ Item {
                             isActive: root.popUpBlockActive
                             dark: root.dark
                             accent: root.accent
+                            accentText: root.accentText
                         }
                     }
 
@@ -428,6 +464,7 @@ Item {
                             isActive: root.popUpBlockActive
                             dark: root.dark
                             accent: root.accent
+                            accentText: root.accentText
                             onClicked: root.model.toggleHideDockOnAllDisplays()
                         }
 
@@ -451,6 +488,7 @@ Item {
                                 isActive: false
                                 dark: root.dark
                                 accent: root.accent
+                                accentText: root.accentText
                                 onClicked: root.model.openDesktopAndDockSettings()
                                 Behavior on x { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
                                 Behavior on opacity { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // One display in the main window's picker: its picture, name and role.
@@ -13,6 +12,8 @@ Item {
     property bool isSelected
     property bool dark
     property color accent
+    property color accentText
+    property color accentFill
     signal action()
 
     readonly property bool isHovered: hover.hovered
@@ -24,6 +25,10 @@ Item {
     width: 176
     height: 142
     scale: isLifted ? 1.012 : 1.0
+    // Scaled as one picture: the software renderer draws translucent rounded
+    // shapes under a fractional scale in overlapping strips.
+    layer.enabled: scale !== 1.0
+    layer.smooth: true
     Behavior on scale { NumberAnimation { duration: card.isHovered ? 140 : 240; easing.type: Easing.OutCubic } }
 
     Rectangle {
@@ -56,21 +61,29 @@ Item {
         anchors.bottomMargin: 9
         spacing: 8
 
-        Image {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 122
             height: 70
-            source: card.display && card.display.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
-            sourceSize: Qt.size(244, 140)
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            layer.enabled: true
-            layer.effect: Effects.DropShadow {
-                transparentBorder: true
-                verticalOffset: 5
-                radius: 9
-                samples: 19
+
+            // The picture's shadow follows its painted outline's box.
+            Shadow {
+                x: (parent.width - picture.paintedWidth) / 2
+                y: (parent.height - picture.paintedHeight) / 2
+                width: picture.paintedWidth
+                height: picture.paintedHeight
+                blur: 9
+                cornerRadius: 6
+                offsetY: 5
                 color: Qt.rgba(0, 0, 0, 0.06)
+            }
+            Image {
+                id: picture
+                anchors.fill: parent
+                source: card.display && card.display.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
+                sourceSize: Qt.size(244, 140)
+                fillMode: Image.PreserveAspectFit
+                smooth: true
             }
         }
 
@@ -84,7 +97,7 @@ Item {
                 text: card.shownName
                 font.pixelSize: 13
                 font.weight: card.isSelected ? Font.Bold : Font.Medium
-                color: card.isSelected ? card.accent : colors.alpha(colors.label, 0.88)
+                color: card.isSelected ? card.accentText : colors.alpha(colors.label, 0.88)
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
@@ -97,6 +110,7 @@ Item {
                 width: Math.min(role.implicitWidth + 18, parent.width)
                 height: role.implicitHeight + 8
                 radius: height / 2
+                antialiasing: true
                 color: card.isSelected ? (card.dark ? Qt.rgba(1, 1, 1, 0.13) : Qt.rgba(0, 0, 0, 0.06)) : (card.dark ? Qt.rgba(1, 1, 1, 0.095) : Qt.rgba(0, 0, 0, 0.05))
 
                 Text {
@@ -106,7 +120,7 @@ Item {
                     text: card.roleLabel
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
-                    color: card.isSelected ? card.accent : colors.secondaryLabel
+                    color: card.isSelected ? card.accentText : colors.secondaryLabel
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -129,18 +143,17 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
         Behavior on scale { NumberAnimation { duration: 240; easing.type: Easing.OutBack; easing.overshoot: 0.6 } }
 
-        Effects.RectangularGlow {
+        Shadow {
             anchors.fill: parent
-            anchors.topMargin: 3
-            anchors.bottomMargin: -3
-            glowRadius: 6
-            cornerRadius: width / 2 + glowRadius
+            blur: 6
+            cornerRadius: width / 2
+            offsetY: 3
             color: Qt.rgba(card.accent.r, card.accent.g, card.accent.b, 0.24)
         }
         Rectangle {
             anchors.fill: parent
             radius: width / 2
-            color: card.accent
+            color: card.accentFill
         }
         Symbol {
             anchors.centerIn: parent

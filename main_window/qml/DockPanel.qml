@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The rounded translucent card that frames each of the main window's panels.
@@ -14,25 +13,20 @@ Item {
     PlatformColors { id: colors; dark: panel.dark }
     QuillmerePalette { id: windowPalette; dark: panel.dark; accent: panel.accent }
 
-    Effects.RectangularGlow {
+    Shadow {
         anchors.fill: surface
-        anchors.leftMargin: -8
-        anchors.rightMargin: 8
-        anchors.topMargin: -8
-        anchors.bottomMargin: 8
-        glowRadius: 18
-        spread: 0
-        cornerRadius: 12 + glowRadius
+        blur: 18
+        cornerRadius: 12
+        offsetX: -8
+        offsetY: -8
         color: Qt.rgba(1, 1, 1, panel.dark ? 0.03 : 0.28)
     }
 
-    Effects.RectangularGlow {
+    Shadow {
         anchors.fill: surface
-        anchors.topMargin: 12
-        anchors.bottomMargin: -12
-        glowRadius: 20
-        spread: 0
-        cornerRadius: 12 + glowRadius
+        blur: 20
+        cornerRadius: 12
+        offsetY: 12
         color: Qt.rgba(0, 0, 0, panel.dark ? 0.396 : 0.18)
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The round symbol badge at the start of a panel's header.
@@ -12,12 +11,11 @@ Item {
     implicitWidth: 48
     implicitHeight: 48
 
-    Effects.RectangularGlow {
+    Shadow {
         anchors.fill: parent
-        anchors.topMargin: 6
-        anchors.bottomMargin: -6
-        glowRadius: 12
-        cornerRadius: width / 2 + glowRadius
+        blur: 12
+        cornerRadius: width / 2
+        offsetY: 6
         color: Qt.rgba(icon.tint.r, icon.tint.g, icon.tint.b, 0.24)
     }
     GradientFill {

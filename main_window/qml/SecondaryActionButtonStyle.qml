@@ -11,6 +11,7 @@ Button {
     property bool isActive
     property bool dark
     property color accent
+    property color accentText
 
     PlatformColors { id: colors; dark: button.dark }
     QuillmerePalette { id: windowPalette; dark: button.dark; accent: button.accent }
@@ -38,7 +39,7 @@ Button {
                 text: button.text
                 font.pixelSize: 13
                 font.bold: true
-                color: button.isActive ? button.accent : colors.alpha(colors.label, 0.82)
+                color: button.isActive ? button.accentText : colors.alpha(colors.label, 0.82)
                 Behavior on color { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
             }
         }

@@ -9,6 +9,7 @@ Item {
     property bool isActive
     property bool dark
     property color accent
+    property color accentText
 
     PlatformColors { id: colors; dark: pill.dark }
 
@@ -34,7 +35,7 @@ Item {
         text: pill.text
         font.pixelSize: 13
         font.bold: true
-        color: pill.isActive ? pill.accent : colors.secondaryLabel
+        color: pill.isActive ? pill.accentText : colors.secondaryLabel
         Behavior on color { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }
     }
 }

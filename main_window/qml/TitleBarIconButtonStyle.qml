@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The round glass button of the title bar, showing one symbol.
@@ -30,12 +29,11 @@ Button {
         implicitWidth: 34
         implicitHeight: 34
 
-        Effects.RectangularGlow {
+        Shadow {
             anchors.fill: parent
-            anchors.topMargin: 4
-            anchors.bottomMargin: -4
-            glowRadius: 8
-            cornerRadius: width / 2 + glowRadius
+            blur: 8
+            cornerRadius: width / 2
+            offsetY: 4
             color: Qt.rgba(0, 0, 0, button.dark ? 0.22 : 0.1)
         }
         Item {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // One of the title bar's round window buttons.
@@ -24,13 +23,11 @@ Item {
         scale: button.isHovered ? 1.1 : 1.0
         Behavior on scale { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
 
-        layer.enabled: true
-        layer.effect: Effects.DropShadow {
-            transparentBorder: true
-            horizontalOffset: 0
-            verticalOffset: 2
-            radius: 5
-            samples: 11
+        Shadow {
+            anchors.fill: parent
+            blur: 5
+            cornerRadius: width / 2
+            offsetY: 2
             color: Qt.rgba(button.color.r, button.color.g, button.color.b, button.isHovered ? 0.26 : 0)
             Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
         }

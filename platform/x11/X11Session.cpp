@@ -72,6 +72,8 @@ void X11Session::processPendingEvents() {
                    XGetEventData(display, &event.xcookie)) {
             impl_->taps.handle(event.xcookie);
             XFreeEventData(display, &event.xcookie);
+        } else {
+            impl_->taps.handle(event);
         }
     }
     if (configurationChanged && connection.usable()) {

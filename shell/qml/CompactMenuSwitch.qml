@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The small capsule switch of a status-menu row.
@@ -10,6 +9,7 @@ Button {
     property bool isOn
     property bool isEnabled: true
     property bool dark
+    property color accent: colors.blue
     signal activated()
 
     PlatformColors { id: colors; dark: control.dark }
@@ -28,8 +28,15 @@ Button {
         implicitWidth: 34
         implicitHeight: 18
         radius: height / 2
-        color: control.isOn ? colors.blue : colors.alpha(colors.tertiaryLabel, 0.22)
+        color: control.isOn ? control.accent : colors.alpha(colors.tertiaryLabel, 0.22)
 
+        Shadow {
+            anchors.fill: knob
+            blur: 1
+            cornerRadius: width / 2
+            offsetY: 1
+            color: Qt.rgba(0, 0, 0, 0.14)
+        }
         Rectangle {
             id: knob
             width: 15
@@ -38,14 +45,6 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             x: control.isOn ? parent.width - width - 1.5 : 1.5
             color: "white"
-            layer.enabled: true
-            layer.effect: Effects.DropShadow {
-                transparentBorder: true
-                verticalOffset: 1
-                radius: 1
-                samples: 3
-                color: Qt.rgba(0, 0, 0, 0.14)
-            }
             Behavior on x { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
         }
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects as Effects
+import Quillmere
 
 // A linear gradient of two or three evenly spread colours over the item,
 // optionally in a rounded rectangle. Runs from the top-leading to the
@@ -28,24 +28,10 @@ Item {
         }
     }
 
-    Rectangle {
-        id: mask
-        anchors.fill: parent
-        radius: fill.radius
-        visible: false
-    }
-
-    Effects.LinearGradient {
+    DiagonalGradient {
         anchors.fill: parent
         visible: fill.direction === "diagonal"
-        cached: false
-        start: Qt.point(0, 0)
-        end: Qt.point(width, height)
-        source: fill.radius > 0 ? mask : null
-        gradient: Gradient {
-            GradientStop { position: 0; color: fill.first }
-            GradientStop { position: 0.5; color: fill.middle }
-            GradientStop { position: 1; color: fill.last }
-        }
+        radius: fill.radius
+        colors: [fill.first, fill.middle, fill.last]
     }
 }

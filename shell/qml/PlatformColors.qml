@@ -15,6 +15,11 @@ QtObject {
     readonly property color orange: dark ? "#ff9f0a" : "#ff9500"
     readonly property color red: dark ? "#ff453a" : "#ff3b30"
     readonly property color gray: dark ? "#98989d" : "#8e8e93"
+    // The same hues where they colour text on the window's surfaces, or lie
+    // under white text, dark enough (or light enough) for 4.5:1.
+    readonly property color greenText: dark ? "#32d74b" : "#1e7b2f"
+    readonly property color orangeText: dark ? "#ff9f0a" : "#9a4d00"
+    readonly property color redFill: "#d12a1f"
 
     // Window-wide materials stand over the desktop and stay nearly opaque;
     // those of controls stand over the window and stay light.

@@ -45,7 +45,7 @@ Window {
         isChinese: window.texts.isChinese
         words: window.texts.platformTexts
         dark: window.theme.dark
-        accent: window.theme.accent
+        accent: window.theme.accentFill
         onOpenSettings: window.openSettingsRequested()
         onCancel: window.cancelRequested()
     }

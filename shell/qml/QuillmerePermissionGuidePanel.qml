@@ -37,6 +37,7 @@ Window {
         isChinese: window.texts.isChinese
         words: window.texts.platformTexts
         dark: window.theme.dark
+        accentFill: window.theme.accentFill
         appFileUrl: window.appFileUrl
         onClose: window.closeRequested()
     }

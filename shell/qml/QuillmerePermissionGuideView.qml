@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The guide's content: what to switch on, the icon to drag into the list, and
@@ -15,6 +14,7 @@ Item {
     // The system's own texts by name, each {english, chinese}.
     property var words: ({})
     property bool dark
+    property color accentFill: "#0062cc"
     property string appFileUrl
     signal close()
 
@@ -124,18 +124,23 @@ Item {
                     width: 1
                     height: 14
                 }
-                QuillmereDraggableAppIconView {
+                Item {
                     z: 0
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 82
                     height: 82
-                    appFileUrl: root.appFileUrl
-                    layer.enabled: true
-                    layer.effect: Effects.DropShadow {
-                        transparentBorder: true
-                        radius: 5
-                        samples: 11
+
+                    // Around the icon's rounded tile, which is inset by 3/64 of its size.
+                    Shadow {
+                        anchors.fill: parent
+                        anchors.margins: 4
+                        blur: 5
+                        cornerRadius: 17
                         color: Qt.rgba(0, 0, 0, 0.33)
+                    }
+                    QuillmereDraggableAppIconView {
+                        anchors.fill: parent
+                        appFileUrl: root.appFileUrl
                     }
                 }
             }
@@ -154,7 +159,7 @@ Item {
                 : root.pt("guideWaiting")
             font.pixelSize: root.isSuccess ? 13 : 10
             font.bold: root.isSuccess
-            color: root.isSuccess ? colors.green : root.guideState === "timeout" ? colors.orange : colors.secondaryLabel
+            color: root.isSuccess ? colors.greenText : root.guideState === "timeout" ? colors.orangeText : colors.secondaryLabel
         }
 
         Button {
@@ -178,7 +183,7 @@ Item {
             }
             background: Rectangle {
                 radius: 8
-                color: doneButton.pressed ? Qt.darker(colors.blue, 1.15) : colors.blue
+                color: doneButton.pressed ? Qt.darker(root.accentFill, 1.15) : root.accentFill
                 opacity: doneButton.enabled ? 1 : 0.45
             }
             onClicked: root.close()

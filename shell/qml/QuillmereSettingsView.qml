@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The settings window's surface: a header with the close button, and the
@@ -15,6 +14,8 @@ Item {
     required property var theme
 
     property bool hasAppeared: false
+    // The window's rounded shape, which every layer that reaches its edge keeps.
+    property real cornerRadius: 28
 
     readonly property bool dark: theme.dark
 
@@ -31,16 +32,18 @@ Item {
     height: 476
 
     PlatformColors { id: colors; dark: root.dark }
-    SettingsPalette { id: settingsPalette; dark: root.dark }
+    SettingsPalette { id: settingsPalette; dark: root.dark; accent: root.theme.accentFill; accentText: root.theme.accentText }
 
     Component.onCompleted: hasAppeared = true
 
     Rectangle {
         anchors.fill: parent
+        radius: root.cornerRadius
         color: colors.windowRegularMaterial
     }
     GradientFill {
         anchors.fill: parent
+        radius: root.cornerRadius
         colors: settingsPalette.windowGradient
     }
 
@@ -53,9 +56,15 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: headerRow.implicitHeight + 28
 
-            GradientFill {
+            Item {
                 anchors.fill: parent
-                colors: settingsPalette.headerGradient
+                clip: true
+                GradientFill {
+                    width: parent.width
+                    height: parent.height + root.cornerRadius
+                    radius: root.cornerRadius
+                    colors: settingsPalette.headerGradient
+                }
             }
 
             RowLayout {
@@ -71,12 +80,11 @@ Item {
                     Layout.preferredWidth: 30
                     Layout.preferredHeight: 30
 
-                    Effects.RectangularGlow {
+                    Shadow {
                         anchors.fill: parent
-                        anchors.topMargin: 4
-                        anchors.bottomMargin: -4
-                        glowRadius: 8
-                        cornerRadius: width / 2 + glowRadius
+                        blur: 8
+                        cornerRadius: width / 2
+                        offsetY: 4
                         color: settingsPalette.tone(settingsPalette.blue, 0.25)
                     }
                     GradientFill {
@@ -105,6 +113,8 @@ Item {
                     systemImage: "xmark"
                     symbolSize: 12
                     dark: root.dark
+                    accent: root.theme.accentFill
+                    accentText: root.theme.accentText
                     ToolTip.visible: hovered
                     ToolTip.delay: 700
                     ToolTip.text: root.t("Close", "关闭")
@@ -125,11 +135,14 @@ Item {
             id: scrollArea
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // Clear of the window's rounded bottom corners, which a rectangular
+            // clip would cut through.
+            Layout.bottomMargin: 12
             contentWidth: width
             contentHeight: sections.implicitHeight + 34
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
+            ScrollBar.vertical: ScrollBar { policy: scrollArea.contentHeight > scrollArea.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
 
             ColumnLayout {
                 id: sections
@@ -166,7 +179,7 @@ Item {
                             model: root.model.languageOptions
                             value: root.model.appLanguage
                             dark: root.dark
-                            accent: root.theme.accent
+                            accent: root.theme.accentFill
                             onPicked: value => root.model.appLanguage = value
                         }
                     }
@@ -197,7 +210,7 @@ Item {
                             model: root.model.modifierOptions
                             value: root.model.temporaryUnlockModifier
                             dark: root.dark
-                            accent: root.theme.accent
+                            accent: root.theme.accentFill
                             onPicked: value => root.model.temporaryUnlockModifier = value
                         }
                     }
@@ -229,6 +242,8 @@ Item {
                                 text: root.t("Privacy Policy", "隐私政策")
                                 systemImage: "doc.text"
                                 dark: root.dark
+                                accent: root.theme.accentFill
+                                accentText: root.theme.accentText
                                 onClicked: root.model.openPrivacyPolicy()
                             }
                             SettingsSecondaryButtonStyle {
@@ -236,6 +251,8 @@ Item {
                                 text: root.pt("settingsPermissionButton")
                                 systemImage: "lock.shield"
                                 dark: root.dark
+                                accent: root.theme.accentFill
+                                accentText: root.theme.accentText
                                 onClicked: root.model.openAccessibilitySettings()
                             }
                         }
@@ -267,6 +284,8 @@ Item {
                             text: root.t("Contact Support", "联系支持")
                             systemImage: "envelope"
                             dark: root.dark
+                            accent: root.theme.accentFill
+                            accentText: root.theme.accentText
                             onClicked: root.model.openSupportEmail()
                         }
                     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The settings window: frameless, fixed in size, rounded; dragging its
@@ -32,23 +31,10 @@ Window {
         onPressed: window.startSystemMove()
     }
 
-    Item {
-        id: clipped
-        anchors.fill: parent
-        layer.enabled: true
-        layer.smooth: true
-        layer.effect: Effects.OpacityMask {
-            maskSource: Rectangle {
-                width: clipped.width
-                height: clipped.height
-                radius: 28
-            }
-        }
-
-        QuillmereSettingsView {
-            model: window.model
-            windows: window.windows
-            theme: window.theme
-        }
+    QuillmereSettingsView {
+        model: window.model
+        windows: window.windows
+        theme: window.theme
+        cornerRadius: window.cornerRadius
     }
 }

@@ -11,7 +11,10 @@ Button {
     property bool dark
 
     PlatformColors { id: colors; dark: button.dark }
-    SettingsPalette { id: settingsPalette; dark: button.dark }
+    property color accent: Qt.rgba(0.03, 0.47, 0.98, 1)
+    property color accentText: accent
+
+    SettingsPalette { id: settingsPalette; dark: button.dark; accent: button.accent; accentText: button.accentText }
 
     implicitWidth: 28
     implicitHeight: 28

@@ -3,8 +3,11 @@ import QtQuick
 // The settings window's own colours, for the current scheme.
 QtObject {
     property bool dark
+    // The desktop's accent, under white and as text.
+    property color accent: Qt.rgba(0.03, 0.47, 0.98, 1)
+    property color accentText: accent
 
-    readonly property color blue: Qt.rgba(0.03, 0.47, 0.98, 1)
+    readonly property color blue: accent
     readonly property color sky: Qt.rgba(0.12, 0.58, 0.92, 1)
     readonly property color indigo: Qt.rgba(0.34, 0.39, 0.95, 1)
     readonly property color mint: Qt.rgba(0.02, 0.62, 0.64, 1)

@@ -10,7 +10,10 @@ Button {
     property string systemImage
     property bool dark
 
-    SettingsPalette { id: settingsPalette; dark: button.dark }
+    property color accent: Qt.rgba(0.03, 0.47, 0.98, 1)
+    property color accentText: accent
+
+    SettingsPalette { id: settingsPalette; dark: button.dark; accent: button.accent; accentText: button.accentText }
 
     leftPadding: 12
     rightPadding: 12
@@ -27,14 +30,14 @@ Button {
             anchors.verticalCenter: parent.verticalCenter
             name: button.systemImage
             size: 13
-            color: settingsPalette.blue
+            color: settingsPalette.accentText
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: button.text
             font.pixelSize: 13
             font.weight: Font.DemiBold
-            color: settingsPalette.blue
+            color: settingsPalette.accentText
         }
     }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // A tinted glass card holding one group of settings under a symbol and title.
@@ -27,26 +26,22 @@ Item {
         id: hover
     }
 
-    Effects.RectangularGlow {
+    Shadow {
         anchors.fill: parent
-        anchors.topMargin: section.isHovered ? 5 : 3
-        anchors.bottomMargin: -anchors.topMargin
-        glowRadius: section.isHovered ? 12 : 8
-        cornerRadius: 10 + glowRadius
+        blur: section.isHovered ? 12 : 8
+        cornerRadius: 10
+        offsetY: section.isHovered ? 5 : 3
         color: colors.alpha(section.backgroundTint, section.dark ? (section.isHovered ? 0.16 : 0.08) : (section.isHovered ? 0.12 : 0.06))
-        Behavior on glowRadius { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
-        Behavior on anchors.topMargin { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+        Behavior on offsetY { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutQuad } }
     }
-    Effects.RectangularGlow {
+    Shadow {
         anchors.fill: parent
-        anchors.topMargin: section.isHovered ? 5 : 3
-        anchors.bottomMargin: -anchors.topMargin
-        glowRadius: section.isHovered ? 12 : 8
-        cornerRadius: 10 + glowRadius
+        blur: section.isHovered ? 12 : 8
+        cornerRadius: 10
+        offsetY: section.isHovered ? 5 : 3
         color: Qt.rgba(0, 0, 0, section.dark ? (section.isHovered ? 0.18 : 0.12) : (section.isHovered ? 0.045 : 0.025))
-        Behavior on glowRadius { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
-        Behavior on anchors.topMargin { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
+        Behavior on offsetY { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
         Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutQuad } }
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillmere
 
@@ -17,6 +18,7 @@ Item {
     property bool isOn
     property real rowWidth: 208
     property bool dark
+    property color accent: colors.blue
     signal action()
 
     readonly property bool isHovered: hover.hovered && isEnabled && !hasSwitch
@@ -51,7 +53,7 @@ Item {
                 width: 24
                 height: 24
                 radius: 12
-                color: colors.blue
+                color: row.accent
                 visible: row.isSelected
             }
             Symbol {
@@ -65,15 +67,24 @@ Item {
             }
         }
         Text {
+            id: titleText
+            objectName: "menuRowTitle"
             Layout.leftMargin: 8
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             text: row.title
             font.pixelSize: 13
             font.weight: Font.Medium
+            // A long title first gets a little smaller, then elided with the
+            // whole of it in a tooltip.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 11
             color: row.isEnabled ? colors.label : colors.alpha(colors.secondaryLabel, 0.45)
             elide: Text.ElideRight
             maximumLineCount: 1
+            ToolTip.visible: titleText.truncated && hover.hovered
+            ToolTip.delay: 500
+            ToolTip.text: row.title
         }
         Item {
             Layout.preferredWidth: 8
@@ -84,6 +95,7 @@ Item {
             isOn: row.isOn
             isEnabled: row.isEnabled
             dark: row.dark
+            accent: row.accent
             onActivated: row.action()
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects as Effects
 import Quillmere
 
 // The status menu: a pop-up panel of custom rows built from the controller's
@@ -31,13 +30,12 @@ Window {
         focus: true
         Keys.onEscapePressed: window.menu.dismiss()
 
-        Effects.RectangularGlow {
+        Shadow {
             visible: window.composited
             anchors.fill: panel
-            anchors.topMargin: 3
-            anchors.bottomMargin: -3
-            glowRadius: 9
-            cornerRadius: 8 + glowRadius
+            blur: 9
+            cornerRadius: 8
+            offsetY: 3
             color: Qt.rgba(0, 0, 0, window.dark ? 0.45 : 0.2)
         }
 
@@ -76,6 +74,7 @@ Window {
                                 hasSwitch: entry.modelData.kind === "switch"
                                 isOn: entry.modelData.isOn === true
                                 dark: window.dark
+                                accent: window.theme.accentFill
                                 onAction: window.menu.activate(entry.index)
                             }
                         }

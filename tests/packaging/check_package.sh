@@ -111,11 +111,12 @@ for path in "${!library_paths[@]}"; do
     fail "Depends lacks $package, which provides ${library_paths[$path]}"
   fi
 done
-# The SVG pictures need the SVG image plugin, links xdg-open, the Chinese
-# texts a CJK font.
+# The SVG pictures need the SVG image plugin, links xdg-open, the texts the
+# Latin and Chinese fonts the application asks for.
 has_dependency libqt6svg6 || fail "Depends lacks libqt6svg6"
 has_dependency xdg-utils || fail "Depends lacks xdg-utils"
-has_dependency fonts-wqy-microhei || fail "Depends lacks a CJK font"
+has_dependency fonts-noto-core || fail "Depends lacks Noto Sans"
+has_dependency fonts-noto-cjk || fail "Depends lacks Noto Sans CJK"
 
 # The desktop entry launches what the package ships.
 desktop=$work/root/usr/share/applications/quillmere.desktop

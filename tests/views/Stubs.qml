@@ -31,6 +31,8 @@ QtObject {
     property QtObject theme: QtObject {
         property bool dark: false
         property color accent: "#007aff"
+        property color accentFill: "#0062cc"
+        property color accentText: "#0062cc"
     }
 
     property QtObject texts: QtObject {

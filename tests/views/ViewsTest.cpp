@@ -2,6 +2,8 @@
 // window builds cleanly, each control calls the operation it stands for, and
 // every symbol the views name is drawn by the icon font.
 
+#include "ShadowImageProvider.h"
+#include "SoftwareRendering.h"
 #include "SymbolTable.h"
 
 #include <QFontDatabase>
@@ -54,6 +56,7 @@ class ViewsTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        useSoftwareRendering();
         QVERIFY(QFontDatabase::addApplicationFont(
                     QStringLiteral(":/Quillmere/MaterialIcons-Regular.ttf")) >= 0);
     }
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void init() {
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/"));
+        ShadowImageProvider::install(*engine_);
         QQmlComponent component(engine_.get(), QUrl::fromLocalFile(QStringLiteral(
                                                    QUILLMERE_VIEWS_TEST_DIR "/Stubs.qml")));
         stubs_.reset(component.create());

@@ -2,6 +2,7 @@
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "X11Fixture.h"
 #include "platform/x11/Edid.h"
+#include "platform/x11/MonitorIdentity.h"
 
 #include <array>
 #include <cstdio>
@@ -74,14 +75,16 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
         rig().arrange({{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1920, 1080, 1920, 0, true}}));
     const std::string edid = edidNamed("Quill \"27\"");
     rig().setEdid("DUMMY0", std::vector<std::uint8_t>(edid.begin(), edid.end()));
-    const auto uuid = x11::edidUuid(std::vector<std::uint8_t>(edid.begin(), edid.end()));
-    ASSERT_TRUE(uuid);
+    const std::vector<std::uint8_t> bytes(edid.begin(), edid.end());
+    const auto uuid = x11::monitorUuid(x11::monitorIdentity(*x11::Edid::parse(bytes)));
+    const auto formerUuid = x11::edidUuid(bytes);
+    ASSERT_TRUE(uuid && formerUuid);
 
     const DiagRun run = diag("displays --json");
 
     const std::set<std::string> first{legacyIdentifier("DUMMY1"),
                                       std::to_string(rig().outputId("DUMMY1"))};
-    const std::set<std::string> second{*uuid, legacyIdentifier("DUMMY0"),
+    const std::set<std::string> second{*uuid, *formerUuid, legacyIdentifier("DUMMY0"),
                                        std::to_string(rig().outputId("DUMMY0"))};
     const auto list = [](const std::set<std::string>& identifiers) {
         std::string text;

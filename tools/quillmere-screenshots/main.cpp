@@ -10,18 +10,21 @@
 #include "QuillmereTextLanguage.h"
 #include "QuillmereWindowController.h"
 #include "ShotPresenters.h"
+#include "SoftwareRendering.h"
 #include "StatusMenuController.h"
 #include "WindowCamera.h"
 #include "platform/fake/FakePlatform.h"
+#include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QuillmereTheme.h"
 #include "state/QuillmereAccessibilityPermission.h"
 #include "state/QuillmereAppState.h"
 #include "state/QuillmerePermissionGuideWindowController.h"
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusVariant>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -72,19 +75,14 @@ std::vector<Arrangement> arrangements() {
     };
 }
 
-QPalette palette(bool dark) {
-    QPalette p;
-    const QColor window = dark ? QColor(0x32, 0x32, 0x32) : QColor(0xec, 0xec, 0xec);
-    const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, dark ? QColor(0x0a, 0x84, 0xff) : QColor(0x00, 0x7a, 0xff));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
+// What a desktop portal would announce: the scheme, and GNOME's blue accent.
+void announce(PortalAppearance& appearance, bool dark) {
+    const QString group = QStringLiteral("org.freedesktop.appearance");
+    appearance.settingChanged(group, QStringLiteral("color-scheme"),
+                              QDBusVariant(QVariant::fromValue(dark ? 1u : 2u)));
+    appearance.settingChanged(
+        group, QStringLiteral("accent-color"),
+        QDBusVariant(QVariantList{QVariant(0.208), QVariant(0.518), QVariant(0.894)}));
 }
 
 void settle() {
@@ -132,7 +130,7 @@ public:
 
 private:
     void apply(const Variant& variant) {
-        QGuiApplication::setPalette(palette(variant.dark));
+        announce(appearance_, variant.dark);
         model_.setAppLanguage(variant.chinese ? QuillmereLanguage::chinese
                                               : QuillmereLanguage::english);
         pump();
@@ -234,7 +232,9 @@ private:
     fake::FakePlatform fake_;
     platform::Platform platform_ = fake_.platform();
     WindowCamera camera_;
-    QuillmereTheme theme_;
+    // No bus: the studio announces the settings itself.
+    PortalAppearance appearance_{QDBusConnection(QStringLiteral("none"))};
+    QuillmereTheme theme_{&appearance_};
     QmlWindowFactory factory_;
     QuillmereTextLanguage texts_;
     ShotAlertPresenter alerts_;
@@ -252,7 +252,9 @@ private:
 int main(int argc, char** argv) {
     // Transparent corners stay transparent in the pictures.
     QQuickWindow::setDefaultAlphaBuffer(true);
+    quillmere::useSoftwareRendering();
     QGuiApplication app(argc, argv);
+    QGuiApplication::setFont(quillmere::QuillmereTheme::font());
     // Windows come and go between pictures.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (argc != 2) {

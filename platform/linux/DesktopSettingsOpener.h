@@ -1,13 +1,13 @@
 #pragma once
 
+#include "SettingsRoutes.h"
 #include "platform/Opener.h"
-#include "platform/linux/SettingsRoutes.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace quillmere {
+namespace quillmere::desktop {
 
 // Opens the settings locations the guard and the permission flow ask for
 // (macOS's addresses and its settings application) in the Linux desktop's own
@@ -21,26 +21,26 @@ public:
     using Launcher =
         std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
 
-    // others and everything given must outlive the opener. desktop is asked
-    // at each opening, so a dock found later is the one opened.
-    DesktopSettingsOpener(platform::Opener& others, std::function<desktop::Desktop()> desktop,
-                          std::function<void(desktop::SettingsPlace)> onNothingToOpen,
-                          Launcher launch = startDetached);
+    // others must outlive the opener. desktop is asked at each opening, so a
+    // dock found later is the one opened.
+    DesktopSettingsOpener(platform::Opener& others, std::function<Desktop()> desktop,
+                          std::function<void(SettingsPlace)> onNothingToOpen,
+                          Launcher launch = startProgram);
 
     bool openUrl(const std::string& url) override;
     bool openFile(const std::string& path) override;
 
-    // QProcess::startDetached on the program's path from PATH; false when it is not there.
-    static bool startDetached(const std::string& program,
-                              const std::vector<std::string>& arguments);
+    // Spawns the program's path from PATH, detached and reaped; false when it
+    // is not there or cannot be started.
+    static bool startProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 private:
-    void open(desktop::SettingsPlace place);
+    void open(SettingsPlace place);
 
     platform::Opener& others_;
-    std::function<desktop::Desktop()> desktop_;
-    std::function<void(desktop::SettingsPlace)> onNothingToOpen_;
+    std::function<Desktop()> desktop_;
+    std::function<void(SettingsPlace)> onNothingToOpen_;
     Launcher launch_;
 };
 
-} // namespace quillmere
+} // namespace quillmere::desktop
