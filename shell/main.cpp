@@ -21,7 +21,11 @@
 #include "platform/macos/MacSession.h"
 #include "platform/macos/MacWindowStyle.h"
 #else
+#include "platform/gnome/ExtensionOpener.h"
+#include "platform/gnome/GnomeSession.h"
+#include "platform/gnome/SessionKind.h"
 #include "platform/qt/UntrustedSession.h"
+#include "platform/x11/X11ConnectionLoss.h"
 #include "platform/x11/X11Session.h"
 #include "platform/x11/XdgAutostartLoginItem.h"
 #endif
@@ -30,10 +34,12 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
@@ -48,6 +54,12 @@ QString firstStartupWarning;
 // Qt ends a process it cannot run (no display, a broken X connection) with
 // abort(); one line and an exit status are enough, and no core dump.
 void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+#if !defined(__APPLE__)
+    // Qt warns before it ends a process whose connection broke, with exit().
+    if (quillmere::x11::armedConnectionLost()) {
+        quillmere::x11::endForLostConnection();
+    }
+#endif
     if (type == QtFatalMsg) {
         // The first warning names the cause ("could not connect to display :1").
         const QString cause = firstStartupWarning.isEmpty() ? message : firstStartupWarning;
@@ -77,12 +89,27 @@ bool hasDisplay() {
 int main(int argc, char** argv) {
     using namespace quillmere;
     standardHandler = qInstallMessageHandler(handleQtMessage);
+#if !defined(__APPLE__)
+    const gnome::SessionKind sessionKind = gnome::currentSessionKind();
+    // On GNOME's Wayland the windows go through XWayland, where they may still
+    // place themselves under the tray icon and on the chosen display.
+    if (sessionKind == gnome::SessionKind::gnomeWayland &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+#endif
     if (!hasDisplay()) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
     useSoftwareRendering();
     QApplication app(argc, argv);
+#if !defined(__APPLE__)
+    std::optional<x11::ConnectionLossExit> qtConnectionLoss;
+    if (auto* x11App = app.nativeInterface<QNativeInterface::QX11Application>()) {
+        qtConnectionLoss.emplace(x11App->display());
+    }
+#endif
     starting = false;
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
@@ -116,14 +143,30 @@ int main(int argc, char** argv) {
     }
     QtOpener opener;
     EnvironmentLanguageSource languages;
-    x11::XdgAutostartLoginItem loginItem(QCoreApplication::applicationFilePath().toStdString());
+    x11::XdgAutostartLoginItem loginItem(x11::runningExecutablePath());
 
-    // The X session when Quillmere can guard it; otherwise one that says the
-    // permission is missing, so the user learns why.
-    std::unique_ptr<x11::X11Session> session =
-        x11::X11Session::open(queue, {.displayName = {}, .exitOnConnectionLoss = true});
-    if (session && !session->trust().isProcessTrusted()) {
-        session.reset();
+    // GNOME's Wayland through Quillmere's extension; an X session when
+    // Quillmere can guard it; otherwise one that says the permission is
+    // missing, so the user learns why.
+    std::unique_ptr<gnome::GnomeSession> gnomeSession;
+    std::unique_ptr<x11::X11Session> session;
+    if (sessionKind == gnome::SessionKind::gnomeWayland) {
+        gnomeSession = gnome::GnomeSession::open();
+        if (!gnomeSession) {
+            std::fputs("Quillmere: GNOME's display configuration does not answer on the session "
+                       "bus, so no display can be guarded\n",
+                       stderr);
+        }
+    } else if (sessionKind == gnome::SessionKind::otherWayland) {
+        std::fputs("Quillmere: this Wayland desktop lets no program hold the pointer back from a "
+                   "screen edge; GNOME (with Quillmere's extension) and X11 sessions can be "
+                   "guarded\n",
+                   stderr);
+    } else {
+        session = x11::X11Session::open(queue, {.displayName = {}, .exitOnConnectionLoss = true});
+        if (session && !session->trust().isProcessTrusted()) {
+            session.reset();
+        }
     }
     std::unique_ptr<UntrustedSession> untrusted;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -136,18 +179,31 @@ int main(int argc, char** argv) {
         QObject::connect(QAbstractEventDispatcher::instance(),
                          &QAbstractEventDispatcher::aboutToBlock,
                          [&session] { session->processPendingEvents(); });
-    } else {
+    } else if (!gnomeSession) {
         untrusted = std::make_unique<UntrustedSession>();
     }
-    platform::Platform platform{queue,
-                                session ? session->taps() : untrusted->taps(),
-                                session ? session->displays() : untrusted->displays(),
-                                session ? session->dock() : untrusted->dock(),
-                                session ? session->trust() : untrusted->trust(),
-                                opener,
-                                settings,
-                                languages,
-                                loginItem};
+    platform::EventTapFactory& taps = gnomeSession ? gnomeSession->taps()
+                                      : session    ? session->taps()
+                                                   : untrusted->taps();
+    platform::DisplayList& displays = gnomeSession ? gnomeSession->displays()
+                                      : session    ? session->displays()
+                                                   : untrusted->displays();
+    platform::DockPreferences& dock = gnomeSession ? gnomeSession->dock()
+                                      : session    ? session->dock()
+                                                   : untrusted->dock();
+    platform::AccessibilityTrust& trust = gnomeSession ? gnomeSession->trust()
+                                          : session    ? session->trust()
+                                                       : untrusted->trust();
+    // The permission on GNOME's Wayland is the extension: its opener turns it on.
+    std::unique_ptr<gnome::ExtensionOpener> extensionOpener;
+    if (gnomeSession) {
+        extensionOpener =
+            std::make_unique<gnome::ExtensionOpener>(opener, QDBusConnection::sessionBus());
+    }
+    platform::Opener& permissionOpener =
+        extensionOpener ? static_cast<platform::Opener&>(*extensionOpener) : opener;
+    platform::Platform platform{queue,    taps,      displays, dock, trust, permissionOpener,
+                                settings, languages, loginItem};
 #endif
 
     int status = 0;
@@ -166,7 +222,7 @@ int main(int argc, char** argv) {
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
 #if !defined(__APPLE__)
-        // A damaged settings file is rewritten only once the user changes something.
+        // Nothing reaches the settings file before the user changes something.
         QObject::connect(&bridge, &QuillmereModelBridge::userChangedSettings,
                          [&settings] { settings.acceptUserChange(); });
         QObject::connect(&delegate.statusMenu(), &StatusMenuController::userChangedSettings,

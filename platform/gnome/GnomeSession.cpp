@@ -12,6 +12,7 @@ class ExtensionTrust final : public platform::AccessibilityTrust {
 public:
     explicit ExtensionTrust(const ShellConnection& connection) : connection_(connection) {}
     bool isProcessTrusted() const override { return connection_.answers(); }
+    platform::TrustGrant grant() const override { return platform::TrustGrant::shellExtension; }
 
 private:
     const ShellConnection& connection_;

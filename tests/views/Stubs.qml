@@ -73,6 +73,7 @@ QtObject {
         property string hideStatusText: "Off"
         property string hideButtonTitle: "Prevent Dock Pop-Up"
         property string hideDescriptionText: "Prevents screen edges from bringing up the Dock"
+        property string dockNotice: ""
         property var languageOptions: [
             { value: "system", title: "Follow System" },
             { value: "english", title: "English" },
