@@ -3,7 +3,7 @@
 #include "GnomeDisplayList.h"
 #include "GnomeEventTapFactory.h"
 #include "ShellConnection.h"
-#include "platform/x11/PlankDockPreferences.h"
+#include "platform/linux/LinuxDockPreferences.h"
 
 namespace quillmere::gnome {
 namespace {
@@ -37,7 +37,7 @@ public:
     GnomeDisplayList displays;
     GnomeEventTapFactory taps;
     ExtensionTrust trust;
-    x11::PlankDockPreferences dock;
+    desktop::LinuxDockPreferences dock;
 };
 
 std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus) {
