@@ -41,6 +41,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    // A fixed threshold: glibc would otherwise raise it after the first large
+    // block is freed, and the next window's pictures would then fragment the
+    // heap that stays behind when the window closes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     useSoftwareRendering();
     QApplication app(argc, argv);
 #if !defined(__APPLE__)

@@ -184,6 +184,7 @@ Item {
                     // The stack's shadow, drawn without a blur: a glyph copy
                     // two pixels down, lighter than the blurred one would be dark.
                     Text {
+                        objectName: "decorativeShadow"
                         y: 2
                         text: titleText.text
                         font: titleText.font
