@@ -49,6 +49,7 @@ void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier
 void DockMouseGuard::stop() {
     removeEventTap();
     screenObserver_.reset();
+    dockObserver_.reset();
     setTriggerZones({});
     blocksAllDisplays_ = false;
     recentBlockTimestamps_.clear();
@@ -171,17 +172,39 @@ void DockMouseGuard::observeScreenChanges() {
             self->handleScreenConfigChanged();
         }
     });
+    // Where the platform follows the dock, a moved dock moves the zones at once.
+    dockObserver_.reset();
+    dockObserver_ = platform_.dock.subscribe([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->handleDockChanged();
+        }
+    });
+}
+
+bool DockMouseGuard::isTargetMissing() const {
+    return !blocksAllDisplays_ && !lockedDisplayIdentifier_.empty() &&
+           !quillmereFindScreen(lockedDisplayIdentifier_, platform_.displays);
 }
 
 void DockMouseGuard::handleScreenConfigChanged() {
-    if (!blocksAllDisplays_ && !lockedDisplayIdentifier_.empty() &&
-        !quillmereFindScreen(lockedDisplayIdentifier_, platform_.displays)) {
+    if (isTargetMissing()) {
         setTriggerZones({});
         removeEventTap();
         emit("The target display is unavailable. Mouse guard paused.",
              "目标显示器不存在，鼠标守卫已暂停");
         return;
     }
+    applyFreshTriggerZones();
+}
+
+void DockMouseGuard::handleDockChanged() {
+    // Paused for a missing target: the display's return computes the zones.
+    if (!isTargetMissing()) {
+        applyFreshTriggerZones();
+    }
+}
+
+void DockMouseGuard::applyFreshTriggerZones() {
     refreshTriggerZones();
     if (cachedTriggerZones_.empty()) {
         removeEventTap();

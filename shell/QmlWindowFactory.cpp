@@ -3,6 +3,8 @@
 #include "FramelessWindowShape.h"
 #include "ShadowImageProvider.h"
 
+#include <QFontDatabase>
+#include <QPixmapCache>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
@@ -65,6 +67,12 @@ void QmlWindowFactory::releaseEngineIfUnused() {
         return;
     }
     engine_.reset();
+    // Qt keeps rendered glyphs and pictures for later windows; an idle
+    // application has no use for them. Removing an application font is the
+    // one public way to empty the font cache.
+    QPixmapCache::clear();
+    QFontDatabase::removeApplicationFont(
+        QFontDatabase::addApplicationFont(QStringLiteral(":/Quillmere/MaterialIcons-Regular.ttf")));
     // Hand the freed QML heap back to the system.
     malloc_trim(0);
 }

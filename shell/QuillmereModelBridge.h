@@ -49,6 +49,8 @@ class QuillmereModelBridge final : public QObject {
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
     Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
+    // Empty while a dock is found; otherwise says that none was.
+    Q_PROPERTY(QString dockNotice READ dockNotice NOTIFY dockNoticeChanged)
 
 public:
     // The model and the trust must outlive the bridge.
@@ -78,6 +80,7 @@ public:
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
     QVariantMap platformTexts() const { return platformTexts_; }
+    QString dockNotice() const { return state_.dockNotice; }
 
     void setHasAccessibilityPermission(bool has);
     void setHidesDockOnAllDisplays(bool hides);
@@ -118,6 +121,7 @@ Q_SIGNALS:
     void hideDescriptionTextChanged();
     void languageOptionsChanged();
     void modifierOptionsChanged();
+    void dockNoticeChanged();
     // After an action of the user that changes a stored setting.
     void userChangedSettings();
 
@@ -144,6 +148,7 @@ private:
         QString hideDescriptionText;
         QVariantList languageOptions;
         QVariantList modifierOptions;
+        QString dockNotice;
     };
 
     State read() const;

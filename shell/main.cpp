@@ -2,6 +2,7 @@
 // The one place that picks the backends and wires them into the event loop.
 
 #include "AppDelegate.h"
+#include "DesktopNotice.h"
 #include "FramelessWindowShape.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
@@ -11,6 +12,7 @@
 #include "SingleInstance.h"
 #include "SoftwareRendering.h"
 #include "StatusMenuController.h"
+#include "engine/QuillmerePreferences.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
 #include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
@@ -21,6 +23,10 @@
 #include "platform/macos/MacSession.h"
 #include "platform/macos/MacWindowStyle.h"
 #else
+#include "platform/gnome/ExtensionOpener.h"
+#include "platform/gnome/GnomeSession.h"
+#include "platform/gnome/SessionKind.h"
+#include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11ConnectionLoss.h"
 #include "platform/x11/X11Session.h"
@@ -35,6 +41,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -86,10 +93,23 @@ bool hasDisplay() {
 int main(int argc, char** argv) {
     using namespace quillmere;
     standardHandler = qInstallMessageHandler(handleQtMessage);
+#if !defined(__APPLE__)
+    const gnome::SessionKind sessionKind = gnome::currentSessionKind();
+    // On GNOME's Wayland the windows go through XWayland, where they may still
+    // place themselves under the tray icon and on the chosen display.
+    if (sessionKind == gnome::SessionKind::gnomeWayland &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+#endif
     if (!hasDisplay()) {
         std::fputs("Quillmere: no X display (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    // A fixed threshold: glibc would otherwise raise it after the first large
+    // block is freed, and the next window's pictures would then fragment the
+    // heap that stays behind when the window closes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     useSoftwareRendering();
     QApplication app(argc, argv);
 #if !defined(__APPLE__)
@@ -129,16 +149,32 @@ int main(int argc, char** argv) {
     if (!settings.problem().isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
     }
-    QtOpener opener;
+    QtOpener links;
     EnvironmentLanguageSource languages;
     x11::XdgAutostartLoginItem loginItem(x11::runningExecutablePath());
 
-    // The X session when Quillmere can guard it; otherwise one that says the
-    // permission is missing, so the user learns why.
-    std::unique_ptr<x11::X11Session> session =
-        x11::X11Session::open(queue, {.displayName = {}, .exitOnConnectionLoss = true});
-    if (session && !session->trust().isProcessTrusted()) {
-        session.reset();
+    // GNOME's Wayland through Quillmere's extension; an X session when
+    // Quillmere can guard it; otherwise one that says the permission is
+    // missing, so the user learns why.
+    std::unique_ptr<gnome::GnomeSession> gnomeSession;
+    std::unique_ptr<x11::X11Session> session;
+    if (sessionKind == gnome::SessionKind::gnomeWayland) {
+        gnomeSession = gnome::GnomeSession::open();
+        if (!gnomeSession) {
+            std::fputs("Quillmere: GNOME's display configuration does not answer on the session "
+                       "bus, so no display can be guarded\n",
+                       stderr);
+        }
+    } else if (sessionKind == gnome::SessionKind::otherWayland) {
+        std::fputs("Quillmere: this Wayland desktop lets no program hold the pointer back from a "
+                   "screen edge; GNOME (with Quillmere's extension) and X11 sessions can be "
+                   "guarded\n",
+                   stderr);
+    } else {
+        session = x11::X11Session::open(queue, {.displayName = {}, .exitOnConnectionLoss = true});
+        if (session && !session->trust().isProcessTrusted()) {
+            session.reset();
+        }
     }
     std::unique_ptr<UntrustedSession> untrusted;
     std::unique_ptr<QSocketNotifier> notifier;
@@ -151,18 +187,49 @@ int main(int argc, char** argv) {
         QObject::connect(QAbstractEventDispatcher::instance(),
                          &QAbstractEventDispatcher::aboutToBlock,
                          [&session] { session->processPendingEvents(); });
-    } else {
+    } else if (!gnomeSession) {
         untrusted = std::make_unique<UntrustedSession>();
     }
-    platform::Platform platform{queue,
-                                session ? session->taps() : untrusted->taps(),
-                                session ? session->displays() : untrusted->displays(),
-                                session ? session->dock() : untrusted->dock(),
-                                session ? session->trust() : untrusted->trust(),
-                                opener,
-                                settings,
-                                languages,
-                                loginItem};
+    platform::EventTapFactory& taps = gnomeSession ? gnomeSession->taps()
+                                      : session    ? session->taps()
+                                                   : untrusted->taps();
+    platform::DisplayList& displays = gnomeSession ? gnomeSession->displays()
+                                      : session    ? session->displays()
+                                                   : untrusted->displays();
+    platform::DockPreferences& dock = gnomeSession ? gnomeSession->dock()
+                                      : session    ? session->dock()
+                                                   : untrusted->dock();
+    platform::AccessibilityTrust& trust = gnomeSession ? gnomeSession->trust()
+                                          : session    ? session->trust()
+                                                       : untrusted->trust();
+    // The settings places in the desktop's own programs, said in a notice where there are none.
+    desktop::DesktopSettingsOpener opener(
+        links,
+        [&dock, &trust] {
+            const auto name = dock.dockName();
+            return desktop::Desktop{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+                                    name ? desktop::dockKindNamed(*name) : std::nullopt,
+                                    trust.grant()};
+        },
+        [&settings, &languages, &trust](desktop::SettingsPlace place) {
+            const TextPair text = platformText(place == desktop::SettingsPlace::accessibility
+                                                   ? PlatformText::permissionNotice
+                                                   : PlatformText::dockSettingsNotice,
+                                               trust.grant());
+            showDesktopNotice(
+                QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
+                                                 text.english, text.chinese, languages)));
+        });
+    // The permission on GNOME's Wayland is the extension: its opener turns it on.
+    std::unique_ptr<gnome::ExtensionOpener> extensionOpener;
+    if (gnomeSession) {
+        extensionOpener =
+            std::make_unique<gnome::ExtensionOpener>(opener, QDBusConnection::sessionBus());
+    }
+    platform::Opener& permissionOpener =
+        extensionOpener ? static_cast<platform::Opener&>(*extensionOpener) : opener;
+    platform::Platform platform{queue,    taps,      displays, dock, trust, permissionOpener,
+                                settings, languages, loginItem};
 #endif
 
     int status = 0;

@@ -3,7 +3,7 @@
 #include "GnomeDisplayList.h"
 #include "GnomeEventTapFactory.h"
 #include "ShellConnection.h"
-#include "platform/x11/PlankDockPreferences.h"
+#include "platform/linux/LinuxDockPreferences.h"
 
 namespace quillmere::gnome {
 namespace {
@@ -12,6 +12,7 @@ class ExtensionTrust final : public platform::AccessibilityTrust {
 public:
     explicit ExtensionTrust(const ShellConnection& connection) : connection_(connection) {}
     bool isProcessTrusted() const override { return connection_.answers(); }
+    platform::TrustGrant grant() const override { return platform::TrustGrant::shellExtension; }
 
 private:
     const ShellConnection& connection_;
@@ -36,7 +37,7 @@ public:
     GnomeDisplayList displays;
     GnomeEventTapFactory taps;
     ExtensionTrust trust;
-    x11::PlankDockPreferences dock;
+    desktop::LinuxDockPreferences dock;
 };
 
 std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus) {

@@ -10,10 +10,14 @@ Rect rect(NSRect frame) {
     return {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height};
 }
 
-template <typename T>
-T* entry(NSDictionary<NSDeviceDescriptionKey, id>* description, NSString* key) {
+NSNumber* numberEntry(NSDictionary<NSDeviceDescriptionKey, id>* description, NSString* key) {
     id value = description[key];
-    return [value isKindOfClass:[T class]] ? value : nil;
+    return [value isKindOfClass:[NSNumber class]] ? value : nil;
+}
+
+NSString* textEntry(NSDictionary<NSDeviceDescriptionKey, id>* description, NSString* key) {
+    id value = description[key];
+    return [value isKindOfClass:[NSString class]] ? value : nil;
 }
 
 class ObserverSubscription final : public platform::Subscription {
@@ -33,7 +37,7 @@ private:
 } // namespace
 
 std::vector<NativeScreen> AppKitScreenSource::screens() const {
-    std::vector<NativeScreen> screens;
+    std::vector<NativeScreen> list;
     @autoreleasepool {
         for (NSScreen* screen in [NSScreen screens]) {
             NativeScreen native;
@@ -43,19 +47,19 @@ std::vector<NativeScreen> AppKitScreenSource::screens() const {
                 native.localizedName = name.UTF8String;
             }
             NSDictionary<NSDeviceDescriptionKey, id>* description = screen.deviceDescription;
-            if (NSNumber* number = entry<NSNumber>(description, @"NSScreenNumber")) {
+            if (NSNumber* number = numberEntry(description, @"NSScreenNumber")) {
                 native.screenNumber = number.unsignedIntValue;
             }
-            if (NSNumber* bits = entry<NSNumber>(description, @"NSDeviceBitsPerSample")) {
+            if (NSNumber* bits = numberEntry(description, @"NSDeviceBitsPerSample")) {
                 native.bitsPerSample = bits.longLongValue;
             }
-            if (NSString* space = entry<NSString>(description, @"NSDeviceColorSpaceName")) {
+            if (NSString* space = textEntry(description, @"NSDeviceColorSpaceName")) {
                 native.colorSpaceName = std::string(space.UTF8String);
             }
-            screens.push_back(std::move(native));
+            list.push_back(std::move(native));
         }
     }
-    return screens;
+    return list;
 }
 
 std::unique_ptr<platform::Subscription>

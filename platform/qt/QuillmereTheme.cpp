@@ -14,7 +14,7 @@ namespace {
 // Above the 4.5:1 of WCAG AA, for the lighter and darker steps the views
 // draw around a colour (gradients, hover fills).
 constexpr double fillContrast = 5.0;
-constexpr double textContrast = 4.7;
+constexpr double textContrast = 5.5;
 
 } // namespace
 
@@ -33,7 +33,7 @@ QuillmereTheme::QuillmereTheme(const PortalAppearance* portal, QObject* parent)
 }
 
 QColor QuillmereTheme::textSurface(bool dark) {
-    return dark ? QColor(0x4a, 0x4d, 0x53) : QColor(0xd0, 0xd4, 0xda);
+    return dark ? QColor(0x5a, 0x5d, 0x63) : QColor(0xd0, 0xd4, 0xda);
 }
 
 QFont QuillmereTheme::font() {
@@ -61,8 +61,22 @@ void QuillmereTheme::update() {
     }
     const auto portalAccent = portal_ ? portal_->accent() : std::nullopt;
     accent_ = portalAccent.value_or(palette.color(QPalette::Highlight));
-    accentFill_ = QuillmereThemeColors::readableOn(accent_, Qt::white, fillContrast);
-    accentText_ = QuillmereThemeColors::readableOn(accent_, textSurface(dark_), textContrast);
+    accentFill_.reset();
+    accentText_.reset();
+}
+
+QColor QuillmereTheme::accentFill() const {
+    if (!accentFill_) {
+        accentFill_ = QuillmereThemeColors::readableOn(accent_, Qt::white, fillContrast);
+    }
+    return *accentFill_;
+}
+
+QColor QuillmereTheme::accentText() const {
+    if (!accentText_) {
+        accentText_ = QuillmereThemeColors::readableOn(accent_, textSurface(dark_), textContrast);
+    }
+    return *accentText_;
 }
 
 } // namespace quillmere

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <optional>
 
 namespace quillmere {
 
@@ -25,8 +26,8 @@ public:
 
     bool dark() const { return dark_; }
     QColor accent() const { return accent_; }
-    QColor accentFill() const { return accentFill_; }
-    QColor accentText() const { return accentText_; }
+    QColor accentFill() const;
+    QColor accentText() const;
 
     // The lightest surface accent text lies on in the dark scheme, and the
     // darkest in the light one.
@@ -48,8 +49,10 @@ private:
     const PortalAppearance* portal_;
     bool dark_ = false;
     QColor accent_;
-    QColor accentFill_;
-    QColor accentText_;
+    // Worked out when first asked for: only windows need them, and an idle
+    // application need not page in the arithmetic.
+    mutable std::optional<QColor> accentFill_;
+    mutable std::optional<QColor> accentText_;
 };
 
 } // namespace quillmere

@@ -7,7 +7,8 @@ QtObject {
     property bool dark
 
     readonly property color label: dark ? Qt.rgba(1, 1, 1, 0.85) : Qt.rgba(0, 0, 0, 0.85)
-    readonly property color secondaryLabel: dark ? Qt.rgba(0.92, 0.92, 0.96, 0.6) : Qt.rgba(0.24, 0.24, 0.26, 0.6)
+    // Stronger than the usual 0.6: at that the secondary texts stay near 3:1.
+    readonly property color secondaryLabel: dark ? Qt.rgba(0.92, 0.92, 0.96, 0.8) : Qt.rgba(0.24, 0.24, 0.26, 0.84)
     readonly property color tertiaryLabel: dark ? Qt.rgba(0.92, 0.92, 0.96, 0.3) : Qt.rgba(0.24, 0.24, 0.26, 0.3)
     readonly property color windowBackground: dark ? "#2b2b2d" : "#ececec"
     readonly property color blue: dark ? "#0a84ff" : "#007aff"

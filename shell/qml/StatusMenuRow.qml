@@ -25,6 +25,8 @@ Item {
 
     PlatformColors { id: colors; dark: row.dark }
 
+    // A disabled row is inactive for pointer and readers alike.
+    enabled: isEnabled
     width: rowWidth
     height: 30
 

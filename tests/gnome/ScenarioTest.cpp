@@ -1,5 +1,6 @@
 #include "GuardedShellSession.h"
 #include "ShellFixture.h"
+#include "platform/gnome/ExtensionOpener.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -184,6 +185,22 @@ void theExtensionTurnedOffLeavesTheAppUntrusted(GuardScenarioTest& t) {
     EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
 }
 
+// The alert's action on GNOME: the accessibility location turns the
+// extension on, and the guide's check then finds it answering.
+void theAlertsActionTurnsTheExtensionOn(GuardScenarioTest& t) {
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, false));
+    ASSERT_TRUE(spinUntil([&] { return !t.guarded().session->trust().isProcessTrusted(); }));
+    fake::FakeOpener desktop;
+    gnome::ExtensionOpener opener(desktop, QDBusConnection::sessionBus());
+    EXPECT_TRUE(opener.openUrl(
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().session->trust().isProcessTrusted(); }));
+    EXPECT_TRUE(desktop.opened.empty());
+
+    EXPECT_TRUE(opener.openUrl("https://example.org/privacy"));
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://example.org/privacy"});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, GuardScenarioTest,
     ::testing::Values(
@@ -196,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"theAppKilledLetsThePushThrough", theAppKilledLetsThePushThrough},
         Scenario{"anotherClientsMiddleLineIsRefused", anotherClientsMiddleLineIsRefused},
         Scenario{"theExtensionTurnedOffLeavesTheAppUntrusted",
-                 theExtensionTurnedOffLeavesTheAppUntrusted}),
+                 theExtensionTurnedOffLeavesTheAppUntrusted},
+        Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn}),
     CaseName{});
 
 } // namespace

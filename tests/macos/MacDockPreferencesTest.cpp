@@ -1,6 +1,6 @@
+#include "CaseName.h"
 #include "MacSimulationFixture.h"
 #include "engine/DockUtils.h"
-#include "CaseName.h"
 
 namespace quillmere::testing_support {
 namespace {

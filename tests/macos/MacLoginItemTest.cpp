@@ -1,8 +1,8 @@
 #include "platform/macos/MacLoginItem.h"
 
-#include "state/QuillmereLoginItem.h"
 #include "CaseName.h"
 #include "MacSimulation.h"
+#include "state/QuillmereLoginItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "MacSimulation.h"
 #include "engine/DockMouseGuard.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/macos/MacAccessibilityTrust.h"
 #include "platform/macos/MacDisplayList.h"
 #include "platform/macos/MacDockPreferences.h"
 #include "platform/macos/MacEventTapFactory.h"
-#include "MacSimulation.h"
 
 #include <gtest/gtest.h>
 #include <memory>

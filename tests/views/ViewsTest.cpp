@@ -5,10 +5,14 @@
 #include "ShadowImageProvider.h"
 #include "SoftwareRendering.h"
 #include "SymbolTable.h"
+#include "platform/qt/QuillmereTheme.h"
+#include "platform/qt/QuillmereThemeColors.h"
 
 #include <QFontDatabase>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -16,7 +20,9 @@
 #include <QTextLayout>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(QuillmerePlugin)
 
@@ -47,6 +53,56 @@ QObject* findNamed(QObject* root, const QString& name) {
         return findNamed(window->contentItem(), name);
     }
     return nullptr;
+}
+
+// Every text item in the window's tree that a person would see and read:
+// shown, not transparent, not a symbol of the icon font, not disabled.
+void collectTexts(QQuickItem* item, std::vector<QQuickItem*>& texts) {
+    if (!item || !item->isVisible() || item->opacity() <= 0) {
+        return;
+    }
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() &&
+        item->property("font").value<QFont>().family() != QStringLiteral("Material Icons") &&
+        item->isEnabled() && item->width() > 0 && item->height() > 0 &&
+        item->objectName() != QStringLiteral("decorativeShadow")) {
+        texts.push_back(item);
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collectTexts(child, texts);
+    }
+}
+
+double effectiveOpacity(const QQuickItem* item) {
+    double opacity = 1;
+    for (; item; item = item->parentItem()) {
+        opacity *= item->opacity();
+    }
+    return opacity;
+}
+
+// WCAG's large text: 18 points, or 14 points bold (at 96 dpi, 24 and 18.66 px).
+bool isLarge(const QFont& font) {
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+    return pixels >= 24 || (pixels >= 18.66 && font.weight() >= QFont::Bold);
+}
+
+// The box the glyphs take within the item, by its alignment.
+QRectF paintedBox(const QQuickItem* text) {
+    const double width = std::min(text->property("contentWidth").toDouble(), text->width());
+    const double height = std::min(text->property("contentHeight").toDouble(), text->height());
+    const int horizontal = text->property("horizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    const double x = horizontal & Qt::AlignHCenter ? (text->width() - width) / 2
+                     : horizontal & Qt::AlignRight ? text->width() - width
+                                                   : 0;
+    const double y = vertical & Qt::AlignVCenter  ? (text->height() - height) / 2
+                     : vertical & Qt::AlignBottom ? text->height() - height
+                                                  : 0;
+    return text->mapRectToScene(QRectF(x, y, width, height));
+}
+
+QString describe(const QQuickItem* text) {
+    return QStringLiteral("\"%1\"").arg(text->property("text").toString().left(40));
 }
 
 } // namespace
@@ -305,6 +361,203 @@ private Q_SLOTS:
         QCOMPARE(clickAt(switchRow, switchRow->width() - 20), QVariantList{"activate:0"});
         QCOMPARE(clickAt(disabledRow, 60), QVariantList{});
         QCOMPARE(clickAt(actionRow, 60), QVariantList{"activate:4"});
+    }
+
+    // Each text against the pixels behind it, in the light and the dark
+    // scheme and both languages, over a black and a white desktop: 4.5:1,
+    // or 3:1 for large text.
+    void textsReadAgainstWhatTheySitOn_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("properties");
+        QTest::addColumn<QString>("state");
+        const QStringList windowProperties{"model", "windows", "theme"};
+        const struct {
+            const char* name;
+            const char* file;
+            QStringList properties;
+            const char* state;
+        } windows[] = {
+            {"main", "QuillmereWindow.qml", windowProperties, ""},
+            {"main pinned", "QuillmereWindow.qml", windowProperties, "pinActive"},
+            {"main blocking", "QuillmereWindow.qml", windowProperties, "popUpBlockActive"},
+            {"settings", "QuillmereSettingsWindow.qml", windowProperties, ""},
+            {"menu", "StatusMenuWindow.qml", {"menu", "theme"}, ""},
+            {"alert", "QuillmereAlertPanel.qml", {"texts", "theme"}, ""},
+            {"guide waiting", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "checking"},
+            {"guide timed out", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "timeout"},
+            {"guide success", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "success"},
+        };
+        for (const auto& window : windows) {
+            for (const char* scheme : {"light", "dark"}) {
+                for (const char* language : {"en", "zh"}) {
+                    QTest::addRow("%s, %s, %s", window.name, scheme, language)
+                        << QString::fromLatin1(window.file) << window.properties
+                        << QStringLiteral("%1 %2 %3")
+                               .arg(QLatin1String(window.state), QLatin1String(scheme),
+                                    QLatin1String(language));
+                }
+            }
+        }
+    }
+
+    void textsReadAgainstWhatTheySitOn() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, properties);
+        QFETCH(QString, state);
+        const QStringList words = state.split(QLatin1Char(' '));
+        const bool dark = words.contains(QStringLiteral("dark"));
+        const bool chinese = words.contains(QStringLiteral("zh"));
+        QObject* theme = stub("theme");
+        theme->setProperty("dark", dark);
+        // What the application's theme derives for GNOME's blue accent.
+        theme->setProperty("accent", QColor(0x35, 0x84, 0xe4));
+        theme->setProperty("accentFill", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
+                                                                          Qt::white, 5.0));
+        theme->setProperty(
+            "accentText", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
+                                                           QuillmereTheme::textSurface(dark), 5.5));
+        stub("model")->setProperty("isChinese", chinese);
+        stub("texts")->setProperty("isChinese", chinese);
+        for (const char* flag : {"pinActive", "popUpBlockActive"}) {
+            if (words.contains(QLatin1String(flag))) {
+                stub("model")->setProperty(flag, true);
+                stub("model")->setProperty("isGuardRunning", true);
+            }
+        }
+        QVERIFY(build(file, properties));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        QVERIFY(window);
+        if (file.contains(QStringLiteral("Guide"))) {
+            window->setProperty("guideState", words.first());
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Past the entrance and state animations.
+        QTest::qWait(700);
+
+        std::vector<QQuickItem*> texts;
+        collectTexts(window->contentItem(), texts);
+        QVERIFY(!texts.empty());
+        std::vector<double> opacities;
+        for (QQuickItem* text : texts) {
+            opacities.push_back(text->opacity());
+            text->setOpacity(0);
+        }
+        // Layers (the lifted card) redraw on the next frame.
+        QTest::qWait(50);
+        const QImage behind = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            texts[i]->setOpacity(opacities[i]);
+        }
+        QVERIFY(!behind.isNull());
+        const double scale = behind.width() / double(window->width());
+
+        QStringList failures;
+        for (QQuickItem* text : texts) {
+            const QRectF box = paintedBox(text);
+            const QRect pixels =
+                QRectF(box.x() * scale, box.y() * scale, box.width() * scale, box.height() * scale)
+                    .toAlignedRect()
+                    .intersected(behind.rect());
+            if (pixels.isEmpty()) {
+                continue;
+            }
+            QColor color = text->property("color").value<QColor>();
+            color.setAlphaF(float(color.alphaF() * effectiveOpacity(text)));
+            const double needed = isLarge(text->property("font").value<QFont>()) ? 3.0 : 4.5;
+            for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
+                std::vector<double> ratios;
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                        const QColor under = QuillmereThemeColors::composite(
+                            QColor::fromRgba(behind.pixel(x, y)), desktop);
+                        ratios.push_back(QuillmereThemeColors::contrastRatio(
+                            QuillmereThemeColors::composite(color, under), under));
+                    }
+                }
+                // A border line or a shadow's edge under a few pixels is no background.
+                std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+                const double ratio = ratios[ratios.size() / 10];
+                if (ratio < needed) {
+                    failures << QStringLiteral("%1: %2:1 over a %3 desktop")
+                                    .arg(describe(text))
+                                    .arg(ratio, 0, 'f', 2)
+                                    .arg(desktop == Qt::black ? "black" : "white");
+                }
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    }
+
+    // With more cards than fit, the chosen one is scrolled into view, even the
+    // last, and the row shows that it scrolls.
+    void theChosenCardIsInView_data() {
+        QTest::addColumn<int>("chosen");
+        for (int chosen = 0; chosen < 4; ++chosen) {
+            QTest::addRow("card %d of 4", chosen + 1) << chosen;
+        }
+    }
+
+    void theChosenCardIsInView() {
+        QFETCH(int, chosen);
+        QVariantList displays;
+        for (int i = 0; i < 4; ++i) {
+            displays << QVariantMap{{"id", QString::number(i + 1)},
+                                    {"name", QStringLiteral("Display %1").arg(i + 1)},
+                                    {"isBuiltIn", i == 0},
+                                    {"isSelected", i == chosen},
+                                    {"roleLabel", QStringLiteral("Role")},
+                                    {"fallbackLabel", QStringLiteral("Display")}};
+        }
+        stub("model")->setProperty("displays", displays);
+        QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* card = qobject_cast<QQuickItem*>(
+            findNamed(root_.get(), QStringLiteral("displayCard%1").arg(chosen)));
+        auto* bar = qobject_cast<QQuickItem*>(findNamed(root_.get(), "displayScrollBar"));
+        QVERIFY(card && bar);
+        auto* picker = bar->parentItem();
+        QTRY_VERIFY(picker->contains(card->mapToItem(picker, QPointF(0, 0))) &&
+                    picker->contains(card->mapToItem(picker, QPointF(card->width() - 1, 0))));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->property("policy").toInt(), 2); // ScrollBar.AlwaysOn
+
+        // The chosen card's badge is on screen in the picture, not only in the tree.
+        const QPointF badge = card->mapToScene(QPointF(card->width() - 18, 11));
+        const QColor accent = stub("theme")->property("accentFill").value<QColor>();
+        QTRY_VERIFY2(QuillmereThemeColors::contrastRatio(
+                         window->grabWindow().pixelColor(badge.toPoint()), accent) < 1.2,
+                     "the chosen card's badge is not on screen");
+    }
+
+    // A menu title too long for its row is shortened and offered whole in a tooltip.
+    void longMenuTitlesKeepTheirWholeText() {
+        QVariantList rows = stub("menu")->property("rows").toList();
+        QVariantMap row = rows.last().toMap();
+        row.insert("title", QStringLiteral("Prevent Dock Pop-Up on Every Display at Once"));
+        rows.last() = row;
+        stub("menu")->setProperty("rows", rows);
+        QVERIFY(build(QStringLiteral("StatusMenuWindow.qml"), {"menu", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickItem* title = nullptr;
+        std::vector<QQuickItem*> texts;
+        collectTexts(window->contentItem(), texts);
+        for (QQuickItem* text : texts) {
+            if (text->objectName() == QStringLiteral("menuRowTitle") &&
+                text->property("text").toString().startsWith(QStringLiteral("Prevent"))) {
+                title = text;
+            }
+        }
+        QVERIFY(title);
+        QVERIFY(title->property("truncated").toBool());
+        QCOMPARE(QQmlProperty(title, QStringLiteral("ToolTip.text"), qmlContext(title)).read(),
+                 QVariant(QStringLiteral("Prevent Dock Pop-Up on Every Display at Once")));
+        QVERIFY(title->mapRectToScene(QRectF(0, 0, title->width(), title->height())).right() <=
+                window->width());
     }
 
 private:
