@@ -68,10 +68,16 @@ std::optional<long long> integer(GVariant* value) {
 } // namespace
 
 struct LinuxDockPreferences::Impl {
-    Impl()
-        : sessionMode(std::getenv("GNOME_SHELL_SESSION_MODE")
-                          ? std::getenv("GNOME_SHELL_SESSION_MODE")
-                          : "") {
+    // Nothing is opened until the first read or subscription: a process that
+    // never asks (or forks first) starts no GLib machinery here.
+    void start() {
+        if (isStarted) {
+            return;
+        }
+        isStarted = true;
+        if (const char* mode = std::getenv("GNOME_SHELL_SESSION_MODE")) {
+            sessionMode = mode;
+        }
         const auto changed = [this] { notify(); };
         enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
         disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
@@ -225,6 +231,7 @@ struct LinuxDockPreferences::Impl {
         return panels;
     }
 
+    bool isStarted = false;
     std::string sessionMode;
     std::unique_ptr<GSettingsKey> enabledExtensions;
     std::unique_ptr<GSettingsKey> disabledExtensions;
@@ -242,6 +249,7 @@ LinuxDockPreferences::LinuxDockPreferences() : impl_(std::make_unique<Impl>()) {
 LinuxDockPreferences::~LinuxDockPreferences() = default;
 
 std::vector<FoundDock> LinuxDockPreferences::foundDocks() const {
+    impl_->start();
     std::vector<FoundDock> docks;
     if (auto dock = impl_->gnomeDock()) {
         docks.push_back(std::move(*dock));
@@ -284,6 +292,7 @@ std::optional<std::string> LinuxDockPreferences::dockName() const {
 
 std::unique_ptr<platform::Subscription>
 LinuxDockPreferences::subscribe(std::function<void()> onChange) {
+    impl_->start();
     auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
     impl_->subscribers.push_back(slot);
     return std::make_unique<platform::SlotSubscription>(slot);
