@@ -34,7 +34,7 @@ protected:
         const std::string command =
             "env -u DBUS_SESSION_BUS_ADDRESS " +
             (display_.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display_) +
-            " XDG_RUNTIME_DIR=/nonexistent XDG_DATA_DIRS=/nonexistent"
+            " XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR=/nonexistent XDG_DATA_DIRS=/nonexistent"
             " XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
             QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
@@ -95,7 +95,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     };
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
+              "{\"session\":\"x11\",\"backend\":\"x11\",\"trusted\":true,"
+              "\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
@@ -113,7 +114,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
-         {std::string("trusted: yes\n"),
+         {std::string("session: x11\n"), std::string("backend: x11\n"),
+          std::string("trusted: yes\n"),
           std::string("dock: none found (the bottom edge is assumed)\n"),
           std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
