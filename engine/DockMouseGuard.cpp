@@ -26,8 +26,7 @@ DockMouseGuard::~DockMouseGuard() {
 void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier modifier,
                            bool blocksAllDisplays) {
     if (!platform_.trust.isProcessTrusted()) {
-        emit("Accessibility permission is not enabled. Dock locking was not started.",
-             "尚未开启辅助功能权限，Dock 锁定未启动");
+        emit(PlatformText::guardUntrusted);
         return;
     }
     lockedDisplayIdentifier_ = targetDisplayID;
@@ -50,6 +49,7 @@ void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier
 void DockMouseGuard::stop() {
     removeEventTap();
     screenObserver_.reset();
+    dockObserver_.reset();
     setTriggerZones({});
     blocksAllDisplays_ = false;
     recentBlockTimestamps_.clear();
@@ -149,8 +149,7 @@ void DockMouseGuard::setupEventTap() {
             return weak.expired() ? std::nullopt : self->eventTapCallback(event);
         });
     if (!tap) {
-        emit("Could not create the CGEventTap. Make sure Accessibility permission is enabled.",
-             "无法创建 CGEventTap。请确认已开启辅助功能权限");
+        emit(PlatformText::guardTapFailed);
         return;
     }
     tap->setZones(cachedTriggerZones_);
@@ -173,17 +172,39 @@ void DockMouseGuard::observeScreenChanges() {
             self->handleScreenConfigChanged();
         }
     });
+    // Where the platform follows the dock, a moved dock moves the zones at once.
+    dockObserver_.reset();
+    dockObserver_ = platform_.dock.subscribe([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) {
+            self->handleDockChanged();
+        }
+    });
+}
+
+bool DockMouseGuard::isTargetMissing() const {
+    return !blocksAllDisplays_ && !lockedDisplayIdentifier_.empty() &&
+           !quillmereFindScreen(lockedDisplayIdentifier_, platform_.displays);
 }
 
 void DockMouseGuard::handleScreenConfigChanged() {
-    if (!blocksAllDisplays_ && !lockedDisplayIdentifier_.empty() &&
-        !quillmereFindScreen(lockedDisplayIdentifier_, platform_.displays)) {
+    if (isTargetMissing()) {
         setTriggerZones({});
         removeEventTap();
         emit("The target display is unavailable. Mouse guard paused.",
              "目标显示器不存在，鼠标守卫已暂停");
         return;
     }
+    applyFreshTriggerZones();
+}
+
+void DockMouseGuard::handleDockChanged() {
+    // Paused for a missing target: the display's return computes the zones.
+    if (!isTargetMissing()) {
+        applyFreshTriggerZones();
+    }
+}
+
+void DockMouseGuard::applyFreshTriggerZones() {
     refreshTriggerZones();
     if (cachedTriggerZones_.empty()) {
         removeEventTap();
@@ -230,6 +251,11 @@ void DockMouseGuard::disableEventTapForRapidBlocking() {
             self->lastBlockedEventLogAt_ = 0;
         }
     });
+}
+
+void DockMouseGuard::emit(PlatformText text) {
+    const TextPair pair = platformText(text, platform_.trust.grant());
+    emit(pair.english, pair.chinese);
 }
 
 void DockMouseGuard::emit(std::string_view english, std::string_view chinese) {

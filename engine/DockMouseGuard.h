@@ -2,6 +2,7 @@
 
 #include "DisplaySnapshot.h"
 #include "QuillmereModifier.h"
+#include "QuillmerePlatformText.h"
 #include "RecentBlockTimestamps.h"
 #include "platform/Platform.h"
 
@@ -60,6 +61,7 @@ public:
     const std::string& lockedDisplayIdentifier() const { return lockedDisplayIdentifier_; }
     QuillmereModifier overrideModifier() const { return overrideModifier_; }
     bool isObservingScreens() const { return screenObserver_ != nullptr; }
+    bool isObservingDock() const { return dockObserver_ != nullptr; }
     std::size_t recentBlockCount() const { return recentBlockTimestamps_.size(); }
 
     static std::vector<DisplaySnapshot> displays(const platform::Platform& platform);
@@ -75,6 +77,10 @@ private:
     void removeEventTap();
     void observeScreenChanges();
     void handleScreenConfigChanged();
+    void handleDockChanged();
+    // Zones for the arrangement as it is now, with the tap to match.
+    void applyFreshTriggerZones();
+    bool isTargetMissing() const;
     void setTemporarilyUnlocked(bool value);
     // The filter's rare paths stay out of line, so that passing an event is a bare scan.
     [[gnu::noinline]] std::optional<Point> filterUnusualEvent(const platform::PointerEvent& event,
@@ -92,11 +98,13 @@ private:
     void disableEventTapForRapidBlocking();
     // Sends the message in the language stored at this moment.
     void emit(std::string_view english, std::string_view chinese);
+    void emit(PlatformText text);
 
     platform::Platform& platform_;
     std::unique_ptr<platform::EventTap> eventTap_;
     std::vector<TriggerZone> cachedTriggerZones_;
     std::unique_ptr<platform::Subscription> screenObserver_;
+    std::unique_ptr<platform::Subscription> dockObserver_;
     std::string lockedDisplayIdentifier_;
     QuillmereModifier overrideModifier_ = QuillmereModifier::option;
     std::uint64_t overrideFlagMask_ = eventFlagMaskAlternate;

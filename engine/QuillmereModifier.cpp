@@ -39,18 +39,19 @@ std::uint64_t flagMask(QuillmereModifier modifier) {
     return eventFlagMaskAlternate;
 }
 
-std::string_view shortcutText(QuillmereModifier modifier) {
+std::string_view shortcutText(QuillmereModifier modifier, TextPlatform platform) {
+    const bool mac = platform == TextPlatform::macOS;
     switch (modifier) {
     case QuillmereModifier::option:
-        return "\u2325 Option";
+        break;
     case QuillmereModifier::control:
-        return "\u2303 Control";
+        return mac ? "\u2303 Control" : "Ctrl";
     case QuillmereModifier::shift:
-        return "\u21E7 Shift";
+        return mac ? "\u21E7 Shift" : "Shift";
     case QuillmereModifier::command:
-        return "\u2318 Command";
+        return mac ? "\u2318 Command" : "Super";
     }
-    return "\u2325 Option";
+    return mac ? "\u2325 Option" : "Alt";
 }
 
 } // namespace quillmere

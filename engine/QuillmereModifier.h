@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuillmerePlatformText.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,7 +27,9 @@ std::string_view rawValue(QuillmereModifier modifier);
 // Exactly "option", "control", "shift" or "command"; nothing otherwise.
 std::optional<QuillmereModifier> quillmereModifierFromRawValue(std::string_view raw);
 std::uint64_t flagMask(QuillmereModifier modifier);
-// The same in both languages, e.g. "⌥ Option".
-std::string_view shortcutText(QuillmereModifier modifier);
+// The same in both languages: the key's symbol and name on macOS ("⌥ Option"),
+// the name on the key on a Linux desktop ("Alt"). The stored raw value stays.
+std::string_view shortcutText(QuillmereModifier modifier,
+                              TextPlatform platform = buildTextPlatform);
 
 } // namespace quillmere

@@ -140,6 +140,9 @@ std::set<std::string> quillmereMatchingIdentifiers(const platform::ScreenDescrip
                                       quillmereLegacyIdentifier(screen)};
     if (screen.screenNumber) {
         identifiers.insert(std::to_string(*screen.screenNumber));
+        if (screen.formerUuid) {
+            identifiers.insert(*screen.formerUuid);
+        }
     }
     return identifiers;
 }

@@ -19,6 +19,7 @@ Rect quillmereCGFrame(const platform::ScreenDescription& screen,
 std::string quillmereLegacyIdentifier(const platform::ScreenDescription& screen);
 // The UUID text when there is a display number and a UUID, else the legacy identifier.
 std::string quillmereIdentifier(const platform::ScreenDescription& screen);
+// Also the former UUID, where there is a display number.
 std::set<std::string> quillmereMatchingIdentifiers(const platform::ScreenDescription& screen);
 // The first screen, in list order, whose matching identifiers hold identifier exactly.
 std::optional<platform::ScreenDescription>

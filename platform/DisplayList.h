@@ -21,6 +21,9 @@ struct ScreenDescription {
     std::optional<std::int64_t> bitsPerSample;
     std::optional<std::string> colorSpaceName;
     std::optional<std::string> uuid; // canonical 36-character upper-case text
+    // The UUID an earlier version gave the same display, so that a choice
+    // stored under it is still found.
+    std::optional<std::string> formerUuid;
     bool isMain = false;
     bool isBuiltIn = false;
 };

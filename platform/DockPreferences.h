@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Subscription.h"
+
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,9 +25,20 @@ public:
     // Later reads see what the Dock wrote since the last read.
     virtual void synchronize() = 0;
     // The value stored for the current user on exactly that host.
-    virtual std::optional<PreferenceValue> copyValue(const std::string& key, PreferenceHost host) const = 0;
+    virtual std::optional<PreferenceValue> copyValue(const std::string& key,
+                                                     PreferenceHost host) const = 0;
     // The platform's standard search for the current user.
     virtual std::optional<PreferenceValue> copyAppValue(const std::string& key) const = 0;
+
+    // The dock the values come from, as the user knows it; nothing when no
+    // dock was found, and the values are then only the defaults.
+    virtual std::optional<std::string> dockName() const { return std::string("Dock"); }
+    // Calls onChange on the main thread whenever the values may have changed,
+    // until the subscription is destroyed. Nothing where they are not followed.
+    virtual std::unique_ptr<Subscription> subscribe(std::function<void()> onChange) {
+        static_cast<void>(onChange);
+        return nullptr;
+    }
 };
 
 } // namespace quillmere::platform

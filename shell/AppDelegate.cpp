@@ -152,6 +152,10 @@ std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName,
         painter.end();
         icon.addPixmap(pixmap);
     }
+#if defined(__APPLE__)
+    // A template image, which the menu bar tints for its own appearance.
+    icon.setIsMask(true);
+#endif
     return icon;
 }
 

@@ -6,15 +6,21 @@
 #include <cmath>
 #include <string>
 
+#if !defined(__APPLE__)
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes last.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
+#endif
 
 namespace quillmere {
 
 bool FramelessWindowShape::compositorRunning() {
+#if defined(__APPLE__)
+    // The window server composites every window.
+    return true;
+#else
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) {
@@ -23,6 +29,7 @@ bool FramelessWindowShape::compositorRunning() {
     const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     const Atom selection = XInternAtom(display, name.c_str(), False);
     return XGetSelectionOwner(display, selection) != 0;
+#endif
 }
 
 QRegion FramelessWindowShape::roundedRegion(QSize size, int radius) {
@@ -58,6 +65,11 @@ void FramelessWindowShape::clipToRoundedShape(QWindow& window, int radius) {
 }
 
 void FramelessWindowShape::setShadowMargin(QWindow& window, int margin) {
+#if defined(__APPLE__)
+    // The window server draws the windows' shadows; no margin is asked for.
+    Q_UNUSED(window);
+    Q_UNUSED(margin);
+#else
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
     if (!display || margin <= 0) {
@@ -79,6 +91,7 @@ void FramelessWindowShape::setShadowMargin(QWindow& window, int margin) {
     apply();
     QObject::connect(&window, &QWindow::widthChanged, &window, apply);
     QObject::connect(&window, &QWindow::heightChanged, &window, apply);
+#endif
 }
 
 int FramelessWindowShape::shadowMargin(const QWindow& window) {

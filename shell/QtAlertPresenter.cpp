@@ -17,10 +17,11 @@ namespace {
 class QtModalPanel final : public ModalPanel {
 public:
     QtModalPanel(QmlWindowFactory& factory, QObject* theme, const platform::SettingsStore& settings,
-                 const platform::LanguageSource& languages, std::function<void()> onOpenSettings,
-                 std::function<void()> onCancel, std::function<void()> onWillClose)
+                 const platform::LanguageSource& languages, platform::TrustGrant grant,
+                 std::function<void()> onOpenSettings, std::function<void()> onCancel,
+                 std::function<void()> onWillClose)
         : context_(std::make_unique<QObject>()), onWillClose_(std::move(onWillClose)) {
-        auto* texts = new QuillmereTextLanguage(settings, languages, context_.get());
+        auto* texts = new QuillmereTextLanguage(settings, languages, grant, context_.get());
         window_ = factory.create(QStringLiteral("QuillmereAlertPanel.qml"),
                                  {{QStringLiteral("texts"), QVariant::fromValue<QObject*>(texts)},
                                   {QStringLiteral("theme"), QVariant::fromValue(theme)}});
@@ -109,8 +110,9 @@ private:
 
 QtAlertPresenter::QtAlertPresenter(QmlWindowFactory& factory, QObject* theme,
                                    const platform::SettingsStore& settings,
-                                   const platform::LanguageSource& languages)
-    : factory_(factory), theme_(theme), settings_(settings), languages_(languages) {}
+                                   const platform::LanguageSource& languages,
+                                   platform::TrustGrant grant)
+    : factory_(factory), theme_(theme), settings_(settings), languages_(languages), grant_(grant) {}
 
 void QtAlertPresenter::activateApplication() {}
 
@@ -120,7 +122,7 @@ std::unique_ptr<ModalPanel> QtAlertPresenter::createAlertPanel(std::function<voi
     if (onWillShowAlert) {
         onWillShowAlert();
     }
-    return std::make_unique<QtModalPanel>(factory_, theme_, settings_, languages_,
+    return std::make_unique<QtModalPanel>(factory_, theme_, settings_, languages_, grant_,
                                           std::move(onOpenSettings), std::move(onCancel),
                                           std::move(onWillClose));
 }

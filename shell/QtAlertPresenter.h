@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AccessibilityTrust.h"
 #include "platform/LanguageSource.h"
 #include "platform/SettingsStore.h"
 #include "state/PermissionPanels.h"
@@ -18,7 +19,7 @@ public:
     // Everything given must outlive the presenter and its panels.
     QtAlertPresenter(QmlWindowFactory& factory, QObject* theme,
                      const platform::SettingsStore& settings,
-                     const platform::LanguageSource& languages);
+                     const platform::LanguageSource& languages, platform::TrustGrant grant);
 
     // Runs before each alert: the application closes what would stand in its
     // way (the status menu holds the pointer).
@@ -36,6 +37,7 @@ private:
     QObject* theme_;
     const platform::SettingsStore& settings_;
     const platform::LanguageSource& languages_;
+    platform::TrustGrant grant_;
 };
 
 } // namespace quillmere

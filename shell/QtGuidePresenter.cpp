@@ -30,9 +30,10 @@ bool sameFrame(const Rect& a, const Rect& b) {
 class QtGuidePanel final : public GuidePanel {
 public:
     QtGuidePanel(QmlWindowFactory& factory, QObject* theme, const platform::SettingsStore& settings,
-                 const platform::LanguageSource& languages, std::function<void()> onClose)
+                 const platform::LanguageSource& languages, platform::TrustGrant grant,
+                 std::function<void()> onClose)
         : factory_(factory), theme_(theme), context_(std::make_unique<QObject>()),
-          texts_(new QuillmereTextLanguage(settings, languages, context_.get())),
+          texts_(new QuillmereTextLanguage(settings, languages, grant, context_.get())),
           onClose_(std::move(onClose)) {}
 
     ~QtGuidePanel() override { close(); }
@@ -132,12 +133,13 @@ QString guideStateName(PermissionGuideState state) {
 QtGuidePresenter::QtGuidePresenter(QmlWindowFactory& factory, QObject* theme,
                                    const platform::SettingsStore& settings,
                                    const platform::LanguageSource& languages,
-                                   const platform::DisplayList& displays)
+                                   const platform::DisplayList& displays,
+                                   platform::TrustGrant grant)
     : factory_(factory), theme_(theme), settings_(settings), languages_(languages),
-      displays_(displays) {}
+      displays_(displays), grant_(grant) {}
 
 std::unique_ptr<GuidePanel> QtGuidePresenter::createGuidePanel(std::function<void()> onClose) {
-    return std::make_unique<QtGuidePanel>(factory_, theme_, settings_, languages_,
+    return std::make_unique<QtGuidePanel>(factory_, theme_, settings_, languages_, grant_,
                                           std::move(onClose));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AccessibilityTrust.h"
 #include "platform/DisplayList.h"
 #include "platform/LanguageSource.h"
 #include "platform/SettingsStore.h"
@@ -24,7 +25,7 @@ public:
     QtGuidePresenter(QmlWindowFactory& factory, QObject* theme,
                      const platform::SettingsStore& settings,
                      const platform::LanguageSource& languages,
-                     const platform::DisplayList& displays);
+                     const platform::DisplayList& displays, platform::TrustGrant grant);
 
     std::unique_ptr<GuidePanel> createGuidePanel(std::function<void()> onClose) override;
     std::optional<Point> pointerLocation() const override;
@@ -40,6 +41,7 @@ private:
     const platform::SettingsStore& settings_;
     const platform::LanguageSource& languages_;
     const platform::DisplayList& displays_;
+    platform::TrustGrant grant_;
 };
 
 } // namespace quillmere

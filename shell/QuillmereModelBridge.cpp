@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 
+#include "QuillmereTextLanguage.h"
 #include "StatusMenuController.h"
 #include "main_window/ContentViewText.h"
 
@@ -44,7 +45,8 @@ void update(QuillmereModelBridge* bridge, T& current, const T& next, Signal sign
 QuillmereModelBridge::QuillmereModelBridge(QuillmereModel& model,
                                            const platform::AccessibilityTrust& trust,
                                            QObject* parent)
-    : QObject(parent), model_(model), trust_(trust), state_(read()) {
+    : QObject(parent), model_(model), trust_(trust),
+      platformTexts_(platformTextPairs(trust.grant())), state_(read()) {
     subscription_ = model_.observe([this](ModelField) { refresh(); });
 }
 
@@ -93,6 +95,10 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
         qText(ContentViewText::hideButtonTitle(state.popUpBlockActive, localize));
     state.hideDescriptionText =
         qText(ContentViewText::hideDescriptionText(state.popUpBlockActive, localize));
+    if (!model_.foundDockName()) {
+        state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
+                                          "未找到 Dock：Quillmere 按其位于底部处理"));
+    }
     for (QuillmereLanguage language : allQuillmereLanguages) {
         const std::string title =
             language == QuillmereLanguage::system    ? localize("Follow System", "跟随系统")
@@ -140,6 +146,7 @@ void QuillmereModelBridge::refresh() {
            &B::hideDescriptionTextChanged);
     update(this, state_.languageOptions, next.languageOptions, &B::languageOptionsChanged);
     update(this, state_.modifierOptions, next.modifierOptions, &B::modifierOptionsChanged);
+    update(this, state_.dockNotice, next.dockNotice, &B::dockNoticeChanged);
 }
 
 void QuillmereModelBridge::setHasAccessibilityPermission(bool has) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -47,6 +48,9 @@ class QuillmereModelBridge final : public QObject {
         QString hideDescriptionText READ hideDescriptionText NOTIFY hideDescriptionTextChanged)
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
+    Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
+    // Empty while a dock is found; otherwise says that none was.
+    Q_PROPERTY(QString dockNotice READ dockNotice NOTIFY dockNoticeChanged)
 
 public:
     // The model and the trust must outlive the bridge.
@@ -75,6 +79,8 @@ public:
     QString hideDescriptionText() const { return state_.hideDescriptionText; }
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
+    QVariantMap platformTexts() const { return platformTexts_; }
+    QString dockNotice() const { return state_.dockNotice; }
 
     void setHasAccessibilityPermission(bool has);
     void setHidesDockOnAllDisplays(bool hides);
@@ -115,6 +121,7 @@ Q_SIGNALS:
     void hideDescriptionTextChanged();
     void languageOptionsChanged();
     void modifierOptionsChanged();
+    void dockNoticeChanged();
     // After an action of the user that changes a stored setting.
     void userChangedSettings();
 
@@ -141,6 +148,7 @@ private:
         QString hideDescriptionText;
         QVariantList languageOptions;
         QVariantList modifierOptions;
+        QString dockNotice;
     };
 
     State read() const;
@@ -148,6 +156,7 @@ private:
 
     QuillmereModel& model_;
     const platform::AccessibilityTrust& trust_;
+    QVariantMap platformTexts_;
     State state_;
     std::unique_ptr<platform::Subscription> subscription_;
 };

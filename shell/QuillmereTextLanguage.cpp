@@ -1,14 +1,35 @@
 #include "QuillmereTextLanguage.h"
 
 #include "engine/QuillmereLanguage.h"
+#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 
 namespace quillmere {
 
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QVariantMap platformTextPairs(platform::TrustGrant grant) {
+    QVariantMap pairs;
+    for (const PlatformText text : allPlatformTexts) {
+        const TextPair pair = platformText(text, grant);
+        pairs.insert(qText(platformTextName(text)),
+                     QVariantMap{{QStringLiteral("english"), qText(pair.english)},
+                                 {QStringLiteral("chinese"), qText(pair.chinese)}});
+    }
+    return pairs;
+}
+
 QuillmereTextLanguage::QuillmereTextLanguage(const platform::SettingsStore& settings,
                                              const platform::LanguageSource& languages,
-                                             QObject* parent)
-    : QObject(parent), settings_(settings), languages_(languages) {
+                                             platform::TrustGrant grant, QObject* parent)
+    : QObject(parent), settings_(settings), languages_(languages),
+      platformTexts_(platformTextPairs(grant)) {
     refresh();
 }
 

@@ -83,10 +83,17 @@ void QuillmereModel::connect() {
             });
         }
     });
+    // A moved or another dock changes the status and what the window says of it.
+    dockObserver_ = platform_.dock.subscribe([weak] {
+        if (auto self = weak.lock()) {
+            self->stampLastCheckedAt();
+        }
+    });
 }
 
 QuillmereModel::~QuillmereModel() {
     screenObserver_.reset();
+    dockObserver_.reset();
 }
 
 std::unique_ptr<platform::Subscription> QuillmereModel::observe(Observer observer) {

@@ -67,6 +67,8 @@ public:
     QuillmereStatus status() const;
     std::optional<DisplaySnapshot> selectedDisplay() const;
     bool isGuardRunning() const { return guardService_->isRunning(); }
+    // The dock whose edge the zones follow; nothing when no dock was found.
+    std::optional<std::string> foundDockName() const { return platform_.dock.dockName(); }
     DockMouseGuard& guardService() { return *guardService_; }
     // Texts in the model's language.
     std::string localized(std::string_view english, std::string_view chinese) const;
@@ -115,6 +117,7 @@ private:
     bool launchAtLoginEnabled_ = false;
     std::shared_ptr<DockMouseGuard> guardService_;
     std::unique_ptr<platform::Subscription> screenObserver_;
+    std::unique_ptr<platform::Subscription> dockObserver_;
     struct ObserverSlot;
     std::vector<std::weak_ptr<ObserverSlot>> observers_;
 };

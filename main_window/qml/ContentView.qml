@@ -270,7 +270,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: root.t("Dock stays on the selected display", "Dock 固定在选中的显示器")
+                                text: root.model.dockNotice !== "" ? root.model.dockNotice : root.t("Dock stays on the selected display", "Dock 固定在选中的显示器")
                                 font.pixelSize: 13
                                 color: colors.secondaryLabel
                                 wrapMode: Text.WordWrap

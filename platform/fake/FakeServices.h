@@ -7,7 +7,10 @@
 #include "platform/Opener.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,15 +24,17 @@ public:
         ++queries;
         return trusted;
     }
+    platform::TrustGrant grant() const override { return grantKind; }
     bool trusted = true;
+    platform::TrustGrant grantKind = platform::TrustGrant::accessibilityPermission;
     mutable int queries = 0;
 };
 
 class FakeDockPreferences final : public platform::DockPreferences {
 public:
     void synchronize() override { ++synchronizations; }
-    std::optional<platform::PreferenceValue> copyValue(const std::string& key,
-                                                       platform::PreferenceHost host) const override {
+    std::optional<platform::PreferenceValue>
+    copyValue(const std::string& key, platform::PreferenceHost host) const override {
         const auto& values = host == platform::PreferenceHost::any ? anyHost : currentHost;
         auto it = values.find(key);
         return it == values.end() ? std::nullopt : std::optional(it->second);
@@ -39,9 +44,32 @@ public:
         return it == appValues.end() ? std::nullopt : std::optional(it->second);
     }
 
+    std::optional<std::string> dockName() const override { return foundDock; }
+    std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override {
+        auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
+        subscribers.push_back(slot);
+        return std::make_unique<platform::SlotSubscription>(slot);
+    }
+    // Tells every live subscriber, as a dock's change would.
+    void notify() {
+        std::erase_if(subscribers, [](const auto& s) { return s.expired(); });
+        const auto snapshot = subscribers;
+        for (const auto& weak : snapshot) {
+            if (const auto slot = weak.lock()) {
+                (*slot)();
+            }
+        }
+    }
+    std::size_t subscriberCount() const {
+        return static_cast<std::size_t>(std::count_if(subscribers.begin(), subscribers.end(),
+                                                      [](const auto& s) { return !s.expired(); }));
+    }
+
     std::map<std::string, platform::PreferenceValue> anyHost;
     std::map<std::string, platform::PreferenceValue> currentHost;
     std::map<std::string, platform::PreferenceValue> appValues;
+    std::optional<std::string> foundDock = std::string("Dock");
+    std::vector<std::weak_ptr<std::function<void()>>> subscribers;
     int synchronizations = 0;
 };
 

@@ -2,29 +2,37 @@
 
 #include "platform/SettingsStore.h"
 
-#include <QSettings>
+#include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <map>
-#include <memory>
 #include <optional>
+#include <string>
 
 namespace quillmere {
 
-// The settings on QSettings. The INI file keeps no types: the words true and
-// false read as Booleans, anything else as text.
+// The settings in the INI file QSettings keeps for Quillmere, read and written
+// without QSettings: it opens the file in a way that blocks on a FIFO, waits
+// on a stale lock file, and rewrites every line of the file on each change.
+// Values keep no types: the words true and false read as Booleans, anything
+// else as text. Keys are plain words in the [General] section.
 //
-// A file that cannot be read cleanly when the store is made (a format error,
-// unreadable, not a file) is read for what it gives and left untouched: changes stay in memory
-// until the user changes a setting (acceptUserChange), then the file is rewritten with every key
-// that could be read plus the changes. A write that fails is kept in memory and tried again with
+// Nothing is written until the user changes a setting in this run
+// (acceptUserChange): the program's own writes at launch (a default display
+// for a value that could not be read, say) stay in memory. A write then
+// replaces only the lines of the keys that changed; comments, other keys and
+// lines it cannot parse stay byte for byte. It goes to a new file renamed into
+// place, and takes no lock. A write that fails is kept and tried again with
 // the next one.
+//
+// A path that is not a regular file, a file larger than largestFile, or one
+// that cannot be read is left alone for the whole run: nothing is read from
+// it, nothing is ever written to it, and problem() says why.
 class QtSettingsStore final : public platform::SettingsStore {
 public:
-    // The user's store: $XDG_CONFIG_HOME/Quillmere/Quillmere.conf on Linux.
+    static constexpr qint64 largestFile = 1024 * 1024;
+
+    // The user's store: $XDG_CONFIG_HOME/Quillmere/Quillmere.conf.
     QtSettingsStore();
-    // An INI file at fileName. One store per file and process: QSettings
-    // remembers a file it has read and would not report its damage again.
     explicit QtSettingsStore(const QString& fileName);
     ~QtSettingsStore() override;
 
@@ -34,25 +42,28 @@ public:
     void writeBool(const std::string& key, bool value) override;
     void remove(const std::string& key) override;
 
-    // Called after each change the user makes; lets a damaged file be rewritten.
+    // Called after each change the user makes; lets writes reach the file.
     void acceptUserChange();
-    bool isHoldingWrites() const { return holding_; }
+    bool isHoldingWrites() const { return !usable_ || !userChanged_; }
     // Whether every change so far reached the file.
     bool isSaved() const { return unsaved_.empty(); }
-    QString fileName() const { return settings_->fileName(); }
+    QString fileName() const { return fileName_; }
+    // One line on why the file is left alone; empty when it is not.
+    QString problem() const { return problem_; }
 
 private:
-    std::optional<QVariant> value(const std::string& key) const;
-    void store(const std::string& key, std::optional<QVariant> value);
+    void store(const std::string& key, std::optional<QByteArray> encoded,
+               std::optional<std::string> text);
     void flush();
-    std::unique_ptr<QSettings> open() const;
 
-    QString fileName_; // empty for the user's store
-    std::unique_ptr<QSettings> settings_;
-    bool holding_ = false;
-    bool reopen_ = false;
-    // Values not yet in the file; nothing for a removed key.
-    std::map<QString, std::optional<QVariant>> unsaved_;
+    QString fileName_;
+    QString problem_;
+    bool usable_ = true;
+    bool userChanged_ = false;
+    // What reads return: the file's readable values with the changes on top.
+    std::map<std::string, std::string> values_;
+    // Changes not yet in the file, as the file writes them; nothing for a removal.
+    std::map<std::string, std::optional<QByteArray>> unsaved_;
 };
 
 } // namespace quillmere

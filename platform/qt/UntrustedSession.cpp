@@ -86,6 +86,7 @@ public:
     std::optional<platform::PreferenceValue> copyAppValue(const std::string&) const override {
         return std::nullopt;
     }
+    std::optional<std::string> dockName() const override { return std::nullopt; }
 };
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 #include <algorithm>
-#include <unistd.h>
 #include <vector>
 
 namespace quillmere::x11 {
@@ -34,7 +33,6 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& displayNam
     connection->display_ = display;
     connection->screen_ = DefaultScreen(display);
     connection->root_ = RootWindow(display, connection->screen_);
-    connection->exitOnLoss_ = exitOnLoss;
 
     if (connections.empty()) {
         previousErrorHandler = XSetErrorHandler(&X11Connection::handleError);
@@ -42,6 +40,9 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& displayNam
     }
     connections.push_back(connection.get());
     XSetIOErrorExitHandler(display, &X11Connection::handleIOErrorExit, connection.get());
+    if (exitOnLoss) {
+        connection->lossExit_ = std::make_unique<ConnectionLossExit>(display);
+    }
 
     int errorBase = 0;
     int major = 1;
@@ -73,6 +74,7 @@ std::unique_ptr<X11Connection> X11Connection::open(const std::string& displayNam
 }
 
 X11Connection::~X11Connection() {
+    lossExit_.reset();
     XCloseDisplay(display_);
     std::erase(connections, this);
     if (connections.empty()) {
@@ -98,13 +100,7 @@ int X11Connection::handleIOError(Display* display) {
 }
 
 void X11Connection::handleIOErrorExit(Display*, void* data) {
-    auto* connection = static_cast<X11Connection*>(data);
-    connection->lost_ = true;
-    if (connection->exitOnLoss_) {
-        static constexpr char message[] = "Quillmere: lost the connection to the X server\n";
-        [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
-        _exit(1);
-    }
+    static_cast<X11Connection*>(data)->lost_ = true;
 }
 
 } // namespace quillmere::x11

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "X11ConnectionLoss.h"
+
 #include <X11/Xlib.h>
 #include <memory>
 #include <string>
@@ -38,7 +40,7 @@ private:
     Display* display_ = nullptr;
     Window root_ = 0;
     int screen_ = 0;
-    bool exitOnLoss_ = false;
+    std::unique_ptr<ConnectionLossExit> lossExit_;
     bool lost_ = false;
     int randrEventBase_ = -1;
     bool hasMonitors_ = false;

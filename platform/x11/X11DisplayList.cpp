@@ -1,6 +1,7 @@
 #include "X11DisplayList.h"
 
 #include "Edid.h"
+#include "MonitorIdentity.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -16,8 +17,8 @@ namespace {
 bool sameScreen(const platform::ScreenDescription& a, const platform::ScreenDescription& b) {
     return a.frame == b.frame && a.visibleFrame == b.visibleFrame && a.name == b.name &&
            a.screenNumber == b.screenNumber && a.bitsPerSample == b.bitsPerSample &&
-           a.colorSpaceName == b.colorSpaceName && a.uuid == b.uuid && a.isMain == b.isMain &&
-           a.isBuiltIn == b.isBuiltIn;
+           a.colorSpaceName == b.colorSpaceName && a.uuid == b.uuid &&
+           a.formerUuid == b.formerUuid && a.isMain == b.isMain && a.isBuiltIn == b.isBuiltIn;
 }
 
 std::vector<std::uint8_t> outputEdid(Display* display, RROutput output) {
@@ -189,7 +190,10 @@ Arrangement X11DisplayList::read() const {
             }
             const std::vector<std::uint8_t> edid = outputEdid(display, monitor.output);
             const auto parsed = Edid::parse(edid);
-            screen.uuid = edidUuid(edid);
+            // The identity GNOME's Wayland session sees as well; the EDID's
+            // own UUID is what earlier versions stored.
+            screen.uuid = parsed ? monitorUuid(monitorIdentity(*parsed)) : std::nullopt;
+            screen.formerUuid = edidUuid(edid);
             screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
             screen.isBuiltIn = isBuiltInConnector(connector);
         }

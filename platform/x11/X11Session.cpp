@@ -1,10 +1,10 @@
 #include "X11Session.h"
 
-#include "PlankDockPreferences.h"
 #include "X11AccessibilityTrust.h"
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
+#include "platform/linux/LinuxDockPreferences.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
@@ -22,7 +22,7 @@ public:
     X11DisplayList displays;
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
-    PlankDockPreferences dock;
+    desktop::LinuxDockPreferences dock;
     bool dispatching = false;
     bool reportedLoss = false;
 };
@@ -72,6 +72,8 @@ void X11Session::processPendingEvents() {
                    XGetEventData(display, &event.xcookie)) {
             impl_->taps.handle(event.xcookie);
             XFreeEventData(display, &event.xcookie);
+        } else {
+            impl_->taps.handle(event);
         }
     }
     if (configurationChanged && connection.usable()) {

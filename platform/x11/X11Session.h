@@ -29,8 +29,9 @@
 // screen frames are in desktop space (its flip: y upwards from the primary's
 // bottom edge). Outputs that mirror each other are one screen.
 //
-// Screens: number = XID of the monitor's first output; UUID from its EDID
-// (none without one); name = the EDID's monitor name, else the connector's;
+// Screens: number = XID of the monitor's first output; UUID from its EDID's
+// identity as GNOME names it (none without an EDID), the former UUID from the
+// EDID itself; name = the EDID's monitor name, else the connector's;
 // built in = eDP, LVDS or DSI; main = the primary; visible frame = the frame
 // within _NET_WORKAREA; bits per sample from the root visual.
 
@@ -82,14 +83,15 @@ public:
 
     // Monitors from XRandR 1.5, primary first; changes come from RandR events.
     platform::DisplayList& displays();
-    // Pointer barriers around each trigger zone, plus looks at the pointer
-    // after motion and now and then for warps (see X11EventTapFactory.h).
+    // Pointer barriers around each trigger zone and input-only windows over
+    // them (see X11EventTapFactory.cpp).
     platform::EventTapFactory& taps();
     // An X11 session (not Wayland, not XWayland) whose server has XInput 2.3
     // and XFixes 5 or later.
     platform::AccessibilityTrust& trust();
-    // The desktop dock's edge where it publishes one with the same strings
-    // (Plank's "position"); otherwise no value.
+    // The edge of the desktop's dock: Dash to Dock, Ubuntu Dock, Plank or an
+    // autohiding xfce4-panel (see platform/linux/LinuxDockPreferences.h),
+    // followed while it runs; no value when no dock was found.
     platform::DockPreferences& dock();
 
     class Impl;

@@ -2,6 +2,8 @@
 
 #include "DesktopEntry.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,27 @@ std::string errorText(std::string_view what, int error) {
 
 bool isAbsolute(std::string_view path) {
     return !path.empty() && path.front() == '/';
+}
+
+// Why no desktop can start the program at PATH from an entry; nothing when one
+// can. Entries are UTF-8 text without control characters, and GLib (which
+// starts autostart entries on GNOME and others) looks the program up before
+// it turns "%%" back into "%", so it never finds one whose path holds a "%".
+std::optional<std::string> unstartablePath(const std::string& path) {
+    if (!DesktopEntry::isValidUtf8(path)) {
+        return "Quillmere cannot start at login from where it is installed: the path of its "
+               "program is not valid UTF-8, which a desktop entry cannot hold";
+    }
+    if (std::ranges::any_of(
+            path, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; })) {
+        return "Quillmere cannot start at login from where it is installed: the path of its "
+               "program holds a control character, which a desktop entry cannot hold";
+    }
+    if (path.find('%') != std::string::npos) {
+        return "Quillmere cannot start at login from " + path +
+               ": desktops cannot start a program whose path holds a \"%\"";
+    }
+    return std::nullopt;
 }
 
 bool isExecutable(const std::string& program) {
@@ -72,6 +95,15 @@ int makeDirectories(const std::string& directory) {
 
 } // namespace
 
+std::string runningExecutablePath() {
+    std::array<char, 4096> path{};
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return {};
+    }
+    return std::string(path.data(), static_cast<std::size_t>(length));
+}
+
 std::string defaultAutostartDirectory() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     if (configHome != nullptr && isAbsolute(configHome)) {
@@ -113,7 +145,7 @@ platform::LoginItemStatus XdgAutostartLoginItem::status() const {
             program = arguments->front();
         }
     }
-    if (program.empty() || !isExecutable(program)) {
+    if (program.empty() || unstartablePath(program) || !isExecutable(program)) {
         return platform::LoginItemStatus::notFound;
     }
     if (isTrue(keys, "Hidden") || isFalse(keys, "X-GNOME-Autostart-enabled") ||
@@ -130,9 +162,8 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem() {
     if (!isAbsolute(executablePath_)) {
         return "the program's path is not absolute: " + executablePath_;
     }
-    // Desktop entries are UTF-8 text; another path would make the entry unreadable.
-    if (!DesktopEntry::isValidUtf8(executablePath_)) {
-        return "the program's path is not valid UTF-8";
+    if (auto refusal = unstartablePath(executablePath_)) {
+        return refusal;
     }
     if (const int error = makeDirectories(directory_); error != 0) {
         return errorText("cannot create " + directory_, error);

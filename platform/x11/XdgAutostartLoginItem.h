@@ -12,7 +12,9 @@ namespace quillmere::x11 {
 //
 // Status: notRegistered without the entry; enabled when it is there and
 // active; requiresApproval when the desktop switched it off (Hidden=true,
-// X-GNOME-Autostart-enabled=false); notFound when its program is gone.
+// X-GNOME-Autostart-enabled=false); notFound when its program is gone or is
+// one no desktop can start from an entry (a path that is not UTF-8, or holds a
+// control character or a "%"). Registering such a program is refused.
 class XdgAutostartLoginItem final : public platform::LoginItem {
 public:
     // executablePath: absolute path of the program the entry starts.
@@ -32,6 +34,10 @@ private:
     std::string directory_;
     std::string entryPath_;
 };
+
+// The running program's path, byte for byte (Qt's applicationFilePath() loses
+// bytes that are not UTF-8); empty when it cannot be known.
+std::string runningExecutablePath();
 
 // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart; empty when neither is known.
 std::string defaultAutostartDirectory();

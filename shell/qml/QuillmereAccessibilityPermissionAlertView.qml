@@ -9,6 +9,8 @@ Item {
     id: root
 
     property bool isChinese
+    // The system's own texts by name, each {english, chinese}.
+    property var words: ({})
     property bool dark
     property color accent
     signal openSettings()
@@ -16,6 +18,11 @@ Item {
 
     function t(english, chinese) {
         return root.isChinese ? chinese : english;
+    }
+    // A text that names the system's places: its pair comes from the application.
+    function pt(name) {
+        const pair = root.words[name];
+        return pair ? root.t(pair.english, pair.chinese) : "";
     }
 
     PlatformColors { id: colors; dark: root.dark }
@@ -55,7 +62,7 @@ Item {
         Text {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: root.t("Enable macOS Accessibility Permission", "需要开启 macOS“辅助功能”权限")
+            text: root.pt("alertTitle")
             font.pixelSize: 13
             font.bold: true
             color: colors.label
@@ -68,8 +75,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: root.t("Quillmere uses this permission only when you enable Pin Dock or Prevent Dock Pop-Up. It checks whether the pointer reaches a display edge, then prevents unintended Dock activation.",
-                             "Quillmere 仅在你启用固定 Dock 或防止 Dock 弹出时使用此权限，用于检测鼠标是否移到屏幕边缘，并阻止 Dock 意外弹出。")
+                text: root.pt("alertUse")
                 font.pixelSize: 11
                 color: colors.secondaryLabel
                 wrapMode: Text.Wrap
@@ -77,8 +83,7 @@ Item {
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: root.t("It does not access keyboard input, screen contents, or files, and does not collect, record, or upload personal data. You can skip this for now and turn it off anytime in System Settings.",
-                             "不会访问键盘输入、屏幕内容或文件，也不会收集、记录或上传个人数据。你可以暂不启用，并随时在系统设置中关闭此权限。")
+                text: root.pt("alertPrivacy")
                 font.pixelSize: 11
                 color: colors.secondaryLabel
                 wrapMode: Text.Wrap
@@ -103,7 +108,7 @@ Item {
                 objectName: "openSettingsButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: root.t("Open Privacy Settings", "打开隐私设置")
+                text: root.pt("alertOpenButton")
                 isDefault: true
                 dark: root.dark
                 accent: root.accent

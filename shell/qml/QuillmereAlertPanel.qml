@@ -43,6 +43,7 @@ Window {
     QuillmereAccessibilityPermissionAlertView {
         anchors.fill: parent
         isChinese: window.texts.isChinese
+        words: window.texts.platformTexts
         dark: window.theme.dark
         accent: window.theme.accentFill
         onOpenSettings: window.openSettingsRequested()

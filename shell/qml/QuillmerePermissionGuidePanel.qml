@@ -47,6 +47,7 @@ Window {
         y: window.shadowMargin
         guideState: window.guideState
         isChinese: window.texts.isChinese
+        words: window.texts.platformTexts
         dark: window.theme.dark
         accentFill: window.theme.accentFill
         appFileUrl: window.appFileUrl

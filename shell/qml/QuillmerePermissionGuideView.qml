@@ -11,6 +11,8 @@ Item {
     // "checking", "success" or "timeout"
     property string guideState: "checking"
     property bool isChinese
+    // The system's own texts by name, each {english, chinese}.
+    property var words: ({})
     property bool dark
     property color accentFill: "#0062cc"
     property string appFileUrl
@@ -20,6 +22,11 @@ Item {
 
     function t(english, chinese) {
         return root.isChinese ? chinese : english;
+    }
+    // A text that names the system's places: its pair comes from the application.
+    function pt(name) {
+        const pair = root.words[name];
+        return pair ? root.t(pair.english, pair.chinese) : "";
     }
 
     PlatformColors { id: colors; dark: root.dark }
@@ -75,8 +82,7 @@ Item {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             horizontalAlignment: Text.AlignHCenter
-            text: root.t("In Privacy & Security > Accessibility, turn on Quillmere. If Quillmere is not listed, click \"+\" to add it, or drag the icon below into the list.",
-                         "在“隐私与安全性”>“辅助功能”中，为 Quillmere 打开开关。如果列表里没有 Quillmere，可点“+”添加应用，或将下方图标拖入列表。")
+            text: root.pt("guideInstruction")
             font.pixelSize: 13
             color: colors.secondaryLabel
             wrapMode: Text.Wrap
@@ -148,9 +154,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.Wrap
-            text: root.guideState === "success" ? root.t("Permission Enabled", "权限已开启")
-                : root.guideState === "timeout" ? root.t("Permission not detected yet. Make sure Quillmere is enabled in Accessibility.", "暂未检测到权限，请确认 Quillmere 已在“辅助功能”列表中开启")
-                : root.t("Waiting for permission in System Settings", "正在等待你在系统设置中完成授权")
+            text: root.guideState === "success" ? root.pt("guideSuccess")
+                : root.guideState === "timeout" ? root.pt("guideTimeout")
+                : root.pt("guideWaiting")
             font.pixelSize: root.isSuccess ? 13 : 10
             font.bold: root.isSuccess
             color: root.isSuccess ? colors.greenText : root.guideState === "timeout" ? colors.orangeText : colors.secondaryLabel

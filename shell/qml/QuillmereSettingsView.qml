@@ -22,6 +22,11 @@ Item {
     function t(english, chinese) {
         return root.model.isChinese ? chinese : english;
     }
+    // A text that names the system's places: its pair comes from the model.
+    function pt(name) {
+        const pair = root.model.platformTexts[name];
+        return pair ? root.t(pair.english, pair.chinese) : "";
+    }
 
     width: 420
     height: 476
@@ -225,8 +230,7 @@ Item {
                         spacing: 12
                         Text {
                             Layout.fillWidth: true
-                            text: root.t("Quillmere only reads display layout and mouse position on this Mac to prevent non-target displays from triggering Dock. It does not collect, upload, or share personal data",
-                                         "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 Dock。不会收集、上传或共享个人数据")
+                            text: root.pt("settingsPrivacy")
                             font.pixelSize: 12
                             color: colors.secondaryLabel
                             wrapMode: Text.Wrap
@@ -244,7 +248,7 @@ Item {
                             }
                             SettingsSecondaryButtonStyle {
                                 objectName: "accessibilitySettingsButton"
-                                text: root.t("Accessibility Settings", "辅助功能设置")
+                                text: root.pt("settingsPermissionButton")
                                 systemImage: "lock.shield"
                                 dark: root.dark
                                 accent: root.theme.accentFill

@@ -1,4 +1,5 @@
 #include "DockMouseGuardFixture.h"
+#include "engine/QuillmereGeometry.h"
 
 namespace quillmere {
 namespace {
@@ -17,10 +18,15 @@ const std::string started1 = "Mouse guard started. Trigger zones: 1";
 const std::string noZones =
     "No available trigger zones. Check the target display, Dock position, and display arrangement.";
 const std::string targetUnavailable = "The target display is unavailable. Mouse guard paused.";
+constexpr bool isMacBuild = buildTextPlatform == TextPlatform::macOS;
+// The fakes' trust names no grant, which on Linux means a session nothing can make guardable.
 const std::string noPermission =
-    "Accessibility permission is not enabled. Dock locking was not started.";
+    isMacBuild ? "Accessibility permission is not enabled. Dock locking was not started."
+               : "Quillmere cannot guard this session. Dock locking was not started.";
 const std::string tapFailed =
-    "Could not create the CGEventTap. Make sure Accessibility permission is enabled.";
+    isMacBuild
+        ? "Could not create the CGEventTap. Make sure Accessibility permission is enabled."
+        : "Could not set the pointer barriers in this session. Dock locking was not started.";
 
 using GuardLifecycle = DockMouseGuardTest;
 
@@ -229,10 +235,69 @@ TEST_F(GuardLifecycle, MessagesFollowTheStoredLanguage) {
     fakes.displays.notify();
     guard->start(uuidB, QuillmereModifier::option, true);
     EXPECT_EQ(takeMessages(),
-              (Messages{"尚未开启辅助功能权限，Dock 锁定未启动",
-                        "无法创建 CGEventTap。请确认已开启辅助功能权限",
+              (Messages{isMacBuild ? "尚未开启辅助功能权限，Dock 锁定未启动"
+                                   : "Quillmere 无法在当前会话中使用，Dock 锁定未启动",
+                        isMacBuild ? "无法创建 CGEventTap。请确认已开启辅助功能权限"
+                                   : "无法在当前会话中设置指针屏障，Dock 锁定未启动",
                         "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列",
                         "目标显示器不存在，鼠标守卫已暂停", "鼠标守卫已启动，触发区数量：2"}));
+}
+
+// Where the platform follows the dock, its move reaches the zones at once,
+// not only at the next start or display change.
+TEST_F(GuardLifecycle, AMovedDockMovesTheZonesAtOnce) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    ASSERT_TRUE(guard->isObservingDock());
+    EXPECT_EQ(takeMessages(), Messages{started1});
+    const std::vector<Rect> frames{{0, 0, 1920, 1080}, {1920, -360, 2560, 1440}};
+    const Zones rightZones =
+        QuillmereGeometry::calculateTriggerZones(frames, 0, DockPosition::right);
+    ASSERT_FALSE(rightZones.empty());
+
+    fakes.dock.anyHost["orientation"] = std::string("right");
+    fakes.dock.notify();
+    EXPECT_EQ(guard->cachedTriggerZones(), rightZones);
+    EXPECT_EQ(tap().zones(), rightZones);
+    EXPECT_EQ(fakes.taps.createdCount, 1); // the same tap, told the new zones
+    EXPECT_TRUE(takeMessages().empty());
+
+    fakes.dock.anyHost["orientation"] = std::string("top");
+    fakes.dock.notify();
+    EXPECT_TRUE(guard->cachedTriggerZones().empty());
+    EXPECT_FALSE(guard->isRunning());
+
+    fakes.dock.anyHost.erase("orientation");
+    fakes.dock.notify();
+    EXPECT_TRUE(guard->isRunning());
+    EXPECT_EQ(tap().zones(), Zones{zoneOnB});
+    EXPECT_EQ(takeMessages(), Messages{started1});
+}
+
+TEST_F(GuardLifecycle, ADockChangeLeavesAGuardPausedForItsTargetPaused) {
+    guard->start(uuidA, QuillmereModifier::option, false);
+    fakes.displays.set({screenB()});
+    fakes.displays.notify();
+    takeMessages();
+    fakes.dock.anyHost["orientation"] = std::string("right");
+    fakes.dock.notify();
+    EXPECT_FALSE(guard->isRunning());
+    EXPECT_TRUE(guard->cachedTriggerZones().empty());
+    EXPECT_TRUE(takeMessages().empty());
+}
+
+TEST_F(GuardLifecycle, OnlyARunningGuardFollowsTheDock) {
+    EXPECT_EQ(fakes.dock.subscriberCount(), 0u);
+    guard->start(uuidA, QuillmereModifier::option, false);
+    EXPECT_EQ(fakes.dock.subscriberCount(), 1u);
+    guard->start(uuidB, QuillmereModifier::option, false);
+    EXPECT_EQ(fakes.dock.subscriberCount(), 1u);
+    guard->stop();
+    EXPECT_EQ(fakes.dock.subscriberCount(), 0u);
+    fakes.dock.notify();
+    EXPECT_FALSE(guard->isRunning());
+    guard->start(uuidA, QuillmereModifier::option, false);
+    guard.reset();
+    EXPECT_EQ(fakes.dock.subscriberCount(), 0u);
 }
 
 TEST_F(GuardLifecycle, DestroyingTheGuardStopsIt) {

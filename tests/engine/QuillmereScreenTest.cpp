@@ -95,6 +95,14 @@ TEST(DisplayIdentity, UuidIsTheIdWhenThereIsANumber) {
               (std::set<std::string>{uuidA, quillmereLegacyIdentifier(s), "5"}));
 }
 
+TEST(DisplayIdentity, AFormerUuidStillMatchesButIsNeverTheId) {
+    ScreenDescription s = makeScreen({0, 0, 1920, 1080}, 5, "Monitor", uuidA);
+    s.formerUuid = "11111111-2222-5333-8444-555555555555";
+    EXPECT_EQ(quillmereIdentifier(s), uuidA);
+    EXPECT_EQ(quillmereMatchingIdentifiers(s),
+              (std::set<std::string>{uuidA, *s.formerUuid, quillmereLegacyIdentifier(s), "5"}));
+}
+
 TEST(DisplayIdentity, WithoutUuidTheLegacyIdentifierServes) {
     const ScreenDescription s = makeScreen({0, 0, 1920, 1080}, 5);
     EXPECT_EQ(quillmereIdentifier(s), quillmereLegacyIdentifier(s));

@@ -6,6 +6,7 @@
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTest>
@@ -23,6 +24,19 @@ QQuickWindow* windowWithSignal(const char* signature) {
         }
     }
     return nullptr;
+}
+
+// Every text the item and its descendants show.
+QStringList shownTexts(const QQuickItem* item) {
+    QStringList texts;
+    if (const QVariant text = item->property("text");
+        text.isValid() && !text.toString().isEmpty()) {
+        texts.append(text.toString());
+    }
+    for (const QQuickItem* child : item->childItems()) {
+        texts.append(shownTexts(child));
+    }
+    return texts;
 }
 
 struct PresenterFixture {
@@ -51,10 +65,12 @@ private Q_SLOTS:
         QFETCH(int, willCloseCalls);
         PresenterFixture f;
         f.fake.settings.values[QuillmerePreferences::appLanguageKey] = std::string("chinese");
-        QtAlertPresenter presenter(f.factory, &f.theme, f.fake.settings, f.fake.languages);
+        QtAlertPresenter presenter(f.factory, &f.theme, f.fake.settings, f.fake.languages,
+                                   platform::TrustGrant::shellExtension);
         int closes = 0;
         bool centred = false;
         bool chinese = false;
+        QStringList shown;
         std::unique_ptr<ModalPanel> panel;
         // As the permission flow wires it: a button stops the loop, then closes the panel.
         const auto finish = [&panel](int withCode) {
@@ -75,6 +91,7 @@ private Q_SLOTS:
             expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
             centred = alert->position() == expected.topLeft();
             chinese = alert->property("texts").value<QObject*>()->property("isChinese").toBool();
+            shown = shownTexts(alert->contentItem());
             if (answer == "close") {
                 alert->close();
             } else {
@@ -85,6 +102,9 @@ private Q_SLOTS:
         QCOMPARE(closes, willCloseCalls);
         QVERIFY(centred);
         QVERIFY(chinese);
+        // The session's grant picks the words: here GNOME's extension.
+        QVERIFY(shown.contains(QStringLiteral("需要开启 Quillmere 的 GNOME Shell 扩展")));
+        QVERIFY(shown.contains(QStringLiteral("开启扩展")));
         panel.reset();
         QTRY_VERIFY(!windowWithSignal("openSettingsRequested()"));
     }
@@ -92,7 +112,7 @@ private Q_SLOTS:
     void guidePanelShowsItsStateWhereItIsPut() {
         PresenterFixture f;
         QtGuidePresenter presenter(f.factory, &f.theme, f.fake.settings, f.fake.languages,
-                                   f.fake.displays);
+                                   f.fake.displays, platform::TrustGrant::shellExtension);
         int closeRequests = 0;
         auto panel = presenter.createGuidePanel([&] { ++closeRequests; });
         QCOMPARE(panel->frameSize(), (Size{360, 500}));
@@ -103,6 +123,10 @@ private Q_SLOTS:
         QQuickWindow* guide = windowWithSignal("closeRequested()");
         QVERIFY(guide);
         QCOMPARE(guide->property("guideState").toString(), "timeout");
+        QVERIFY(
+            shownTexts(guide->contentItem())
+                .contains(QStringLiteral("Extension not detected yet. Make sure Quillmere is on "
+                                         "in Extensions, or log out and back in once.")));
         QVERIFY(guide->property("appFileUrl").toString().startsWith("file:///"));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(guide->position(), QPoint(screen.x() + 100, screen.bottom() + 1 - 50 - 500));
@@ -124,7 +148,7 @@ private Q_SLOTS:
     void pointerIsInDesktopSpace() {
         PresenterFixture f;
         QtGuidePresenter presenter(f.factory, &f.theme, f.fake.settings, f.fake.languages,
-                                   f.fake.displays);
+                                   f.fake.displays, platform::TrustGrant::nothing);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCursor::setPos(screen.topLeft() + QPoint(30, 40));
         const auto pointer = presenter.pointerLocation();

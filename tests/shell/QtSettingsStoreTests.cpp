@@ -3,8 +3,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quillmere::test {
 
@@ -20,6 +30,99 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// What stands at the settings file's place before the launch.
+enum class Place { file, fifo, socket, directory };
+
+bool makePlace(Place place, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    switch (place) {
+    case Place::file:
+        return true;
+    case Place::fifo:
+        return mkfifo(name.constData(), 0600) == 0;
+    case Place::directory:
+        return QDir().mkpath(path);
+    case Place::socket: {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || name.size() >= qsizetype(sizeof address.sun_path)) {
+            return false;
+        }
+        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        return bound;
+    }
+    }
+    return false;
+}
+
+QString describePlace(const QString& path) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        return QStringLiteral("nothing");
+    }
+    return S_ISFIFO(info.st_mode)   ? QStringLiteral("fifo")
+           : S_ISSOCK(info.st_mode) ? QStringLiteral("socket")
+           : S_ISDIR(info.st_mode)  ? QStringLiteral("directory")
+                                    : QStringLiteral("file");
+}
+
+// Should the store block on a FIFO, this feeds it a file that turns the guard
+// on, so the row fails where it would otherwise hang.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(const QString& path)
+        : thread_([this, name = QFile::encodeName(path)] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) {
+                  return;
+              }
+              blocked_ = true;
+              const int fd = open(name.constData(), O_RDWR | O_NONBLOCK);
+              if (fd >= 0) {
+                  static constexpr char text[] = "[General]\nisQuillmereEnabled=true\n";
+                  [[maybe_unused]] const auto written = write(fd, text, sizeof text - 1);
+                  close(fd);
+              }
+          }) {}
+    ~FifoUnblocker() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+    bool blocked() const { return blocked_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::atomic<bool> blocked_ = false;
+    std::thread thread_;
+};
+
+// How QSettings itself reads a value: the reference for what the store reads.
+std::optional<std::string> readByQSettings(const QString& path, const QString& key) {
+    const QVariant value = QSettings(path, QSettings::IniFormat).value(key);
+    if (value.typeId() != QMetaType::QString || value.toString() == QLatin1String("true") ||
+        value.toString() == QLatin1String("false")) {
+        return std::nullopt;
+    }
+    return value.toString().toStdString();
+}
+
+const QByteArray oversize = [] {
+    QByteArray text = "[General]\nisQuillmereEnabled=true\n";
+    while (text.size() <= QtSettingsStore::largestFile) {
+        text += "; padding padding padding padding padding padding padding padding\n";
+    }
+    return text;
+}();
 
 } // namespace
 
@@ -39,6 +142,7 @@ private Q_SLOTS:
         const std::string legacyID =
             R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))";
         auto store = std::make_unique<QtSettingsStore>(path);
+        store->acceptUserChange();
         store->writeBool("isQuillmereEnabled", true);
         store->writeBool("hidesDockOnAllDisplays", false);
         store->writeString("selectedDisplayID", legacyID);
@@ -104,8 +208,9 @@ private Q_SLOTS:
         QVERIFY(!store.isHoldingWrites());
         QVERIFY(store.isSaved());
         QtSettingsStore reread(path);
-        QVERIFY(!reread.isHoldingWrites());
         QCOMPARE(reread.readString("temporaryUnlockModifier"), std::optional<std::string>("shift"));
+        // So does what could not.
+        QVERIFY(readFile(path).contains("\n[broken\nisQuillmereEnabled=true\n"));
         // What could be read survives the rewrite.
         QCOMPARE(reread.readString("appLanguage"), std::optional<std::string>("chinese"));
         store.writeBool("isQuillmereEnabled", false);
@@ -133,6 +238,7 @@ private Q_SLOTS:
         writeFile(dir.filePath("blocked"), "");
         const QString path = dir.filePath("blocked/Quillmere.conf");
         QtSettingsStore store(path);
+        store.acceptUserChange();
         QVERIFY(!store.isHoldingWrites());
         store.writeBool("isQuillmereEnabled", true);
         QVERIFY(!store.isSaved());
@@ -143,6 +249,189 @@ private Q_SLOTS:
         QtSettingsStore reread(path);
         QCOMPARE(reread.readBool("isQuillmereEnabled"), std::optional<bool>(true));
         QCOMPARE(reread.readString("appLanguage"), std::optional<std::string>("chinese"));
+    }
+
+    // Each row: what lies at the settings file's place, what a launch reads,
+    // and what the file holds after the launch and after a change of the user.
+    void settingsFiles_data() {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("staleLock");
+        QTest::addColumn<std::optional<bool>>("enabled");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QByteArray>("afterUserChange"); // empty: unchanged
+
+        const QByteArray notOurs =
+            "; written by hand\n"
+            "[General]\n"
+            "isQuillmereEnabled=true\n"
+            "selectedDisplayID=@ByteArray(x)\n"
+            "# not a comment to QSettings\n"
+            "someoneElse=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10QFooUnknownType)\n"
+            "list = a, b ; trailing\n"
+            "\n"
+            "[Other]\n"
+            "appLanguage=kept\n";
+        QTest::newRow("a FIFO: nothing read, never opened to block, left a FIFO")
+            << Place::fifo << QByteArray() << false << std::optional<bool>()
+            << "is not a regular file" << QByteArray();
+        QTest::newRow("a socket: nothing read, left a socket")
+            << Place::socket << QByteArray() << false << std::optional<bool>()
+            << "is not a regular file" << QByteArray();
+        QTest::newRow("a directory: nothing read, left a directory")
+            << Place::directory << QByteArray() << false << std::optional<bool>()
+            << "is not a regular file" << QByteArray();
+        QTest::newRow("over 1 MB: nothing read, never written")
+            << Place::file << oversize << false << std::optional<bool>() << "is larger than 1 MB"
+            << QByteArray();
+        QTest::newRow("wrong types and foreign keys: read what is ours, change only our lines")
+            << Place::file << notOurs << false << std::optional<bool>(true) << QString()
+            << QByteArray(notOurs)
+                   .replace("selectedDisplayID=@ByteArray(x)", "selectedDisplayID=\"B\"")
+                   .replace("\n\n[Other]", "\nappLanguage=\"chinese\"\n\n[Other]");
+        QTest::newRow("no [General]: one added in front, the rest kept")
+            << Place::file << QByteArray("[Other]\nx=1") << false << std::optional<bool>()
+            << QString()
+            << QByteArray("[General]\nappLanguage=\"chinese\"\nselectedDisplayID=\"B\"\n\n"
+                          "[Other]\nx=1");
+        QTest::newRow("a stale lock file: written at once, the lock left as it is")
+            << Place::file << QByteArray("[General]\nisQuillmereEnabled=false\n") << true
+            << std::optional<bool>(false) << QString()
+            << QByteArray("[General]\nisQuillmereEnabled=false\nappLanguage=\"chinese\"\n"
+                          "selectedDisplayID=\"B\"\n");
+    }
+    void settingsFiles() {
+        QFETCH(Place, place);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, staleLock);
+        QFETCH(std::optional<bool>, enabled);
+        QFETCH(QString, problem);
+        QFETCH(QByteArray, afterUserChange);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillmere.conf");
+        QVERIFY(makePlace(place, path));
+        if (place == Place::file) {
+            writeFile(path, content);
+        }
+        const QString lock = path + ".lock";
+        if (staleLock) {
+            writeFile(lock, "");
+        }
+        const QString kind = describePlace(path);
+
+        std::optional<QtSettingsStore> store;
+        {
+            const FifoUnblocker unblocker(path);
+            store.emplace(path);
+            QVERIFY2(!unblocker.blocked(), "opening the settings file blocked");
+        }
+        QCOMPARE(store->readBool("isQuillmereEnabled"), enabled);
+        QCOMPARE(store->readString("selectedDisplayID"), std::nullopt);
+        QVERIFY2(store->problem().contains(problem), qPrintable(store->problem()));
+        QCOMPARE(store->problem().isEmpty(), problem.isEmpty());
+
+        // The launch's own writes, for values it could not read, stay in memory.
+        store->writeString("selectedDisplayID", "B");
+        QCOMPARE(describePlace(path), kind);
+        if (place == Place::file) {
+            QCOMPARE(readFile(path), content);
+        }
+
+        store->writeString("appLanguage", "chinese");
+        store->acceptUserChange();
+        QCOMPARE(store->readString("appLanguage"), std::optional<std::string>("chinese"));
+        QCOMPARE(describePlace(path), kind);
+        QCOMPARE(store->isSaved(), !afterUserChange.isEmpty());
+        if (place == Place::file) {
+            QCOMPARE(readFile(path), afterUserChange.isEmpty() ? content : afterUserChange);
+        }
+        if (staleLock) {
+            QVERIFY2(QFileInfo::exists(lock), "the lock file was taken over");
+        }
+    }
+
+    // QSettings wrote the files of earlier versions: the store reads each line
+    // as it does.
+    void readsLinesAsQSettingsDoes_data() {
+        QTest::addColumn<QByteArray>("line");
+        const char* lines[] = {
+            "v=plain",
+            "v=  spaced out  ",
+            "v=\"  quoted spaces  \"",
+            "v=a, b",
+            "v=\"a, b\"",
+            "v=x ; a comment",
+            "v=\"x ; not a comment\"",
+            "v=\"one\" \"two\"",
+            "v=tab\\there\\nnew line \\\"q\\\" \\\\ \\a\\?",
+            "v=hex \\x41\\x4e2d octal \\101\\0",
+            "v=dangling \\",
+            "v=\\q skipped",
+            "v=@@at sign",
+            "v=@ByteArray(x)",
+            "v=@Variant(\\0\\0\\0\\x1\\x1)",
+            "v=@String(x)",
+            "v=@String(x",
+            "v=@Unknown(x)",
+            "v=@",
+            "v=",
+            "v=\"\"",
+            "v=\"unterminated",
+            "v=中文 and ünïcödé",
+            "v=a=b=c",
+            "v=\"line\nbreak in quotes\"",
+            "v=continued \\\nline",
+            " v = padded key ",
+            "v=first\nv=second",
+            "[general]\nv=lower-case section",
+            "[Other]\nv=elsewhere",
+            "[broken\nv=after a broken section",
+            "v=\"Optional(1)-1920.0-1080.0-Optional(\\\"NSCalibratedRGBColorSpace\\\")\"",
+        };
+        for (const char* line : lines) {
+            QTest::newRow(line) << QByteArray(line);
+        }
+    }
+    void readsLinesAsQSettingsDoes() {
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillmere.conf");
+        writeFile(path, "[General]\n" + line + "\n");
+        QCOMPARE(QtSettingsStore(path).readString("v"), readByQSettings(path, "v"));
+    }
+
+    // And QSettings (an earlier version) reads what the store writes.
+    void writesValuesQSettingsReads() {
+        const std::string values[] = {
+            "plain",
+            "",
+            "  spaced  ",
+            "a, b; c = d # e",
+            "\"quoted\" and \\backslash\\",
+            "@at sign",
+            "@@two",
+            "@ByteArray(x)",
+            std::string("controls \x01"
+                        "f\x1b\x7f"
+                        "7\t\n\r end"),
+            std::string("nul \0 inside", 12),
+            "中文 ünïcödé",
+            R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))",
+        };
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillmere.conf");
+        QtSettingsStore store(path);
+        store.acceptUserChange();
+        for (const std::string& value : values) {
+            store.writeString("v", value);
+            QVERIFY(store.isSaved());
+            QCOMPARE(readByQSettings(path, "v"), std::optional<std::string>(value));
+            QCOMPARE(QtSettingsStore(path).readString("v"), std::optional<std::string>(value));
+        }
+        store.writeBool("b", true);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("b").toBool(), true);
+        store.remove("v");
+        QVERIFY(!QSettings(path, QSettings::IniFormat).contains("v"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 #include "ShellTestSupport.h"
+#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 
 #include <QSignalSpy>
@@ -83,6 +84,21 @@ private Q_SLOTS:
                  (QStringList{"system=跟随系统", "english=English", "chinese=中文"}));
     }
 
+    void theWindowSaysWhenNoDockWasFound() {
+        BridgeFixture f;
+        QSignalSpy notice(&f.bridge, &QuillmereModelBridge::dockNoticeChanged);
+        QCOMPARE(f.bridge.dockNotice(), QString());
+        f.fake.dock.foundDock.reset();
+        f.fake.dock.notify();
+        QCOMPARE(notice.count(), 1);
+        QCOMPARE(f.bridge.dockNotice(), "No dock found: Quillmere takes it to be at the bottom");
+        f.bridge.setAppLanguage("chinese");
+        QCOMPARE(f.bridge.dockNotice(), "未找到 Dock：Quillmere 按其位于底部处理");
+        f.fake.dock.foundDock = "Plank";
+        f.fake.dock.notify();
+        QCOMPARE(f.bridge.dockNotice(), QString());
+    }
+
     void pickersWriteTheModel() {
         BridgeFixture f;
         QSignalSpy userChanges(&f.bridge, &QuillmereModelBridge::userChangedSettings);
@@ -96,9 +112,12 @@ private Q_SLOTS:
         QCOMPARE(userChanges.count(), 2);
         QCOMPARE(titles(f.bridge.languageOptions()),
                  (QStringList{"system=Follow System", "english=English", "chinese=Chinese"}));
+        // Only the names shown follow the platform; the stored values stay.
         QCOMPARE(titles(f.bridge.modifierOptions()),
-                 (QStringList{"option=⌥ Option", "control=⌃ Control", "shift=⇧ Shift",
-                              "command=⌘ Command"}));
+                 buildTextPlatform == TextPlatform::macOS
+                     ? (QStringList{"option=⌥ Option", "control=⌃ Control", "shift=⇧ Shift",
+                                    "command=⌘ Command"})
+                     : (QStringList{"option=Alt", "control=Ctrl", "shift=Shift", "command=Super"}));
     }
 
     void unknownRawValuesAreRefused() {

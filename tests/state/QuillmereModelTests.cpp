@@ -91,6 +91,22 @@ TEST_F(ModelTest, RefreshAnnouncesItsFieldsEvenWhenNothingChanged) {
     EXPECT_EQ(model->displays().size(), 2u);
 }
 
+TEST_F(ModelTest, AChangedDockIsAnnouncedWithTheStatusItGives) {
+    makePinnedModel();
+    fake.queue.advance(2);
+    Recorder recorder;
+    auto subscription = record(recorder);
+    fake.dock.anyHost["orientation"] = std::string("top");
+    fake.dock.notify();
+    EXPECT_EQ(recorder.counts[ModelField::lastCheckedAt], 1);
+    EXPECT_EQ(model->lastCheckedAt(), fake.queue.now());
+    EXPECT_EQ(model->status(), QuillmereStatus::needsCheck);
+    fake.dock.foundDock.reset();
+    EXPECT_EQ(model->foundDockName(), std::nullopt);
+    model.reset();
+    EXPECT_EQ(fake.dock.subscriberCount(), 0u);
+}
+
 TEST_F(ModelTest, AnEndedSubscriptionHearsNothingAndMayOutliveTheModel) {
     makeModel();
     Recorder kept;

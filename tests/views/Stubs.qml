@@ -10,6 +10,24 @@ QtObject {
         calls = calls.concat([call]);
     }
 
+    // The application's texts that name the system's places, by name.
+    readonly property var platformTexts: ({
+        alertTitle: { english: "alertTitle (English)", chinese: "alertTitle (中文)" },
+        alertUse: { english: "alertUse (English)", chinese: "alertUse (中文)" },
+        alertPrivacy: { english: "alertPrivacy (English)", chinese: "alertPrivacy (中文)" },
+        alertOpenButton: { english: "alertOpenButton (English)", chinese: "alertOpenButton (中文)" },
+        guideInstruction: { english: "guideInstruction (English)", chinese: "guideInstruction (中文)" },
+        guideWaiting: { english: "guideWaiting (English)", chinese: "guideWaiting (中文)" },
+        guideSuccess: { english: "guideSuccess (English)", chinese: "guideSuccess (中文)" },
+        guideTimeout: { english: "guideTimeout (English)", chinese: "guideTimeout (中文)" },
+        settingsPrivacy: { english: "settingsPrivacy (English)", chinese: "settingsPrivacy (中文)" },
+        settingsPermissionButton: { english: "settingsPermissionButton (English)", chinese: "settingsPermissionButton (中文)" },
+        guardUntrusted: { english: "guardUntrusted (English)", chinese: "guardUntrusted (中文)" },
+        guardTapFailed: { english: "guardTapFailed (English)", chinese: "guardTapFailed (中文)" },
+        permissionNotice: { english: "permissionNotice (English)", chinese: "permissionNotice (中文)" },
+        dockSettingsNotice: { english: "dockSettingsNotice (English)", chinese: "dockSettingsNotice (中文)" }
+    })
+
     property QtObject theme: QtObject {
         property bool dark: false
         property color accent: "#007aff"
@@ -19,6 +37,7 @@ QtObject {
 
     property QtObject texts: QtObject {
         property bool isChinese: false
+        property var platformTexts: stubs.platformTexts
     }
 
     property QtObject windows: QtObject {
@@ -31,6 +50,7 @@ QtObject {
 
     property QtObject model: QtObject {
         property bool isChinese: false
+        property var platformTexts: stubs.platformTexts
         property var displays: [
             { id: "1", name: "Built-in Retina Display", isMain: true, isBuiltIn: true, isSelected: false,
               roleLabel: "Main Display", fallbackLabel: "Built-in Display" },
@@ -54,16 +74,17 @@ QtObject {
         property string hideStatusText: "Off"
         property string hideButtonTitle: "Prevent Dock Pop-Up"
         property string hideDescriptionText: "Prevents screen edges from bringing up the Dock"
+        property string dockNotice: ""
         property var languageOptions: [
             { value: "system", title: "Follow System" },
             { value: "english", title: "English" },
             { value: "chinese", title: "Chinese" }
         ]
         property var modifierOptions: [
-            { value: "option", title: "Option" },
-            { value: "control", title: "Control" },
+            { value: "option", title: "Alt" },
+            { value: "control", title: "Ctrl" },
             { value: "shift", title: "Shift" },
-            { value: "command", title: "Command" }
+            { value: "command", title: "Super" }
         ]
         function refreshDisplays() { stubs.record("refreshDisplays"); }
         function selectDisplay(id) { stubs.record("selectDisplay:" + id); }

@@ -53,11 +53,6 @@ protected:
     void moveTo(int x, int y) {
         ASSERT_TRUE(rig().xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
     }
-    // A warp, then the backend's next look at the pointer.
-    void warpAndWait(int x, int y) {
-        moveTo(x, y);
-        rig().runFor(2.5 * x11::warpCheckInterval);
-    }
     void moveBy(int dx, int dy) {
         ASSERT_TRUE(
             rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)}));
@@ -155,10 +150,9 @@ TEST_F(GuardEndToEndTest, WithTheUnlockKeyHeldThePointerReachesTheEdge) {
     EXPECT_TRUE(guard_->isTemporarilyUnlocked());
     EXPECT_EQ(unlockChanges_, std::vector<bool>{true});
 
-    // Released inside the zone, the next motion moves the pointer out.
+    // Released inside the zone, the pointer is moved out at once.
     ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
-    moveBy(0, -1);
-    EXPECT_EQ(rig().pointer().y, 1078 - 12);
+    EXPECT_EQ(rig().pointer().y, 1079 - 12);
     EXPECT_EQ(unlockChanges_, (std::vector<bool>{true, false}));
 }
 
@@ -172,15 +166,18 @@ TEST_F(GuardEndToEndTest, TheUnlockKeyPressedWhilePushingLetsThePushThrough) {
     ASSERT_TRUE(rig().xdotool({"keydown", "ctrl"}));
     moveBy(0, 5);
     moveBy(0, 5);
-    ASSERT_TRUE(rig().xdotool({"keyup", "ctrl"}));
-
     EXPECT_GE(rig().pointer().y, 1068);
+
+    // Released in the zone, the pointer leaves it without waiting for a motion,
+    // which an absolute device might never make.
+    ASSERT_TRUE(rig().xdotool({"keyup", "ctrl"}));
+    EXPECT_LT(rig().pointer().y, 1068);
 }
 
 TEST_F(GuardEndToEndTest, AnAbsoluteMoveIntoAZoneIsNudgedOut) {
     arrangeSideBySide();
     pinTo("DUMMY0");
-    warpAndWait(2500, 1075);
+    moveTo(2500, 1075);
     EXPECT_EQ(rig().pointer().x, 2500);
     EXPECT_EQ(rig().pointer().y, 1075 - 12);
     EXPECT_EQ(guard_->blockedCount(), 1);
@@ -255,7 +252,7 @@ TEST_F(GuardEndToEndTest, PreventPopUpOnASingleDisplay) {
     moveTo(960, 500);
     moveBy(0, 1000);
     EXPECT_EQ(rig().pointer().y, 1067);
-    warpAndWait(960, 1079);
+    moveTo(960, 1079);
     EXPECT_EQ(rig().pointer().y, 1079 - 12);
 }
 

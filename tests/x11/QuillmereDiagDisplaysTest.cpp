@@ -2,6 +2,7 @@
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "X11Fixture.h"
 #include "platform/x11/Edid.h"
+#include "platform/x11/MonitorIdentity.h"
 
 #include <array>
 #include <cstdio>
@@ -26,12 +27,15 @@ protected:
         }
     }
 
-    // Without the dock's settings schema: the dock position is "bottom" whatever this machine has.
+    // Without the docks' settings schemas and without a session bus: no dock is
+    // found, and the position is "bottom", whatever this machine has.
     DiagRun diag(const std::string& arguments) {
         // An empty display_ leaves DISPLAY unset: no server to talk to.
         const std::string command =
-            (display_.empty() ? std::string("env -u DISPLAY") : "env DISPLAY=" + display_) +
-            " XDG_DATA_DIRS=/nonexistent XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
+            "env -u DBUS_SESSION_BUS_ADDRESS " +
+            (display_.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display_) +
+            " XDG_RUNTIME_DIR=/nonexistent XDG_DATA_DIRS=/nonexistent"
+            " XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
             QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -71,14 +75,16 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
         rig().arrange({{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1920, 1080, 1920, 0, true}}));
     const std::string edid = edidNamed("Quill \"27\"");
     rig().setEdid("DUMMY0", std::vector<std::uint8_t>(edid.begin(), edid.end()));
-    const auto uuid = x11::edidUuid(std::vector<std::uint8_t>(edid.begin(), edid.end()));
-    ASSERT_TRUE(uuid);
+    const std::vector<std::uint8_t> bytes(edid.begin(), edid.end());
+    const auto uuid = x11::monitorUuid(x11::monitorIdentity(*x11::Edid::parse(bytes)));
+    const auto formerUuid = x11::edidUuid(bytes);
+    ASSERT_TRUE(uuid && formerUuid);
 
     const DiagRun run = diag("displays --json");
 
     const std::set<std::string> first{legacyIdentifier("DUMMY1"),
                                       std::to_string(rig().outputId("DUMMY1"))};
-    const std::set<std::string> second{*uuid, legacyIdentifier("DUMMY0"),
+    const std::set<std::string> second{*uuid, *formerUuid, legacyIdentifier("DUMMY0"),
                                        std::to_string(rig().outputId("DUMMY0"))};
     const auto list = [](const std::set<std::string>& identifiers) {
         std::string text;
@@ -89,7 +95,7 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     };
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"displays\":["
+              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
@@ -107,8 +113,9 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
-         {std::string("trusted: yes\n"), std::string("dock position: bottom\n"),
-          std::string("display 1: DUMMY0 (main)\n"),
+         {std::string("trusted: yes\n"),
+          std::string("dock: none found (the bottom edge is assumed)\n"),
+          std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
           std::string("  frame:        0,0 1920x1080 (desktop space)\n"),
           std::string("  global frame: 0,0 1920x1080\n")}) {

@@ -3,6 +3,7 @@
 #include "X11Fixture.h"
 #include "engine/QuillmereScreen.h"
 #include "platform/x11/Edid.h"
+#include "platform/x11/MonitorIdentity.h"
 #include "platform/x11/X11DisplayList.h"
 
 #include <X11/Xatom.h>
@@ -77,7 +78,8 @@ TEST_F(X11DisplayListTest, NamesAndIdentifiesAMonitorByItsEdidOnAnyPort) {
     ASSERT_EQ(before.size(), 2u);
     EXPECT_EQ(before[1].name, "Quill 27");
     ASSERT_TRUE(before[1].uuid);
-    EXPECT_EQ(before[1].uuid, x11::edidUuid(edid));
+    EXPECT_EQ(before[1].uuid, x11::monitorUuid(x11::monitorIdentity(*x11::Edid::parse(edid))));
+    EXPECT_EQ(before[1].formerUuid, x11::edidUuid(edid)) << "what earlier versions stored";
     EXPECT_EQ(before[0].uuid, std::nullopt);
 
     // The same monitor on another connector.

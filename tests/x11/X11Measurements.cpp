@@ -4,14 +4,19 @@
 //  - display change to barriers: from a RandR change applied by the server to
 //    the guard's new barriers standing in the server;
 //  - CPU time of this (the guarding) process per 1,000 pointer motions, moving
-//    freely far from and near the zone, and pushing against a barrier.
-// Pass --motion for the last one only.
+//    freely far from and near the zone, and pushing against a barrier;
+//  - with Plank on the blocked display: how long 20 absolute moves into the
+//    zone stay there, how often Plank came up, and whether it comes up with
+//    the unlock key held.
+// Pass --motion for the last two only.
 #include "GuardedSession.h"
+#include "PlankDock.h"
 #include "TestMainQueue.h"
 #include "X11TestRig.h"
 #include "engine/DockMouseGuard.h"
 #include "platform/x11/X11EventTapFactory.h"
 
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <algorithm>
 #include <chrono>
@@ -206,12 +211,110 @@ void measureMotionCpu(testing::X11TestRig& rig, Guarded& guarded, Motion motion)
     const char* what = motion == Motion::far           ? "moving freely far from the zone"
                        : motion == Motion::nearTheZone ? "moving freely near the zone"
                                                        : "pushing against a barrier";
+    const double target = motion == Motion::againstTheBarrier ? 5 : 2;
     std::printf(
-        "CPU time per 1,000 pointer motions, %s: median %.2f ms of 5 runs (%.2f to %.2f; %.2f ms "
-        "in as long "
-        "without motion; %.2f s of motion); guard still running: %s, blocked events: %lld\n",
-        what, m.cpu, runs.front().cpu, runs.back().cpu, m.idle, m.seconds, m.running ? "yes" : "no",
-        static_cast<long long>(m.blocked));
+        "CPU time per 1,000 pointer motions, %s: median %.2f ms of 5 runs (%.2f to %.2f; target "
+        "under %.0f ms; %.2f ms in as long without motion; %.2f s of motion); guard still "
+        "running: %s, blocked events: %lld\n",
+        what, m.cpu, runs.front().cpu, runs.back().cpu, target, m.idle, m.seconds,
+        m.running ? "yes" : "no", static_cast<long long>(m.blocked));
+}
+
+// In a child process with a connection of its own, as a tablet or a remote
+// desktop would: each move lands in the zone, and the time until the pointer
+// is seen outside it again is written to the pipe.
+void moveIntoTheZone(const std::string& display, int out) {
+    Display* own = XOpenDisplay(display.c_str());
+    const Window root = DefaultRootWindow(own);
+    for (int i = 0; i < 20; ++i) {
+        const int targetX = 1925 + i * 95; // each move to a new column: the last one is not counted
+        XTestFakeMotionEvent(own, -1, targetX, 1068 + i % 12, CurrentTime);
+        XFlush(own);
+        const auto moved = Clock::now();
+        double took = -1;
+        while (Clock::now() - moved < std::chrono::seconds(1)) {
+            Window child = None;
+            Window at = None;
+            int x = 0;
+            int y = 0;
+            int windowX = 0;
+            int windowY = 0;
+            unsigned int mask = 0;
+            XQueryPointer(own, root, &at, &child, &x, &y, &windowX, &windowY, &mask);
+            if (x == targetX && y < 1068) {
+                took = milliseconds(Clock::now() - moved);
+                break;
+            }
+        }
+        [[maybe_unused]] const auto written = write(out, &took, sizeof took);
+        usleep(150000); // time for the dock to come up, if it would
+    }
+    XCloseDisplay(own);
+}
+
+void measureAbsoluteMovesAgainstPlank(testing::X11TestRig& rig, Guarded& guarded) {
+    if (!testing::PlankDock::isInstalled()) {
+        std::printf("absolute moves against Plank: skipped, Plank is not installed\n");
+        return;
+    }
+    rig.arrange(row(2));
+    rig.moveAbsolute(2880, 500);
+    std::string error;
+    auto dock = testing::PlankDock::start(rig, "DUMMY1", 1079, error);
+    if (!dock) {
+        std::printf("absolute moves against Plank: %s\n", error.c_str());
+        return;
+    }
+    guarded.guard->start(DockMouseGuard::displays(*guarded.platform)[0].id,
+                         QuillmereModifier::option, false);
+    rig.settle();
+
+    const auto blockedBefore = guarded.guard->blockedCount();
+    int results[2];
+    if (pipe(results) != 0) {
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(results[0]);
+        moveIntoTheZone(rig.server().display(), results[1]);
+        _exit(0);
+    }
+    close(results[1]);
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    pump(rig, exited, Clock::time_point::max());
+    close(exited);
+    waitpid(child, nullptr, 0);
+    std::vector<double> samples;
+    double took = 0;
+    int stayed = 0;
+    while (read(results[0], &took, sizeof took) == sizeof took) {
+        if (took < 0) {
+            ++stayed;
+        } else {
+            samples.push_back(took);
+        }
+    }
+    close(results[0]);
+    rig.runFor(0.2);
+    const int reveals = dock->revealsSinceLastAsked();
+    if (!samples.empty()) {
+        std::printf("absolute moves into the zone: the pointer left it after median %.2f ms, worst "
+                    "%.2f ms (%zu moves; targets 20 ms and 50 ms); stayed in it: %d; blocked "
+                    "events: %lld; Plank came up %d times (target 0)\n",
+                    median(samples), *std::max_element(samples.begin(), samples.end()),
+                    samples.size(), stayed,
+                    static_cast<long long>(guarded.guard->blockedCount() - blockedBefore), reveals);
+    }
+
+    rig.moveAbsolute(2880, 900);
+    rig.xdotool({"keydown", "alt"});
+    rig.moveAbsolute(2880, 1079);
+    const bool revealed = dock->waitUntilRevealed(2);
+    std::printf("with the unlock key held: the pointer reached row %d, Plank came up: %s\n",
+                rig.pointer().y, revealed ? "yes" : "no");
+    rig.xdotool({"keyup", "alt"});
+    guarded.guard->stop();
 }
 
 // For scale: what one look at the pointer costs this process on this machine.
@@ -250,5 +353,6 @@ int main(int argc, char** argv) {
     measureMotionCpu(*rig, guarded, Motion::far);
     measureMotionCpu(*rig, guarded, Motion::nearTheZone);
     measureMotionCpu(*rig, guarded, Motion::againstTheBarrier);
+    measureAbsoluteMovesAgainstPlank(*rig, guarded);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "X11TestRig.h"
 
-#include "platform/x11/X11EventTapFactory.h"
-
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
@@ -126,11 +124,13 @@ void X11TestRig::turn(int timeoutMs) {
 }
 
 void X11TestRig::settle() {
-    // Work the backend put off for a moment (a look at the pointer after
-    // motion) is waited for; timers further off are not.
-    constexpr double shortWait = 2 * x11::motionCheckInterval;
+    // Tasks due in a moment are waited for; timers further off are not.
+    constexpr double shortWait = 0.1;
     for (int round = 0; round < 1000; ++round) {
         if (session_) {
+            // Twice: the second waits for what the backend asked of the server
+            // while handling the events the first brought (a warp, say).
+            session_->synchronize();
             session_->synchronize();
         }
         if (queue_.runDue()) {
@@ -153,8 +153,14 @@ void X11TestRig::runFor(double seconds) {
 }
 
 void X11TestRig::moveAbsolute(int x, int y) {
+    const x11::PixelPoint before = pointer();
     XTestFakeMotionEvent(probe_, -1, x, y, CurrentTime);
     XSync(probe_, False);
+    // The server moves the pointer when it next handles input, which may be
+    // after it answered other requests: wait until it has.
+    for (int i = 0; i < 1000 && before != x11::PixelPoint{x, y} && pointer() == before; ++i) {
+        turn(1);
+    }
     settle();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gio/gdesktopappinfo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -20,134 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::LoginItemStatus;
 
-// A reader of desktop entries of the test's own, written from the format's
-// rules: the string escapes first, then the Exec quoting, then %%.
-struct ParsedEntry {
-    std::map<std::string, std::string> values; // unescaped
-};
-
-std::string unescape(const std::string& raw) {
-    std::string out;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size()) {
-            const char n = raw[++i];
-            out += n == 's'    ? ' '
-                   : n == 'n'  ? '\n'
-                   : n == 't'  ? '\t'
-                   : n == 'r'  ? '\r'
-                   : n == '\\' ? '\\'
-                               : n;
-        } else {
-            out += raw[i];
-        }
-    }
-    return out;
-}
-
-ParsedEntry parseEntry(const std::string& text) {
-    ParsedEntry entry;
-    std::istringstream lines(text);
-    std::string line;
-    std::string group;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (line[0] == '[') {
-            group = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (group != "Desktop Entry" || equals == std::string::npos) {
-            continue;
-        }
-        std::string key = line.substr(0, equals);
-        std::string value = line.substr(equals + 1);
-        key.erase(key.find_last_not_of(' ') + 1);
-        value.erase(0, value.find_first_not_of(' ') == std::string::npos
-                           ? value.size()
-                           : value.find_first_not_of(' '));
-        entry.values[key] = unescape(value);
-    }
-    return entry;
-}
-
-// Nothing when the quoting is broken or a field code is left unquoted.
-std::optional<std::vector<std::string>> execArguments(const std::string& exec) {
-    std::vector<std::string> args;
-    std::size_t i = 0;
-    while (i < exec.size()) {
-        if (exec[i] == ' ') {
-            ++i;
-            continue;
-        }
-        std::string arg;
-        if (exec[i] == '"') {
-            for (++i; i < exec.size() && exec[i] != '"'; ++i) {
-                if (exec[i] == '\\') {
-                    const char n = i + 1 < exec.size() ? exec[i + 1] : '\0';
-                    if (n != '"' && n != '`' && n != '$' && n != '\\') {
-                        return std::nullopt; // not a valid escape inside quotes
-                    }
-                    ++i;
-                }
-                arg += exec[i];
-            }
-            if (i >= exec.size()) {
-                return std::nullopt;
-            }
-            ++i;
-        } else {
-            for (; i < exec.size() && exec[i] != ' '; ++i) {
-                if (std::string("\"'\\><~|&;$*?#()`\t\n").find(exec[i]) != std::string::npos) {
-                    return std::nullopt; // reserved characters must be quoted
-                }
-                arg += exec[i];
-            }
-        }
-        std::string expanded;
-        for (std::size_t k = 0; k < arg.size(); ++k) {
-            if (arg[k] == '%') {
-                if (k + 1 >= arg.size() || arg[k + 1] != '%') {
-                    return std::nullopt; // a field code
-                }
-                ++k;
-            }
-            expanded += arg[k];
-        }
-        args.push_back(expanded);
-    }
-    return args;
-}
-
-// How GLib-based desktops read the entry: the key file's TryExec, and the
-// program of its Exec line once %% is expanded and the line split as a shell would.
-std::vector<std::string> glibReading(const std::string& text) {
-    std::vector<std::string> result;
-    GKeyFile* file = g_key_file_new();
-    if (g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr)) {
-        for (const char* key : {"TryExec", "Exec"}) {
-            gchar* value = g_key_file_get_string(file, "Desktop Entry", key, nullptr);
-            std::string expanded = value != nullptr ? value : "";
-            g_free(value);
-            if (std::string_view(key) == "Exec") {
-                for (auto at = expanded.find("%%"); at != std::string::npos;
-                     at = expanded.find("%%", at + 1)) {
-                    expanded.erase(at, 1);
-                }
-                gchar** argv = nullptr;
-                if (g_shell_parse_argv(expanded.c_str(), nullptr, &argv, nullptr)) {
-                    expanded = argv[0];
-                    g_strfreev(argv);
-                }
-            }
-            result.push_back(expanded);
-        }
-    }
-    g_key_file_free(file);
-    return result;
-}
-
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -155,10 +28,48 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
+// Writes the path it was started as to $QUILLMERE_TEST_STARTED.
 void makeProgram(const fs::path& path) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path) << "#!/bin/sh\n";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "[ -n \"$QUILLMERE_TEST_STARTED\" ] || exit 0\n"
+                           "printf '%s' \"$0\" >\"$QUILLMERE_TEST_STARTED.tmp\"\n"
+                           "mv \"$QUILLMERE_TEST_STARTED.tmp\" \"$QUILLMERE_TEST_STARTED\"\n";
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Whether GLib loads the entry as an application and (when asked) starts it.
+bool glibStarts(const std::string& entry, bool launch = true) {
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entry.c_str());
+    if (info == nullptr) {
+        return false;
+    }
+    bool started = true;
+    if (launch) {
+        GError* error = nullptr;
+        started = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error);
+        if (error != nullptr) {
+            ADD_FAILURE() << "GLib: " << error->message;
+            g_error_free(error);
+        }
+    }
+    g_object_unref(info);
+    return started;
+}
+
+int validate(const std::string& entry) {
+    const std::string command = "desktop-file-validate '" + entry + "' >&2";
+    return std::system(command.c_str());
+}
+
+template <typename Condition> bool waitFor(Condition condition) {
+    for (int tries = 0; tries < 200; ++tries) {
+        if (condition()) {
+            return true;
+        }
+        usleep(50 * 1000);
+    }
+    return false;
 }
 
 class XdgAutostartLoginItemTest : public ::testing::Test {
@@ -176,41 +87,80 @@ protected:
     fs::path autostart_;
 };
 
-TEST_F(XdgAutostartLoginItemTest, AnyProgramPathSurvivesTheEntry) {
-    const std::vector<std::string> awkward{
-        "plain/quillmere",
-        "My Apps/quillmere",
-        "it's/quill mere",
-        "say \"hi\"/quillmere",
-        "back\\slash/quillmere",
-        "\\\\n not a line break/quillmere",
-        "$HOME and ${PATH}/quillmere",
-        "`id`/$(id)/quillmere",
-        "100%/quillmere %f %u %%",
-        "a=b/key=value",
-        "tab\there/new\nline/quillmere",
-        " leading/trailing ",
-        "#hash;semi&amp|pipe<in>out*?~/quillmere",
-        "显示器/quillmere",
+// Each row: a program path, and whether switching "Open at Login" on writes an
+// entry that GLib (which starts autostart entries on GNOME and others) loads
+// and starts, or is refused with a message naming the cause.
+TEST_F(XdgAutostartLoginItemTest, AnEntryIsWrittenOnlyForAProgramGLibStarts) {
+    struct Row {
+        std::string relative;
+        std::string refusal; // empty: GLib starts it
     };
-    for (const std::string& relative : awkward) {
-        const std::string program = (root_ / "programs" / relative).string();
+    const std::vector<Row> rows{
+        {"plain/quillmere", ""},
+        {"My Apps/quillmere", ""},
+        {"it's/quill mere", ""},
+        {"say \"hi\"/quillmere", ""},
+        {"back\\slash/quillmere", ""},
+        {"\\\\n not a line break/quillmere", ""},
+        {"$HOME and ${PATH}/quillmere", ""},
+        {"`id`/$(id)/quillmere", ""},
+        {"a=b/key=value", ""},
+        {" leading/trailing ", ""},
+        {"#hash;semi&amp|pipe<in>out*?~/quillmere", ""},
+        {"[Desktop Entry]/quillmere", ""},
+        {"显示器/quillmere", ""},
+        {"100%/quillmere", "holds a \"%\""},
+        {"fields %f %u/quillmere", "holds a \"%\""},
+        {"%%/quillmere", "holds a \"%\""},
+        {"tab\there/quillmere", "control character"},
+        {"new\nline/quillmere", "control character"},
+        {"start\x01/quillmere", "control character"},
+        {"escape\x1b[0m/quillmere", "control character"},
+        {"delete\x7f/quillmere", "control character"},
+        {"latin1 \xe9/quillmere", "not valid UTF-8"},
+        {"bad\xff\xfe/quillmere", "not valid UTF-8"},
+    };
+    const fs::path started = root_ / "started";
+    setenv("QUILLMERE_TEST_STARTED", started.c_str(), 1);
+    for (const Row& row : rows) {
+        const std::string program = (root_ / "programs" / row.relative).string();
         SCOPED_TRACE(program);
         makeProgram(program);
         XdgAutostartLoginItem item(program, autostart_.string());
+        fs::remove(item.entryPath()); // the last row's
 
-        ASSERT_EQ(item.registerItem(), std::nullopt);
-
-        const ParsedEntry entry = parseEntry(readFile(item.entryPath()));
-        EXPECT_EQ(entry.values.at("TryExec"), program);
-        const auto args = execArguments(entry.values.at("Exec"));
-        ASSERT_TRUE(args) << "Exec=" << entry.values.at("Exec");
-        EXPECT_EQ(*args, std::vector<std::string>{program});
-        EXPECT_EQ(entry.values.at("Type"), "Application");
+        const auto refusal = item.registerItem();
+        if (!row.refusal.empty()) {
+            EXPECT_NE(refusal.value_or("").find(row.refusal), std::string::npos)
+                << refusal.value_or("an entry was written");
+            EXPECT_FALSE(fs::exists(item.entryPath()));
+            EXPECT_EQ(item.status(), LoginItemStatus::notRegistered);
+            continue;
+        }
+        ASSERT_EQ(refusal, std::nullopt);
         EXPECT_EQ(item.status(), LoginItemStatus::enabled);
-        EXPECT_EQ(glibReading(readFile(item.entryPath())),
-                  std::vector<std::string>({program, program}));
+        EXPECT_EQ(validate(item.entryPath()), 0) << readFile(item.entryPath());
+        fs::remove(started);
+        ASSERT_TRUE(glibStarts(item.entryPath())) << readFile(item.entryPath());
+        ASSERT_TRUE(waitFor([&] { return fs::exists(started); }));
+        EXPECT_EQ(readFile(started), program) << "GLib started another program";
     }
+    unsetenv("QUILLMERE_TEST_STARTED");
+}
+
+// An entry an earlier version wrote for such a path shows as not starting.
+TEST_F(XdgAutostartLoginItemTest, AnEarlierEntryGLibCannotStartIsNotEnabled) {
+    fs::create_directories(autostart_);
+    const fs::path program = root_ / "100%" / "quillmere";
+    makeProgram(program);
+    XdgAutostartLoginItem item(program.string(), autostart_.string());
+    std::ofstream(item.entryPath())
+        << "[Desktop Entry]\nType=Application\nName=Quillmere\n"
+           "Exec=\""
+        << (root_ / "100%%" / "quillmere").string() << "\"\nTryExec=" << program.string() << "\n";
+    EXPECT_FALSE(glibStarts(item.entryPath(), false));
+    EXPECT_EQ(item.status(), LoginItemStatus::notFound);
+    EXPECT_NE(item.registerItem(), std::nullopt);
 }
 
 TEST_F(XdgAutostartLoginItemTest, StatusFollowsTheEntryAndItsProgram) {

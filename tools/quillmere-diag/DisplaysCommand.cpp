@@ -110,11 +110,27 @@ std::string readableRect(const Rect& r) {
     return number(r.x) + "," + number(r.y) + " " + number(r.width) + "x" + number(r.height);
 }
 
-std::string json(bool trusted, DockPosition position,
+// What the dock's edge means for the zones, after its name.
+const char* positionNote(DockPosition position) {
+    switch (position) {
+    case DockPosition::top:
+        return " (a dock at the top gets no trigger zones)";
+    case DockPosition::unrecognized:
+        return " (no trigger zones)";
+    case DockPosition::bottom:
+    case DockPosition::left:
+    case DockPosition::right:
+        break;
+    }
+    return "";
+}
+
+std::string json(bool trusted, DockPosition position, const std::optional<std::string>& dock,
                  const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
     out << "{\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
-        << positionName(position) << "\",\"displays\":[";
+        << positionName(position) << "\",\"dock\":" << (dock ? jsonString(*dock) : "null")
+        << ",\"displays\":[";
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const DisplaySnapshot& d = displays[i];
         out << (i == 0 ? "" : ",") << "{\"id\":" << jsonString(d.id)
@@ -133,12 +149,14 @@ std::string json(bool trusted, DockPosition position,
     return out.str();
 }
 
-std::string table(bool trusted, DockPosition position,
+std::string table(bool trusted, DockPosition position, const std::optional<std::string>& dock,
                   const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
     out << "trusted: " << (trusted ? "yes" : "no (not an X11 session with XInput 2.3 and XFixes 5)")
         << '\n'
-        << "dock position: " << positionName(position) << '\n';
+        << "dock: " << (dock ? *dock : std::string("none found (the bottom edge is assumed)"))
+        << '\n'
+        << "dock position: " << positionName(position) << positionNote(position) << '\n';
     if (displays.empty()) {
         out << "no displays\n";
     }
@@ -183,7 +201,9 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
     const auto displays = DockMouseGuard::displays(platform);
     const bool trusted = session->trust().isProcessTrusted();
     const DockPosition position = DockUtils::getDockPosition(session->dock());
-    out << (asJson ? json(trusted, position, displays) : table(trusted, position, displays));
+    const std::optional<std::string> dock = session->dock().dockName();
+    out << (asJson ? json(trusted, position, dock, displays)
+                   : table(trusted, position, dock, displays));
     return exitSuccess;
 }
 

@@ -90,10 +90,16 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+// The screenshots show GNOME's words, where the permission is Quillmere's extension.
+platform::TrustGrant showGnomeWords(fake::FakePlatform& fake) {
+    fake.trust.grantKind = platform::TrustGrant::shellExtension;
+    return fake.trust.grantKind;
+}
+
 class Studio {
 public:
     explicit Studio(const QString& directory)
-        : camera_(directory), texts_(fake_.settings, fake_.languages),
+        : camera_(directory), texts_(fake_.settings, fake_.languages, showGnomeWords(fake_)),
           alerts_(factory_, &texts_, &theme_, camera_), guides_(factory_, &texts_, &theme_),
           model_(QuillmereAppState::install(platform_, alerts_, guides_)),
           bridge_(model_, fake_.trust), windows_(factory_, &bridge_, &theme_),

@@ -1,4 +1,4 @@
-#include "platform/x11/PlankDockPreferences.h"
+#include "platform/linux/PlankDockPreferences.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,8 +44,8 @@ std::optional<std::string> orientation(const PlankDockPreferences& preferences) 
 class PlankDockPreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(QUILLMERE_X11_TEST_SCRATCH_DIR);
-        std::string pattern = std::string(QUILLMERE_X11_TEST_SCRATCH_DIR) + "/gsettings-XXXXXX";
+        fs::create_directories(QUILLMERE_LINUX_TEST_SCRATCH_DIR);
+        std::string pattern = std::string(QUILLMERE_LINUX_TEST_SCRATCH_DIR) + "/gsettings-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         fs::create_directories(root_ / "data" / "glib-2.0" / "schemas");
@@ -121,4 +121,4 @@ TEST_F(PlankDockPreferencesTest, ReadsThePositionOfTheFirstEnabledDock) {
 }
 
 } // namespace
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

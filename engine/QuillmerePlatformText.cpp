@@ -1,0 +1,246 @@
+#include "QuillmerePlatformText.h"
+
+namespace quillmere {
+
+namespace {
+
+using platform::TrustGrant;
+
+TextPair macOSText(PlatformText text) {
+    switch (text) {
+    case PlatformText::alertTitle:
+        return {"Enable macOS Accessibility Permission", "需要开启 macOS“辅助功能”权限"};
+    case PlatformText::alertUse:
+        return {"Quillmere uses this permission only when you enable Pin Dock or Prevent Dock "
+                "Pop-Up. It checks whether the pointer reaches a display edge, then prevents "
+                "unintended Dock activation.",
+                "Quillmere 仅在你启用固定 Dock 或防止 Dock "
+                "弹出时使用此权限，用于检测鼠标是否移到屏幕边缘，并阻止 Dock 意外弹出。"};
+    case PlatformText::alertPrivacy:
+        return {"It does not access keyboard input, screen contents, or files, and does not "
+                "collect, record, or upload personal data. You can skip this for now and turn it "
+                "off anytime in System Settings.",
+                "不会访问键盘输入、屏幕内容或文件，也不会收集、记录或上传个人数据。你可以暂不启用"
+                "，并随时在系统设置中关闭此权限。"};
+    case PlatformText::alertOpenButton:
+        return {"Open Privacy Settings", "打开隐私设置"};
+    case PlatformText::guideInstruction:
+        return {"In Privacy & Security > Accessibility, turn on Quillmere. If Quillmere is not "
+                "listed, click \"+\" to add it, or drag the icon below into the list.",
+                "在“隐私与安全性”>“辅助功能”中，为 Quillmere 打开开关。如果列表里没有 "
+                "Quillmere，可点“+”添加应用，或将下方图标拖入列表。"};
+    case PlatformText::guideWaiting:
+        return {"Waiting for permission in System Settings", "正在等待你在系统设置中完成授权"};
+    case PlatformText::guideSuccess:
+        return {"Permission Enabled", "权限已开启"};
+    case PlatformText::guideTimeout:
+        return {"Permission not detected yet. Make sure Quillmere is enabled in Accessibility.",
+                "暂未检测到权限，请确认 Quillmere 已在“辅助功能”列表中开启"};
+    case PlatformText::settingsPrivacy:
+        return {"Quillmere only reads display layout and mouse position on this Mac to prevent "
+                "non-target displays from triggering Dock. It does not collect, upload, or share "
+                "personal data",
+                "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 "
+                "Dock。不会收集、上传或共享个人数据"};
+    case PlatformText::settingsPermissionButton:
+        return {"Accessibility Settings", "辅助功能设置"};
+    case PlatformText::guardUntrusted:
+        return {"Accessibility permission is not enabled. Dock locking was not started.",
+                "尚未开启辅助功能权限，Dock 锁定未启动"};
+    case PlatformText::guardTapFailed:
+        return {"Could not create the CGEventTap. Make sure Accessibility permission is enabled.",
+                "无法创建 CGEventTap。请确认已开启辅助功能权限"};
+    case PlatformText::permissionNotice:
+        return {"Turn on Quillmere in Privacy & Security > Accessibility.",
+                "请在“隐私与安全性”>“辅助功能”中为 Quillmere 打开开关。"};
+    case PlatformText::dockSettingsNotice:
+        return {"Change the Dock in System Settings > Desktop & Dock.",
+                "请在“系统设置”>“桌面与程序坞”中更改 Dock。"};
+    }
+    return {};
+}
+
+// GNOME: the permission is Quillmere's own Shell extension, installed and turned on.
+TextPair shellExtensionText(PlatformText text) {
+    switch (text) {
+    case PlatformText::alertTitle:
+        return {"Turn On Quillmere's GNOME Shell Extension",
+                "需要开启 Quillmere 的 GNOME Shell 扩展"};
+    case PlatformText::alertUse:
+        return {"Quillmere uses its extension only when you enable Pin Dock or Prevent Dock "
+                "Pop-Up. It checks whether the pointer reaches a display edge, then prevents "
+                "unintended Dock activation.",
+                "Quillmere 仅在你启用固定 Dock 或防止 Dock "
+                "弹出时使用其扩展，用于检测鼠标是否移到屏幕边缘，并阻止 Dock 意外弹出。"};
+    case PlatformText::alertPrivacy:
+        return {"It does not access keyboard input, screen contents, or files, and does not "
+                "collect, record, or upload personal data. You can skip this for now and turn it "
+                "off anytime in Extensions.",
+                "不会访问键盘输入、屏幕内容或文件，也不会收集、记录或上传个人数据。你可以暂不开启"
+                "，并随时在“扩展”应用中关闭它。"};
+    case PlatformText::alertOpenButton:
+        return {"Turn On Extension", "开启扩展"};
+    case PlatformText::guideInstruction:
+        return {"In Extensions, turn on Quillmere. If Quillmere is not listed or does not turn on, "
+                "it was installed after you logged in: log out and back in once, then turn it on.",
+                "在“扩展”应用中，为 Quillmere 打开开关。如果列表里没有 Quillmere "
+                "或无法开启，说明它是在本次登录后安装的：请注销并重新登录一次，再打开开关。"};
+    case PlatformText::guideWaiting:
+        return {"Waiting for the extension to be turned on", "正在等待扩展开启"};
+    case PlatformText::guideSuccess:
+        return {"Extension Turned On", "扩展已开启"};
+    case PlatformText::guideTimeout:
+        return {"Extension not detected yet. Make sure Quillmere is on in Extensions, or log out "
+                "and back in once.",
+                "暂未检测到扩展，请确认 Quillmere 已在“扩展”中开启，或注销并重新登录一次"};
+    case PlatformText::settingsPermissionButton:
+        return {"Extension Settings", "扩展设置"};
+    case PlatformText::guardUntrusted:
+        return {"Quillmere's GNOME Shell extension is not turned on. Dock locking was not started.",
+                "Quillmere 的 GNOME Shell 扩展尚未开启，Dock 锁定未启动"};
+    case PlatformText::guardTapFailed:
+        return {"Could not set the pointer barriers. Make sure Quillmere's extension is turned on.",
+                "无法设置指针屏障。请确认已开启 Quillmere 扩展"};
+    case PlatformText::permissionNotice:
+        return {"Turn on Quillmere in the Extensions application. After a fresh install, log out "
+                "and back in once first.",
+                "请在“扩展”应用中为 Quillmere 打开开关。刚安装时，请先注销并重新登录一次。"};
+    case PlatformText::settingsPrivacy:
+    case PlatformText::dockSettingsNotice:
+        break;
+    }
+    return {};
+}
+
+// A session nothing can make guardable (another Wayland desktop, a server without barriers).
+TextPair unavailableText(PlatformText text) {
+    switch (text) {
+    case PlatformText::alertTitle:
+        return {"Quillmere Cannot Guard This Session", "Quillmere 无法在此会话中使用"};
+    case PlatformText::alertUse:
+        return {"Quillmere keeps the pointer from the dock's edge only in an X11 session, or on "
+                "GNOME with its extension. This session lets no program hold the pointer back.",
+                "Quillmere 只能在 X11 会话中，或在装有其扩展的 GNOME 中阻止鼠标触发 "
+                "Dock。当前会话不允许任何程序阻挡鼠标。"};
+    case PlatformText::alertPrivacy:
+        return {"It does not access keyboard input, screen contents, or files, and does not "
+                "collect, record, or upload personal data. To use it, log out and choose an X11 "
+                "session at the login screen.",
+                "不会访问键盘输入、屏幕内容或文件，也不会收集、记录或上传个人数据。如需使用，请注销"
+                "并在登录界面选择 X11 会话。"};
+    case PlatformText::alertOpenButton:
+        return {"How to Switch", "如何切换"};
+    case PlatformText::guideInstruction:
+        return {"Log out, choose an X11 session at the login screen (on GNOME, \"GNOME on Xorg\" "
+                "from the gear menu), log in and start Quillmere again.",
+                "请注销，在登录界面选择 X11 会话（GNOME 可在齿轮菜单中选择“GNOME on "
+                "Xorg”），登录后再次启动 Quillmere。"};
+    case PlatformText::guideWaiting:
+        return {"Quillmere cannot guard this session", "Quillmere 无法在当前会话中使用"};
+    case PlatformText::guideSuccess:
+        return {"Ready to Guard", "已可使用"};
+    case PlatformText::guideTimeout:
+        return {"This session still cannot be guarded. Log out and choose an X11 session.",
+                "当前会话仍无法使用，请注销并选择 X11 会话"};
+    case PlatformText::settingsPermissionButton:
+        return {"Permission Settings", "权限设置"};
+    case PlatformText::guardUntrusted:
+        return {"Quillmere cannot guard this session. Dock locking was not started.",
+                "Quillmere 无法在当前会话中使用，Dock 锁定未启动"};
+    case PlatformText::guardTapFailed:
+        return {"Could not set the pointer barriers in this session. Dock locking was not started.",
+                "无法在当前会话中设置指针屏障，Dock 锁定未启动"};
+    case PlatformText::permissionNotice:
+        return {"Quillmere cannot guard this session. Log out and choose an X11 session at the "
+                "login screen (on GNOME, \"GNOME on Xorg\").",
+                "Quillmere 无法在当前会话中使用。请注销并在登录界面选择 X11 会话（GNOME "
+                "中为“GNOME on Xorg”）。"};
+    case PlatformText::settingsPrivacy:
+    case PlatformText::dockSettingsNotice:
+        break;
+    }
+    return {};
+}
+
+// X11: the session is guarded as it is; only what differs from a session that cannot be.
+TextPair x11Text(PlatformText text) {
+    switch (text) {
+    case PlatformText::guardTapFailed:
+        return {"Could not set the pointer barriers. Make sure this is an X11 session with "
+                "XInput 2.3 and XFixes.",
+                "无法设置指针屏障。请确认当前为支持 XInput 2.3 和 XFixes 的 X11 会话"};
+    case PlatformText::permissionNotice:
+        return {"On X11, Quillmere needs no permission: it guards this session as it is.",
+                "在 X11 会话中，Quillmere 无需任何权限，可直接使用。"};
+    default:
+        return unavailableText(text);
+    }
+}
+
+TextPair linuxText(PlatformText text, TrustGrant grant) {
+    if (text == PlatformText::settingsPrivacy) {
+        return {"Quillmere only reads display layout and mouse position on this computer to "
+                "prevent non-target displays from triggering Dock. It does not collect, upload, "
+                "or share personal data",
+                "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 "
+                "Dock。不会收集、上传或共享个人数据"};
+    }
+    if (text == PlatformText::dockSettingsNotice) {
+        return {"Neither the dock's settings nor the desktop's could be opened. Change the dock's "
+                "edge and its hiding in the dock's own settings.",
+                "无法打开 Dock 或桌面的设置。请在 Dock 自己的设置中更改它的位置和自动隐藏。"};
+    }
+    switch (grant) {
+    case TrustGrant::shellExtension:
+        return shellExtensionText(text);
+    case TrustGrant::nothing:
+        return x11Text(text);
+    case TrustGrant::accessibilityPermission:
+    case TrustGrant::unavailable:
+        // No Linux session asks for the system's permission: one that does cannot be guarded.
+        break;
+    }
+    return unavailableText(text);
+}
+
+} // namespace
+
+std::string_view platformTextName(PlatformText text) {
+    switch (text) {
+    case PlatformText::alertTitle:
+        return "alertTitle";
+    case PlatformText::alertUse:
+        return "alertUse";
+    case PlatformText::alertPrivacy:
+        return "alertPrivacy";
+    case PlatformText::alertOpenButton:
+        return "alertOpenButton";
+    case PlatformText::guideInstruction:
+        return "guideInstruction";
+    case PlatformText::guideWaiting:
+        return "guideWaiting";
+    case PlatformText::guideSuccess:
+        return "guideSuccess";
+    case PlatformText::guideTimeout:
+        return "guideTimeout";
+    case PlatformText::settingsPrivacy:
+        return "settingsPrivacy";
+    case PlatformText::settingsPermissionButton:
+        return "settingsPermissionButton";
+    case PlatformText::guardUntrusted:
+        return "guardUntrusted";
+    case PlatformText::guardTapFailed:
+        return "guardTapFailed";
+    case PlatformText::permissionNotice:
+        return "permissionNotice";
+    case PlatformText::dockSettingsNotice:
+        return "dockSettingsNotice";
+    }
+    return {};
+}
+
+TextPair platformText(PlatformText text, platform::TrustGrant grant, TextPlatform platform) {
+    return platform == TextPlatform::macOS ? macOSText(text) : linuxText(text, grant);
+}
+
+} // namespace quillmere

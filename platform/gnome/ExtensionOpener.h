@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Opener.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+namespace quillmere::gnome {
+
+// On GNOME the permission is Quillmere's extension: the accessibility
+// settings location turns it on where the shell knows it, and otherwise
+// opens the Extensions app (an extension installed during this session is
+// known only after logging in again, which the guide explains). Every other
+// location goes to the desktop's opener.
+class ExtensionOpener final : public platform::Opener {
+public:
+    ExtensionOpener(platform::Opener& desktop, QDBusConnection bus,
+                    QString uuid = QStringLiteral("quillmere@quillmere.github.io"));
+
+    bool openUrl(const std::string& url) override;
+    bool openFile(const std::string& path) override { return desktop_.openFile(path); }
+
+    static bool isAccessibilityLocation(const std::string& url);
+
+private:
+    bool enableExtension();
+    bool openExtensionsApp();
+
+    platform::Opener& desktop_;
+    QDBusConnection bus_;
+    QString uuid_;
+};
+
+} // namespace quillmere::gnome

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ShellMonitorLayout.h"
+#include "platform/DisplayList.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quillmere::gnome {
+
+// Mutter's display configuration's monitors, parsed from a GetCurrentState
+// reply. Logical monitors only; each takes its first monitor's identity and
+// current mode, in logical pixels when the layout is logical.
+std::vector<ShellMonitor> parseCurrentState(const QDBusMessage& reply);
+
+// The monitors from org.gnome.Mutter.DisplayConfig. The state is read once at
+// construction and again, without waiting, after each MonitorsChanged; the
+// subscribers hear of it when the reading arrives.
+class GnomeDisplayList final : public QObject, public platform::DisplayList {
+    Q_OBJECT
+public:
+    explicit GnomeDisplayList(QDBusConnection bus, QObject* parent = nullptr);
+
+    std::vector<platform::ScreenDescription> screens() const override {
+        return arrangement_.screens;
+    }
+    std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override;
+
+    const ShellArrangement& arrangement() const { return arrangement_; }
+    // Whether the display configuration answered the last time it was asked.
+    bool answered() const { return answered_; }
+    // Tells the subscribers to read again: a change beside the displays
+    // (the extension's trust) that they read along with them.
+    void announce();
+
+private Q_SLOTS:
+    void handleMonitorsChanged();
+
+private:
+    struct Slot {
+        std::function<void()> onChange;
+    };
+    QDBusMessage currentStateCall() const;
+    void accept(const QDBusMessage& reply);
+
+    QDBusConnection bus_;
+    ShellArrangement arrangement_;
+    bool answered_ = false;
+    unsigned pending_ = 0;
+    std::vector<std::weak_ptr<Slot>> slots_;
+};
+
+} // namespace quillmere::gnome

@@ -1,0 +1,82 @@
+#include "GnomeSession.h"
+
+#include "GnomeDisplayList.h"
+#include "GnomeEventTapFactory.h"
+#include "ShellConnection.h"
+#include "platform/linux/LinuxDockPreferences.h"
+
+namespace quillmere::gnome {
+namespace {
+
+class ExtensionTrust final : public platform::AccessibilityTrust {
+public:
+    explicit ExtensionTrust(const ShellConnection& connection) : connection_(connection) {}
+    bool isProcessTrusted() const override { return connection_.answers(); }
+    platform::TrustGrant grant() const override { return platform::TrustGrant::shellExtension; }
+
+private:
+    const ShellConnection& connection_;
+};
+
+} // namespace
+
+class GnomeSession::Impl {
+public:
+    explicit Impl(QDBusConnection bus)
+        : connection(bus), displays(bus), taps(connection, displays), trust(connection) {
+        connection.onAvailabilityChanged = [this] {
+            if (connection.answers()) {
+                taps.layOutAgain();
+            }
+            displays.announce();
+        };
+    }
+    ~Impl() { connection.onAvailabilityChanged = nullptr; }
+
+    ShellConnection connection;
+    GnomeDisplayList displays;
+    GnomeEventTapFactory taps;
+    ExtensionTrust trust;
+    desktop::LinuxDockPreferences dock;
+};
+
+std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus) {
+    if (!bus.isConnected()) {
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>(bus);
+    if (!impl->displays.answered()) {
+        return nullptr;
+    }
+    return std::unique_ptr<GnomeSession>(new GnomeSession(std::move(impl)));
+}
+
+GnomeSession::GnomeSession(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+GnomeSession::~GnomeSession() = default;
+
+platform::DisplayList& GnomeSession::displays() {
+    return impl_->displays;
+}
+
+platform::EventTapFactory& GnomeSession::taps() {
+    return impl_->taps;
+}
+
+platform::AccessibilityTrust& GnomeSession::trust() {
+    return impl_->trust;
+}
+
+platform::DockPreferences& GnomeSession::dock() {
+    return impl_->dock;
+}
+
+ShellConnection& GnomeSession::shell() {
+    return impl_->connection;
+}
+
+GnomeEventTapFactory& GnomeSession::tapFactory() {
+    return impl_->taps;
+}
+
+} // namespace quillmere::gnome

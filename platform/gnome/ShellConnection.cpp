@@ -1,0 +1,145 @@
+#include "ShellConnection.h"
+
+#include <QDBusArgument>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+namespace quillmere::gnome {
+namespace {
+
+constexpr int versionTimeoutMs = 1000;
+
+QString text(const char* latin1) {
+    return QString::fromLatin1(latin1);
+}
+
+} // namespace
+
+ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)),
+      watcher_(new QDBusServiceWatcher(text(shellService), bus_,
+                                       QDBusServiceWatcher::WatchForOwnerChange, this)) {
+    registerShellTypes();
+    const struct {
+        const char* name;
+        const char* slot;
+    } subscriptions[] = {
+        {"Hit", SLOT(handleHit(QDBusMessage))},
+        {"Left", SLOT(handleLeft(QDBusMessage))},
+        {"PointerInside", SLOT(handlePointerInside(QDBusMessage))},
+        {"MonitorsChanged", SLOT(handleMonitorsChanged())},
+    };
+    for (const auto& s : subscriptions) {
+        bus_.connect(text(shellService), text(shellPath), text(shellInterface), text(s.name), this,
+                     s.slot);
+    }
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString&, const QString& newOwner) {
+                if (newOwner.isEmpty()) {
+                    const bool changed = version_.has_value();
+                    version_.reset();
+                    if (changed && onAvailabilityChanged) {
+                        onAvailabilityChanged();
+                    }
+                } else {
+                    askVersion();
+                }
+            });
+    QDBusMessage call = methodCall("GetVersion");
+    acceptVersion(bus_.call(call, QDBus::Block, versionTimeoutMs));
+}
+
+ShellConnection::~ShellConnection() = default;
+
+QDBusMessage ShellConnection::methodCall(const char* method) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(text(shellService), text(shellPath),
+                                                       text(shellInterface), text(method));
+    // The extension is never started on demand: only the shell can load it.
+    call.setAutoStartService(false);
+    return call;
+}
+
+void ShellConnection::acceptVersion(const QDBusMessage& reply) {
+    const QVariantList arguments = reply.arguments();
+    std::optional<QString> version;
+    if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 2 &&
+        arguments[0].toUInt() == shellProtocolVersion) {
+        version = arguments[1].toString();
+    }
+    const bool changed = version.has_value() != version_.has_value();
+    version_ = std::move(version);
+    if (changed && onAvailabilityChanged) {
+        onAvailabilityChanged();
+    }
+}
+
+void ShellConnection::askVersion() {
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall("GetVersion")), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                acceptVersion(finished->reply());
+                finished->deleteLater();
+            });
+}
+
+void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
+                                  BarriersSet done) {
+    QDBusMessage call = methodCall("SetBarriers");
+    call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [done = std::move(done)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusMessage reply = finished->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                    done(std::nullopt);
+                    return;
+                }
+                QList<unsigned> ids;
+                reply.arguments()[0].value<QDBusArgument>() >> ids;
+                done(std::vector<unsigned>(ids.begin(), ids.end()));
+            });
+}
+
+void ShellConnection::release(unsigned barrier, unsigned eventId) {
+    QDBusMessage call = methodCall("Release");
+    call.setArguments({barrier, eventId});
+    bus_.send(call);
+}
+
+void ShellConnection::movePointer(double x, double y) {
+    QDBusMessage call = methodCall("MovePointer");
+    call.setArguments({x, y});
+    bus_.send(call);
+}
+
+void ShellConnection::handleHit(const QDBusMessage& message) {
+    const QVariantList a = message.arguments();
+    if (a.size() == 7 && onHit) {
+        onHit({a[0].toUInt(), a[1].toUInt(), a[2].toDouble(), a[3].toDouble(), a[4].toDouble(),
+               a[5].toDouble(), a[6].toUInt()});
+    }
+}
+
+void ShellConnection::handleLeft(const QDBusMessage& message) {
+    const QVariantList a = message.arguments();
+    if (a.size() == 2 && onLeft) {
+        onLeft(a[0].toUInt(), a[1].toUInt());
+    }
+}
+
+void ShellConnection::handlePointerInside(const QDBusMessage& message) {
+    const QVariantList a = message.arguments();
+    if (a.size() == 3 && onPointerInside) {
+        onPointerInside({a[0].toDouble(), a[1].toDouble(), a[2].toUInt()});
+    }
+}
+
+void ShellConnection::handleMonitorsChanged() {
+    if (onMonitorsChanged) {
+        onMonitorsChanged();
+    }
+}
+
+} // namespace quillmere::gnome

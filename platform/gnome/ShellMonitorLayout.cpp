@@ -1,0 +1,59 @@
+#include "ShellMonitorLayout.h"
+
+#include "platform/x11/X11DisplayList.h"
+
+#include <algorithm>
+
+namespace quillmere::gnome {
+namespace {
+
+bool isProductCode(const std::string& product) {
+    return product.size() == 6 && product.starts_with("0x");
+}
+
+} // namespace
+
+ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors) {
+    ShellArrangement arrangement;
+    std::vector<const ShellMonitor*> ordered;
+    for (const ShellMonitor& monitor : monitors) {
+        ordered.push_back(&monitor);
+    }
+    if (ordered.empty()) {
+        return arrangement;
+    }
+    std::ranges::stable_partition(ordered, [](const ShellMonitor* m) { return m->isPrimary; });
+    std::vector<std::string> connectors;
+    for (const ShellMonitor& monitor : monitors) {
+        connectors.push_back(monitor.connector);
+    }
+    std::ranges::sort(connectors);
+
+    const x11::PixelRect& primary = ordered.front()->frame;
+    arrangement.origin = {primary.x, primary.y};
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const ShellMonitor& monitor = *ordered[i];
+        const x11::PixelRect global{monitor.frame.x - primary.x, monitor.frame.y - primary.y,
+                                    monitor.frame.width, monitor.frame.height};
+        platform::ScreenDescription screen;
+        screen.frame = Rect{double(global.x), double(primary.height - (global.y + global.height)),
+                            double(global.width), double(global.height)};
+        screen.visibleFrame = screen.frame;
+        const std::string& product = monitor.identity.product;
+        screen.name = !product.empty() && product != "unknown" && !isProductCode(product)
+                          ? product
+                          : monitor.connector;
+        screen.screenNumber = static_cast<std::uint32_t>(
+            std::ranges::find(connectors, monitor.connector) - connectors.begin() + 1);
+        screen.bitsPerSample = 8;
+        screen.colorSpaceName = x11::screenColorSpaceName;
+        screen.uuid = x11::monitorUuid(monitor.identity);
+        screen.isMain = i == 0;
+        screen.isBuiltIn = monitor.isBuiltIn;
+        arrangement.screens.push_back(std::move(screen));
+        arrangement.globalFrames.push_back(global);
+    }
+    return arrangement;
+}
+
+} // namespace quillmere::gnome

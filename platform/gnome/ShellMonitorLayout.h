@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/DisplayList.h"
+#include "platform/x11/BarrierLayout.h"
+#include "platform/x11/MonitorIdentity.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillmere::gnome {
+
+// One logical monitor of GNOME's display configuration, reduced to what the
+// display list needs: its first monitor's identity and connector, and its
+// place in the shell's coordinates (logical pixels, the stage's own).
+struct ShellMonitor {
+    std::string connector;
+    x11::MonitorIdentity identity;
+    bool isBuiltIn = false;
+    bool isPrimary = false;
+    x11::PixelRect frame;
+    double scale = 1;
+};
+
+// The monitors as one reading: what the platform interface hands out, plus
+// the frames the barriers are laid out in.
+struct ShellArrangement {
+    std::vector<platform::ScreenDescription> screens; // primary first
+    std::vector<x11::PixelRect> globalFrames;         // same order, global display space
+    x11::PixelPoint origin;                           // the primary's top-left in the shell
+};
+
+// Screens as the X11 backend describes the same monitors: its number from
+// the connector's place in the list (stable while the same ports are used),
+// its UUID from its identity, its name from the EDID's name text, else the
+// connector. The visible frame is the frame: the shell's panel is its own.
+ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors);
+
+} // namespace quillmere::gnome

@@ -1,0 +1,301 @@
+#include "LinuxDockPreferences.h"
+
+#include "GSettingsKey.h"
+#include "PlankDockPreferences.h"
+#include "platform/Subscription.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <gio/gio.h>
+#include <map>
+#include <string_view>
+
+namespace quillmere::desktop {
+
+namespace {
+
+constexpr const char* shellSchema = "org.gnome.shell";
+constexpr const char* dashToDockSchema = "org.gnome.shell.extensions.dash-to-dock";
+constexpr const char* plankBusName = "net.launchpad.plank";
+constexpr const char* panelBusName = "org.xfce.Panel";
+constexpr const char* xfconfBusName = "org.xfce.Xfconf";
+constexpr const char* panelChannel = "xfce4-panel";
+constexpr int busTimeoutMs = 1000;
+
+struct VariantRelease {
+    void operator()(GVariant* v) const { g_variant_unref(v); }
+};
+using Variant = std::unique_ptr<GVariant, VariantRelease>;
+
+// The session bus as GLib finds it, but never by starting one: without an
+// address and without $XDG_RUNTIME_DIR/bus there is none.
+GDBusConnection* sessionBus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    if ((address == nullptr || *address == '\0') &&
+        (runtime == nullptr ||
+         !std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))) {
+        return nullptr;
+    }
+    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+}
+
+std::optional<long long> integer(GVariant* value) {
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
+        const Variant inner(g_variant_get_variant(value));
+        return integer(inner.get());
+    }
+    switch (g_variant_classify(value)) {
+    case G_VARIANT_CLASS_BYTE:
+        return g_variant_get_byte(value);
+    case G_VARIANT_CLASS_INT16:
+        return g_variant_get_int16(value);
+    case G_VARIANT_CLASS_UINT16:
+        return g_variant_get_uint16(value);
+    case G_VARIANT_CLASS_INT32:
+        return g_variant_get_int32(value);
+    case G_VARIANT_CLASS_UINT32:
+        return g_variant_get_uint32(value);
+    case G_VARIANT_CLASS_INT64:
+        return g_variant_get_int64(value);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+struct LinuxDockPreferences::Impl {
+    // Nothing is opened until the first read or subscription: a process that
+    // never asks (or forks first) starts no GLib machinery here.
+    void start() {
+        if (isStarted) {
+            return;
+        }
+        isStarted = true;
+        if (const char* mode = std::getenv("GNOME_SHELL_SESSION_MODE")) {
+            sessionMode = mode;
+        }
+        const auto changed = [this] { notify(); };
+        enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
+        disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
+        userExtensionsDisabled =
+            GSettingsKey::open(shellSchema, {}, "disable-user-extensions", changed);
+        dashPosition = GSettingsKey::open(dashToDockSchema, {}, "dock-position", changed);
+        dashFixed = GSettingsKey::open(dashToDockSchema, {}, "dock-fixed", changed);
+        plank = std::make_unique<PlankDockPreferences>(changed);
+        bus = sessionBus();
+        if (bus != nullptr) {
+            for (const char* name : {plankBusName, panelBusName}) {
+                watch("org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
+                      "/org/freedesktop/DBus", name);
+            }
+            for (const char* member : {"PropertyChanged", "PropertyRemoved"}) {
+                watch(xfconfBusName, xfconfBusName, member, "/org/xfce/Xfconf", panelChannel);
+            }
+        }
+    }
+
+    ~Impl() {
+        if (bus != nullptr) {
+            for (const guint id : signalIds) {
+                g_dbus_connection_signal_unsubscribe(bus, id);
+            }
+            g_object_unref(bus);
+        }
+    }
+
+    void watch(const char* sender, const char* interface, const char* member, const char* path,
+               const char* arg0) {
+        signalIds.push_back(g_dbus_connection_signal_subscribe(
+            bus, sender, interface, member, path, arg0, G_DBUS_SIGNAL_FLAGS_NONE,
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                gpointer self) { static_cast<Impl*>(self)->notify(); },
+            this, nullptr));
+    }
+
+    void notify() {
+        std::erase_if(subscribers, [](const auto& s) { return s.expired(); });
+        const auto snapshot = subscribers;
+        for (const auto& weak : snapshot) {
+            if (const auto slot = weak.lock()) {
+                (*slot)();
+            }
+        }
+    }
+
+    Variant call(const char* name, const char* path, const char* interface, const char* method,
+                 GVariant* parameters, const char* replyType) const {
+        return Variant(g_dbus_connection_call_sync(
+            bus, name, path, interface, method, parameters, G_VARIANT_TYPE(replyType),
+            G_DBUS_CALL_FLAGS_NO_AUTO_START, busTimeoutMs, nullptr, nullptr));
+    }
+
+    bool isRunning(const char* busName) const {
+        if (bus == nullptr) {
+            return false;
+        }
+        const Variant reply =
+            call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                 "NameHasOwner", g_variant_new("(s)", busName), "(b)");
+        gboolean owned = FALSE;
+        if (reply) {
+            g_variant_get(reply.get(), "(b)", &owned);
+        }
+        return owned != FALSE;
+    }
+
+    std::optional<FoundDock> gnomeDock() const {
+        if (!enabledExtensions || !dashPosition) {
+            return std::nullopt;
+        }
+        const std::vector<std::string> none;
+        const auto enabled = enabledExtensions->strings().value_or(none);
+        const auto disabled =
+            disabledExtensions ? disabledExtensions->strings().value_or(none) : none;
+        const bool userOff =
+            userExtensionsDisabled && userExtensionsDisabled->boolean().value_or(false);
+        const auto kind = enabledGnomeDock(enabled, disabled, userOff, sessionMode);
+        const auto position = dashPosition->string();
+        if (!kind || !position) {
+            return std::nullopt;
+        }
+        const bool fixed = dashFixed && dashFixed->boolean().value_or(false);
+        return FoundDock{*kind, dashToDockPosition(*position), !fixed};
+    }
+
+    std::optional<FoundDock> plankDock() const {
+        if (!isRunning(plankBusName)) {
+            return std::nullopt;
+        }
+        const auto position = plank->position();
+        if (!position) {
+            return std::nullopt;
+        }
+        return FoundDock{DockKind::plank, *position, plank->hides().value_or(true)};
+    }
+
+    // The autohiding panels with an edge, in the panel's own order.
+    std::vector<FoundDock> xfcePanels() const {
+        std::vector<FoundDock> panels;
+        if (!isRunning(panelBusName)) {
+            return panels;
+        }
+        const Variant reply =
+            call(xfconfBusName, "/org/xfce/Xfconf", xfconfBusName, "GetAllProperties",
+                 g_variant_new("(ss)", panelChannel, "/panels"), "(a{sv})");
+        if (!reply) {
+            return panels;
+        }
+        std::map<std::string, Variant> properties;
+        const Variant all(g_variant_get_child_value(reply.get(), 0));
+        GVariantIter iter;
+        g_variant_iter_init(&iter, all.get());
+        const gchar* name = nullptr;
+        GVariant* value = nullptr;
+        while (g_variant_iter_next(&iter, "{&sv}", &name, &value)) {
+            properties.emplace(name, Variant(value));
+        }
+        const auto ids = properties.find("/panels");
+        if (ids == properties.end() || !g_variant_is_container(ids->second.get())) {
+            return panels;
+        }
+        const gsize count = g_variant_n_children(ids->second.get());
+        for (gsize i = 0; i < count; ++i) {
+            const Variant item(g_variant_get_child_value(ids->second.get(), i));
+            const auto id = integer(item.get());
+            if (!id) {
+                continue;
+            }
+            const std::string prefix = "/panels/panel-" + std::to_string(*id) + "/";
+            const auto number = [&](const char* key) -> std::optional<long long> {
+                const auto it = properties.find(prefix + key);
+                return it == properties.end() ? std::nullopt : integer(it->second.get());
+            };
+            const auto position = properties.find(prefix + "position");
+            if (number("autohide-behavior").value_or(0) == 0 || position == properties.end() ||
+                !g_variant_is_of_type(position->second.get(), G_VARIANT_TYPE_STRING)) {
+                continue;
+            }
+            const auto snap =
+                xfceSnapPosition(g_variant_get_string(position->second.get(), nullptr));
+            const auto edge =
+                snap ? xfcePanelEdge(*snap, static_cast<int>(number("mode").value_or(0)))
+                     : std::nullopt;
+            if (edge) {
+                panels.push_back({DockKind::xfcePanel, *edge, true});
+            }
+        }
+        return panels;
+    }
+
+    bool isStarted = false;
+    std::string sessionMode;
+    std::unique_ptr<GSettingsKey> enabledExtensions;
+    std::unique_ptr<GSettingsKey> disabledExtensions;
+    std::unique_ptr<GSettingsKey> userExtensionsDisabled;
+    std::unique_ptr<GSettingsKey> dashPosition;
+    std::unique_ptr<GSettingsKey> dashFixed;
+    std::unique_ptr<PlankDockPreferences> plank;
+    GDBusConnection* bus = nullptr;
+    std::vector<guint> signalIds;
+    std::vector<std::weak_ptr<std::function<void()>>> subscribers;
+};
+
+LinuxDockPreferences::LinuxDockPreferences() : impl_(std::make_unique<Impl>()) {}
+
+LinuxDockPreferences::~LinuxDockPreferences() = default;
+
+std::vector<FoundDock> LinuxDockPreferences::foundDocks() const {
+    impl_->start();
+    std::vector<FoundDock> docks;
+    if (auto dock = impl_->gnomeDock()) {
+        docks.push_back(std::move(*dock));
+    }
+    if (auto dock = impl_->plankDock()) {
+        docks.push_back(std::move(*dock));
+    }
+    for (FoundDock& panel : impl_->xfcePanels()) {
+        docks.push_back(std::move(panel));
+    }
+    return docks;
+}
+
+std::optional<FoundDock> LinuxDockPreferences::chosenDock() const {
+    return chooseDock(foundDocks());
+}
+
+std::optional<platform::PreferenceValue>
+LinuxDockPreferences::copyValue(const std::string& key, platform::PreferenceHost host) const {
+    return host == platform::PreferenceHost::any ? copyAppValue(key) : std::nullopt;
+}
+
+std::optional<platform::PreferenceValue>
+LinuxDockPreferences::copyAppValue(const std::string& key) const {
+    if (key != "orientation") {
+        return std::nullopt;
+    }
+    if (auto dock = chosenDock()) {
+        return platform::PreferenceValue(std::move(dock->position));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LinuxDockPreferences::dockName() const {
+    if (const auto dock = chosenDock()) {
+        return std::string(dockKindName(dock->kind));
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<platform::Subscription>
+LinuxDockPreferences::subscribe(std::function<void()> onChange) {
+    impl_->start();
+    auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
+    impl_->subscribers.push_back(slot);
+    return std::make_unique<platform::SlotSubscription>(slot);
+}
+
+} // namespace quillmere::desktop

@@ -1,0 +1,80 @@
+#include "PlankDockPreferences.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace quillmere::desktop {
+namespace {
+
+constexpr const char* plankSchema = "net.launchpad.plank";
+constexpr const char* plankDockSchema = "net.launchpad.plank.dock.settings";
+constexpr const char* plankDockPathPrefix = "/net/launchpad/plank/docks/";
+
+bool isDockName(std::string_view name) {
+    return !name.empty() && std::ranges::all_of(name, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_';
+    });
+}
+
+} // namespace
+
+PlankDockPreferences::PlankDockPreferences(std::function<void()> onChange)
+    : onChange_(std::move(onChange)) {}
+
+PlankDockPreferences::~PlankDockPreferences() = default;
+
+void PlankDockPreferences::openDock() const {
+    if (!docks_) {
+        docks_ = GSettingsKey::open(plankSchema, {}, "enabled-docks", onChange_);
+    }
+    std::string name = "dock1";
+    if (docks_) {
+        if (const auto docks = docks_->strings();
+            docks && !docks->empty() && isDockName(docks->front())) {
+            name = docks->front();
+        }
+    }
+    if (!isDockOpen_ || name != dockName_) {
+        dockName_ = name;
+        isDockOpen_ = true;
+        const std::string path = plankDockPathPrefix + name + "/";
+        position_ = GSettingsKey::open(plankDockSchema, path, "position", onChange_);
+        hideMode_ = GSettingsKey::open(plankDockSchema, path, "hide-mode", onChange_);
+    }
+}
+
+std::optional<std::string> PlankDockPreferences::position() const {
+    openDock();
+    return position_ ? position_->string() : std::nullopt;
+}
+
+std::optional<bool> PlankDockPreferences::hides() const {
+    openDock();
+    if (!hideMode_) {
+        return std::nullopt;
+    }
+    const auto mode = hideMode_->string();
+    return mode ? std::optional(*mode != "none") : std::nullopt;
+}
+
+std::optional<platform::PreferenceValue>
+PlankDockPreferences::copyValue(const std::string& key, platform::PreferenceHost host) const {
+    if (host != platform::PreferenceHost::any) {
+        return std::nullopt;
+    }
+    return copyAppValue(key);
+}
+
+std::optional<platform::PreferenceValue>
+PlankDockPreferences::copyAppValue(const std::string& key) const {
+    if (key != "orientation") {
+        return std::nullopt;
+    }
+    if (auto value = position()) {
+        return platform::PreferenceValue(std::move(*value));
+    }
+    return std::nullopt;
+}
+
+} // namespace quillmere::desktop

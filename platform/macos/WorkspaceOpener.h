@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/Opener.h"
+
+namespace quillmere::macos {
+
+// NSWorkspace: web pages, mail, x-apple.systempreferences: pages and applications.
+class WorkspaceOpener final : public platform::Opener {
+public:
+    bool openUrl(const std::string& url) override;
+    bool openFile(const std::string& path) override;
+};
+
+} // namespace quillmere::macos

@@ -1,0 +1,146 @@
+#include "platform/gnome/GnomeEventTapFactory.h"
+#include "platform/gnome/SessionKind.h"
+#include "platform/gnome/ShellBarrierLayout.h"
+#include "platform/gnome/ShellMonitorLayout.h"
+#include "platform/x11/Edid.h"
+#include "platform/x11/MonitorIdentity.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace quillmere::gnome {
+namespace {
+
+using x11::BarrierLine;
+
+struct LineCase {
+    const char* name;
+    BarrierLine line;
+    ShellBarrier expected;
+};
+
+class ShellBarrierTest : public ::testing::TestWithParam<LineCase> {};
+
+// A zone on the far side of a line in the positive direction gets the line one
+// pixel earlier, as the compositor stops the pointer on it; every line is also
+// permeable along itself.
+TEST_P(ShellBarrierTest, InTheCompositorsForm) {
+    const BarrierLine lines[] = {GetParam().line};
+    EXPECT_EQ(shellBarriers(lines, {100, 50}), std::vector{GetParam().expected});
+}
+
+constexpr unsigned px = x11::barrierPositiveX;
+constexpr unsigned py = x11::barrierPositiveY;
+constexpr unsigned nx = x11::barrierNegativeX;
+constexpr unsigned ny = x11::barrierNegativeY;
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, ShellBarrierTest,
+    ::testing::Values(
+        LineCase{
+            "bottomZone", {0, 1068, 1919, 1068, int(ny)}, {100, 1117, 2019, 1117, ny | px | nx}},
+        LineCase{"topZone", {0, 12, 1919, 12, int(py)}, {100, 62, 2019, 62, py | px | nx}},
+        LineCase{"rightZone", {1908, 0, 1908, 1079, int(nx)}, {2007, 50, 2007, 1129, nx | py | ny}},
+        LineCase{"leftZone", {12, 0, 12, 1079, int(px)}, {112, 50, 112, 1129, px | py | ny}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+ShellMonitor monitor(const char* connector, x11::PixelRect frame, bool primary,
+                     x11::MonitorIdentity identity = {"MetaVendor", "MetaVirtualMonitor", "0x00"}) {
+    return {connector, identity, false, primary, frame, 1};
+}
+
+TEST(ShellMonitorLayout, PutsThePrimaryFirstAndTheOriginAtItsCorner) {
+    const std::vector monitors{monitor("Meta-0", {0, 0, 1920, 1080}, false),
+                               monitor("Meta-1", {1920, 0, 960, 540}, true)};
+    const ShellArrangement a = describeMonitors(monitors);
+    ASSERT_EQ(a.screens.size(), 2u);
+    EXPECT_EQ(a.origin, (x11::PixelPoint{1920, 0}));
+    EXPECT_TRUE(a.screens[0].isMain);
+    EXPECT_EQ(a.globalFrames[0], (x11::PixelRect{0, 0, 960, 540}));
+    EXPECT_EQ(a.globalFrames[1], (x11::PixelRect{-1920, 0, 1920, 1080}));
+    // Desktop space: y upwards from the primary's bottom edge.
+    EXPECT_EQ(a.screens[1].frame, (Rect{-1920, -540, 1920, 1080}));
+    EXPECT_EQ(a.screens[0].screenNumber, 2u) << "numbered by connector";
+    EXPECT_EQ(a.screens[1].screenNumber, 1u);
+}
+
+TEST(ShellMonitorLayout, NamesByTheEdidsNameElseByTheConnector) {
+    const std::vector monitors{
+        monitor("DP-1", {0, 0, 1920, 1080}, true, {"DEL", "DELL U2720Q", "CN0"}),
+        monitor("HDMI-1", {1920, 0, 1920, 1080}, false, {"GSM", "0x5b7f", "0x00000001"}),
+        monitor("eDP-1", {3840, 0, 1920, 1080}, false, {"unknown", "unknown", "unknown"})};
+    const ShellArrangement a = describeMonitors(monitors);
+    EXPECT_EQ(a.screens[0].name, "DELL U2720Q");
+    EXPECT_EQ(a.screens[1].name, "HDMI-1");
+    EXPECT_EQ(a.screens[2].name, "eDP-1");
+    EXPECT_EQ(a.screens[2].uuid, std::nullopt) << "no EDID, no UUID";
+}
+
+// A pin chosen in an X11 session holds on GNOME's Wayland: both name the
+// monitor by the same identity.
+TEST(ShellMonitorLayout, GivesAMonitorTheUuidTheX11BackendGivesIt) {
+    std::vector<std::uint8_t> bytes(128, 0);
+    const std::uint8_t header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    bytes[8] = 0x10; // "DEL"
+    bytes[9] = 0xAC;
+    bytes[10] = 0xC5;
+    bytes[11] = 0xA0;
+    bytes[12] = 0x78;
+    bytes[54 + 3] = 0xFC;
+    const std::string name = "DELL U2720Q";
+    for (std::size_t i = 0; i < 13; ++i) {
+        bytes[54 + 5 + i] = i < name.size()    ? std::uint8_t(name[i])
+                            : i == name.size() ? 0x0A
+                                               : 0x20;
+    }
+    const auto edid = x11::Edid::parse(bytes);
+    ASSERT_TRUE(edid);
+    ASSERT_EQ(edid->manufacturer, "DEL");
+    // What Mutter's display configuration reports for this EDID.
+    const x11::MonitorIdentity reported{"DEL", "DELL U2720Q", "0x00000078"};
+    const std::vector monitors{monitor("DP-1", {0, 0, 1920, 1080}, true, reported)};
+    const ShellArrangement a = describeMonitors(monitors);
+    ASSERT_TRUE(a.screens[0].uuid);
+    EXPECT_EQ(a.screens[0].uuid, x11::monitorUuid(x11::monitorIdentity(*edid)));
+    EXPECT_NE(a.screens[0].uuid, x11::edidUuid(bytes));
+}
+
+TEST(ShellModifiers, MapClutterKeysToTheFiltersFlags) {
+    EXPECT_EQ(eventFlagsOf(1u << 3), 0x80000u);   // Alt
+    EXPECT_EQ(eventFlagsOf(1u << 2), 0x40000u);   // Control
+    EXPECT_EQ(eventFlagsOf(1u << 0), 0x20000u);   // Shift
+    EXPECT_EQ(eventFlagsOf(1u << 26), 0x100000u); // Super
+    EXPECT_EQ(eventFlagsOf((1u << 8) | (1u << 4)), 0u) << "buttons and Num Lock are no keys";
+}
+
+struct SessionCase {
+    const char* name;
+    const char* type;
+    const char* wayland;
+    const char* desktop;
+    SessionKind expected;
+};
+
+class SessionKindTest : public ::testing::TestWithParam<SessionCase> {};
+
+TEST_P(SessionKindTest, FromTheEnvironment) {
+    EXPECT_EQ(sessionKind(GetParam().type, GetParam().wayland, GetParam().desktop),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, SessionKindTest,
+    ::testing::Values(
+        SessionCase{"gnomeOnXorg", "x11", "", "GNOME", SessionKind::x11},
+        SessionCase{"gnomeWayland", "wayland", "wayland-0", "GNOME", SessionKind::gnomeWayland},
+        SessionCase{"ubuntuWayland", "wayland", "wayland-0", "ubuntu:GNOME",
+                    SessionKind::gnomeWayland},
+        SessionCase{"kdeWayland", "wayland", "wayland-0", "KDE", SessionKind::otherWayland},
+        SessionCase{"waylandWithoutType", "", "wayland-0", "sway", SessionKind::otherWayland},
+        SessionCase{"noSessionType", "", "", "", SessionKind::x11}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace quillmere::gnome

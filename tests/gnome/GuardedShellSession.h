@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/DockMouseGuard.h"
+#include "platform/fake/FakeServices.h"
+#include "platform/gnome/GnomeEventTapFactory.h"
+#include "platform/gnome/GnomeSession.h"
+#include "platform/qt/QtMainQueue.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quillmere::testing {
+
+// The real guard on the GNOME backend of the test shell; the rest faked so
+// that nothing outside the test's own session counts.
+struct GuardedShellSession {
+    QtMainQueue queue;
+    std::unique_ptr<gnome::GnomeSession> session = gnome::GnomeSession::open();
+    fake::FakeDockPreferences dock;
+    fake::FakeOpener opener;
+    fake::FakeSettingsStore settings;
+    fake::FakeLanguageSource languages;
+    fake::FakeLoginItem loginItem;
+    std::unique_ptr<platform::Platform> platform;
+    std::shared_ptr<DockMouseGuard> guard;
+    std::vector<std::string> messages;
+
+    explicit GuardedShellSession(const std::string& dockEdge = "bottom") {
+        if (!session) {
+            return;
+        }
+        dock.anyHost["orientation"] = dockEdge;
+        platform = std::make_unique<platform::Platform>(
+            platform::Platform{queue, session->taps(), session->displays(), dock, session->trust(),
+                               opener, settings, languages, loginItem});
+        guard = DockMouseGuard::create(*platform);
+        guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
+    }
+
+    ~GuardedShellSession() {
+        guard.reset();
+        platform.reset();
+        session.reset();
+    }
+
+    std::string displayId(std::size_t index) const {
+        const auto displays = DockMouseGuard::displays(*platform);
+        return index < displays.size() ? displays[index].id : std::string();
+    }
+
+    bool said(const std::string& message) const {
+        for (const auto& m : messages) {
+            if (m == message) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace quillmere::testing

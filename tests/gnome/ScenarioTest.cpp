@@ -1,0 +1,238 @@
+#include "GuardedShellSession.h"
+#include "ShellFixture.h"
+#include "platform/gnome/ExtensionOpener.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+
+namespace quillmere::testing {
+namespace {
+
+constexpr double firstMiddle = 960;
+constexpr double secondMiddle = secondMonitorX + 960;
+const QString quillmereUuid = QString::fromLatin1(gnome::extensionUuid);
+
+class GuardScenarioTest;
+
+// One row of the table: what the user does and what must follow.
+struct Scenario {
+    const char* name;
+    void (*run)(GuardScenarioTest& test);
+};
+
+class GuardScenarioTest : public ShellFixture, public ::testing::WithParamInterface<Scenario> {
+public:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        guarded_ = std::make_unique<GuardedShellSession>();
+        ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
+        ASSERT_TRUE(guarded_->session->trust().isProcessTrusted());
+        ASSERT_TRUE(spinUntil([] {
+            const auto states = ShellDriver::dockStates();
+            return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
+        })) << "the docks do not hide";
+    }
+
+    void TearDown() override {
+        guarded_.reset();
+        ShellDriver::key(altKeysym, false);
+        setExtensionEnabled(quillmereUuid, true);
+        if (rearranged_) {
+            applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
+                           {QStringLiteral("Meta-1"), secondMonitorX, 0, 1, false}});
+            spinUntil([] { return ShellDriver::dockStates().size() == 2; });
+        }
+    }
+
+    GuardedShellSession& guarded() { return *guarded_; }
+    DockMouseGuard& guard() { return *guarded_->guard; }
+
+    // Starts the guard and waits until the extension holds its barriers.
+    void start(std::size_t pinnedIndex, bool allDisplays) {
+        guard().start(guarded().displayId(pinnedIndex), QuillmereModifier::option, allDisplays);
+        ASSERT_TRUE(guard().isRunning());
+        ASSERT_TRUE(spinUntil([this] { return guarded().session->tapFactory().layoutAccepted(); }));
+    }
+
+    // Pushes hard enough for the dock's own pressure barrier, then says
+    // where the pointer ended.
+    static double pushHard(double x) {
+        ShellDriver::moveTo(x, 900);
+        spinFor(0.03);
+        for (int i = 0; i < 3; ++i) {
+            ShellDriver::moveBy(0, 200);
+            spinFor(0.04);
+        }
+        return ShellDriver::pointer().y;
+    }
+
+    static bool dockReveals(int monitor) {
+        return spinUntil([monitor] { return ShellDriver::dockStates()[monitor] != 0; }, 2);
+    }
+
+    static bool dockStaysHidden(int monitor) {
+        spinFor(0.6);
+        return ShellDriver::dockStates()[monitor] == 0;
+    }
+
+    void rearranged() { rearranged_ = true; }
+
+private:
+    std::unique_ptr<GuardedShellSession> guarded_;
+    bool rearranged_ = false;
+};
+
+TEST_P(GuardScenarioTest, Run) {
+    GetParam().run(*this);
+}
+
+void pinnedToTheFirst(GuardScenarioTest& t) {
+    t.start(0, false);
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
+    EXPECT_TRUE(t.dockStaysHidden(1));
+    EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
+    EXPECT_TRUE(t.dockReveals(0));
+}
+
+void preventRevealsNoDock(GuardScenarioTest& t) {
+    t.start(0, true);
+    EXPECT_EQ(t.pushHard(firstMiddle), bottomLine);
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
+    EXPECT_TRUE(t.dockStaysHidden(0));
+    EXPECT_TRUE(t.dockStaysHidden(1));
+}
+
+void preventWithAltHeldRevealsTheDock(GuardScenarioTest& t) {
+    t.start(0, true);
+    ShellDriver::key(altKeysym, true);
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomRow);
+    EXPECT_TRUE(t.dockReveals(1));
+    ShellDriver::key(altKeysym, false);
+}
+
+// The sequence that gets through a plain line on GNOME 43.
+void slideThenLeaveDiagonallyNeverReachesAZone(GuardScenarioTest& t) {
+    t.start(0, false);
+    ShellDriver::moveTo(2500, 1000);
+    spinFor(0.03);
+    for (const auto& [dx, dy] :
+         {std::pair{0, 100}, {40, 0}, {40, 0}, {30, -30}, {0, 60}, {0, 60}}) {
+        ShellDriver::moveBy(dx, dy);
+        spinFor(0.03);
+        EXPECT_LE(ShellDriver::pointer().y, bottomLine) << dx << "," << dy;
+    }
+}
+
+void aMonitorOffAndOnPausesAndResumes(GuardScenarioTest& t) {
+    t.start(1, false);
+    t.rearranged();
+    ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true}}));
+    EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
+    EXPECT_TRUE(t.guarded().said("The target display is unavailable. Mouse guard paused."));
+    EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
+
+    ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
+                               {QStringLiteral("Meta-1"), secondMonitorX, 0, 1, false}}));
+    EXPECT_TRUE(spinUntil([&] { return t.guard().isRunning(); }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().session->tapFactory().layoutAccepted(); }));
+    EXPECT_EQ(t.pushHard(firstMiddle), bottomLine);
+}
+
+void theAppKilledLetsThePushThrough(GuardScenarioTest& t) {
+    QProcess app;
+    app.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--guard-all-displays")});
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(spinUntil([&] { return app.readAllStandardOutput().contains("guarding"); }));
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
+    ::kill(static_cast<pid_t>(app.processId()), SIGKILL);
+    EXPECT_TRUE(
+        spinUntil([] { return GuardScenarioTest::pushHard(secondMiddle) == bottomRow; }, 1));
+    app.waitForFinished();
+}
+
+void anotherClientsMiddleLineIsRefused(GuardScenarioTest& t) {
+    t.start(0, false);
+    ShellClient other(QStringLiteral("intruder"));
+    const QDBusMessage reply = other.setBarriers(
+        {{secondMonitorX + 100, 540, secondMonitorX + 900, 540, gnome::shellNegativeY}});
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    ShellDriver::moveTo(secondMiddle, 300);
+    spinFor(0.03);
+    ShellDriver::moveBy(0, 400);
+    spinFor(0.05);
+    EXPECT_EQ(ShellDriver::pointer().y, 700);
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomLine) << "the app's own line still stands";
+}
+
+void theExtensionTurnedOffLeavesTheAppUntrusted(GuardScenarioTest& t) {
+    t.start(0, false);
+    int announced = 0;
+    const auto subscription =
+        t.guarded().session->displays().subscribe([&announced] { ++announced; });
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, false));
+    EXPECT_TRUE(spinUntil([&] { return !t.guarded().session->trust().isProcessTrusted(); }));
+    EXPECT_GT(announced, 0) << "the untrusted state is read along with the displays";
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomRow);
+
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, true));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().session->trust().isProcessTrusted(); }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().session->tapFactory().layoutAccepted(); }));
+    EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
+}
+
+// The alert's action on GNOME: the accessibility location turns the
+// extension on, and the guide's check then finds it answering.
+void theAlertsActionTurnsTheExtensionOn(GuardScenarioTest& t) {
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, false));
+    ASSERT_TRUE(spinUntil([&] { return !t.guarded().session->trust().isProcessTrusted(); }));
+    fake::FakeOpener desktop;
+    gnome::ExtensionOpener opener(desktop, QDBusConnection::sessionBus());
+    EXPECT_TRUE(opener.openUrl(
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().session->trust().isProcessTrusted(); }));
+    EXPECT_TRUE(desktop.opened.empty());
+
+    EXPECT_TRUE(opener.openUrl("https://example.org/privacy"));
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://example.org/privacy"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, GuardScenarioTest,
+    ::testing::Values(
+        Scenario{"pinnedToTheFirst", pinnedToTheFirst},
+        Scenario{"preventRevealsNoDock", preventRevealsNoDock},
+        Scenario{"preventWithAltHeldRevealsTheDock", preventWithAltHeldRevealsTheDock},
+        Scenario{"slideThenLeaveDiagonallyNeverReachesAZone",
+                 slideThenLeaveDiagonallyNeverReachesAZone},
+        Scenario{"aMonitorOffAndOnPausesAndResumes", aMonitorOffAndOnPausesAndResumes},
+        Scenario{"theAppKilledLetsThePushThrough", theAppKilledLetsThePushThrough},
+        Scenario{"anotherClientsMiddleLineIsRefused", anotherClientsMiddleLineIsRefused},
+        Scenario{"theExtensionTurnedOffLeavesTheAppUntrusted",
+                 theExtensionTurnedOffLeavesTheAppUntrusted},
+        Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn}),
+    CaseName{});
+
+} // namespace
+
+// The application's side of the SIGKILL scenario: a separate process that
+// guards every display until it is killed.
+int guardAllDisplays() {
+    GuardedShellSession guarded;
+    if (!guarded.session) {
+        return 1;
+    }
+    guarded.guard->start(guarded.displayId(0), QuillmereModifier::option, true);
+    if (!spinUntil([&] { return guarded.session->tapFactory().layoutAccepted(); })) {
+        return 1;
+    }
+    std::fputs("guarding\n", stdout);
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+} // namespace quillmere::testing

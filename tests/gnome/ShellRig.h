@@ -1,0 +1,88 @@
+#pragma once
+
+// What the GNOME tests use of the headless shell that with-headless-shell
+// started: the test driver's input and views, and private connections to
+// Quillmere's extension that end like a client's would.
+
+#include "platform/gnome/ShellProtocol.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace quillmere::testing {
+
+inline constexpr unsigned altKeysym = 0xffe9;
+
+struct ShellPointer {
+    double x = 0;
+    double y = 0;
+    unsigned modifiers = 0;
+};
+
+// The test-only extension in the same shell.
+class ShellDriver {
+public:
+    static bool available();
+    static void moveBy(double dx, double dy);
+    static void moveTo(double x, double y);
+    static void key(unsigned keysym, bool pressed);
+    static ShellPointer pointer();
+    // Dash to Dock's state per monitor index: 0 hidden, 1 showing, 2 shown, 3 hiding.
+    static std::map<int, int> dockStates();
+    static void leaveOverview();
+};
+
+// One logical monitor to apply through Mutter's DisplayConfig.
+struct MonitorPlacement {
+    QString connector;
+    int x = 0;
+    int y = 0;
+    double scale = 1;
+    bool primary = false;
+};
+
+// The shell's monitors now, then a new arrangement of them (temporary, as
+// a user's trial would be); whether Mutter took it.
+bool applyMonitors(const std::vector<MonitorPlacement>& placements);
+
+// Turns an extension on or off over org.gnome.Shell.Extensions.
+bool setExtensionEnabled(const QString& uuid, bool enabled);
+
+// Runs the event loop until the condition holds or a generous deadline passes.
+bool spinUntil(const std::function<bool()>& condition, double seconds = 5);
+void spinFor(double seconds);
+
+// One connection of its own to the session bus, as another program's would be.
+class ShellClient : public QObject {
+    Q_OBJECT
+public:
+    explicit ShellClient(const QString& name);
+    ~ShellClient() override;
+
+    QDBusMessage call(const QString& method, const QVariantList& arguments = {});
+    // The barrier ids, or the D-Bus error's name.
+    QDBusMessage setBarriers(const QList<gnome::ShellLine>& lines,
+                             const QList<gnome::ShellArea>& watches = {});
+    void disconnect();
+
+    struct Signal {
+        QString name;
+        QVariantList arguments;
+    };
+    std::vector<Signal> received;
+
+private Q_SLOTS:
+    void onSignal(const QDBusMessage& message);
+
+private:
+    QString name_;
+    bool connected_ = true;
+};
+
+} // namespace quillmere::testing

@@ -1,0 +1,87 @@
+// Test only: pointer and key input through the shell's own virtual devices,
+// and what the tests need to see (pointer, docks) that the shell keeps to itself.
+'use strict';
+
+const {Clutter, Gio, GLib} = imports.gi;
+const Main = imports.ui.main;
+
+const interfaceXml = `
+<node>
+  <interface name="io.github.quillmere.TestDriver">
+    <method name="MoveBy"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+    <method name="MoveTo"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+    <method name="Key"><arg type="u" direction="in"/><arg type="b" direction="in"/></method>
+    <method name="Pointer">
+      <arg type="d" direction="out"/><arg type="d" direction="out"/><arg type="u" direction="out"/>
+    </method>
+    <method name="DockStates"><arg type="a(ii)" direction="out"/></method>
+    <method name="LeaveOverview"><arg type="b" direction="out"/></method>
+    <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
+  </interface>
+</node>`;
+
+class Driver {
+    constructor() {
+        const seat = Clutter.get_default_backend().get_default_seat();
+        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        this._exported = Gio.DBusExportedObject.wrapJSObject(interfaceXml, this);
+        this._exported.export(Gio.DBus.session, '/io/github/quillmere/TestDriver');
+        this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session,
+            'io.github.quillmere.TestDriver', Gio.BusNameOwnerFlags.NONE, null, null);
+    }
+
+    destroy() {
+        Gio.bus_unown_name(this._nameId);
+        this._exported.unexport();
+    }
+
+    MoveBy(dx, dy) {
+        this._pointer.notify_relative_motion(GLib.get_monotonic_time(), dx, dy);
+    }
+
+    MoveTo(x, y) {
+        this._pointer.notify_absolute_motion(GLib.get_monotonic_time(), x, y);
+    }
+
+    Key(keyval, pressed) {
+        this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval,
+            pressed ? Clutter.KeyState.PRESSED : Clutter.KeyState.RELEASED);
+    }
+
+    Pointer() {
+        return global.get_pointer();
+    }
+
+    DockStates() {
+        return Main.layoutManager.uiGroup.get_children()
+            .filter(a => a.get_name() === 'dashtodockContainer' && a.getDockState)
+            .map(a => [a.monitorIndex, a.getDockState()]);
+    }
+
+    // The shell starts in the overview, where every dock shows.
+    LeaveOverview() {
+        Main.overview.hide();
+        return Main.overview.visible;
+    }
+
+    Monitors() {
+        return Main.layoutManager.monitors.map(m =>
+            [m.x, m.y, m.width, m.height, m.geometry_scale]);
+    }
+}
+
+class Extension {
+    enable() {
+        this._driver = new Driver();
+    }
+
+    disable() {
+        this._driver.destroy();
+        this._driver = null;
+    }
+}
+
+function init() {
+    return new Extension();
+}

@@ -1,0 +1,20 @@
+#include <QCoreApplication>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace quillmere::testing {
+int holdBarriers();
+int guardAllDisplays();
+} // namespace quillmere::testing
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--hold-barriers") == 0) {
+        return quillmere::testing::holdBarriers();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--guard-all-displays") == 0) {
+        return quillmere::testing::guardAllDisplays();
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,25 @@
+# Compiles a translation unit that includes HEADER, with a target's include
+# directories and definitions (each list joined by "|"). EXPECTED "found": it
+# must compile; "missing": it must fail because HEADER is not found.
+file(WRITE ${PROBE} "#include \"${HEADER}\"\n")
+set(arguments -std=c++20 -fsyntax-only)
+string(REPLACE "|" ";" includes "${INCLUDES}")
+foreach(dir IN LISTS includes)
+  list(APPEND arguments -I${dir})
+endforeach()
+string(REPLACE "|" ";" definitions "${DEFINITIONS}")
+foreach(definition IN LISTS definitions)
+  list(APPEND arguments -D${definition})
+endforeach()
+execute_process(COMMAND ${COMPILER} ${arguments} ${PROBE}
+  RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_VARIABLE output)
+string(REGEX REPLACE "([.+])" "\\\\\\1" header_pattern "${HEADER}")
+if(EXPECTED STREQUAL "found")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${HEADER} should compile here, but:\n${errors}")
+  endif()
+elseif(result EQUAL 0)
+  message(FATAL_ERROR "${HEADER} should not be reachable here, but it compiled")
+elseif(NOT errors MATCHES "${header_pattern}: No such file or directory")
+  message(FATAL_ERROR "${HEADER} failed to compile for another reason:\n${errors}")
+endif()
