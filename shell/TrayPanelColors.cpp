@@ -3,13 +3,19 @@
 #include <QGuiApplication>
 #include <string>
 
+#if !defined(__APPLE__)
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes last.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 
 namespace quillmere {
 
 std::optional<QColor> TrayPanelColors::foreground() {
+#if defined(__APPLE__)
+    // The menu bar draws template images in its own colour.
+    return std::nullopt;
+#else
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) {
@@ -37,6 +43,7 @@ std::optional<QColor> TrayPanelColors::foreground() {
         XFree(data);
     }
     return color;
+#endif
 }
 
 std::optional<QColor> TrayPanelColors::parseForeground(const unsigned long* values,

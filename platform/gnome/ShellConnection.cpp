@@ -48,6 +48,10 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
             });
     QDBusMessage call = methodCall("GetVersion");
     acceptVersion(bus_.call(call, QDBus::Block, versionTimeoutMs));
+    // A shell still busy starting may answer late: the answer counts when it comes.
+    if (!version_) {
+        askVersion();
+    }
 }
 
 ShellConnection::~ShellConnection() = default;

@@ -66,6 +66,23 @@ std::map<int, int> ShellDriver::dockStates() {
     return states;
 }
 
+void ShellDriver::click(double x, double y) {
+    callDriver(QStringLiteral("Click"), {x, y});
+}
+
+std::optional<ShellDriver::StatusItem> ShellDriver::statusItem() {
+    const QVariantList reply = callDriver(QStringLiteral("StatusItem")).arguments();
+    if (reply.size() != 3 || !reply[0].toBool()) {
+        return std::nullopt;
+    }
+    QList<int> geometry;
+    reply[2].value<QDBusArgument>() >> geometry;
+    if (geometry.size() != 4) {
+        return std::nullopt;
+    }
+    return StatusItem{reply[1].toString(), geometry[0], geometry[1], geometry[2], geometry[3]};
+}
+
 void ShellDriver::leaveOverview() {
     callDriver(QStringLiteral("LeaveOverview"));
 }
@@ -219,7 +236,8 @@ void spinFor(double seconds) {
 ShellClient::ShellClient(const QString& name) : name_(name) {
     gnome::registerShellTypes();
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_);
-    for (const char* signal : {"Hit", "Left", "PointerInside", "MonitorsChanged"}) {
+    for (const char* signal :
+         {"Hit", "Left", "PointerInside", "MonitorsChanged", "StatusItemActivated"}) {
         connection.connect(QString::fromLatin1(gnome::shellService),
                            QString::fromLatin1(gnome::shellPath),
                            QString::fromLatin1(gnome::shellInterface), QString::fromLatin1(signal),

@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace quillmere::testing {
@@ -36,6 +37,16 @@ public:
     // Dash to Dock's state per monitor index: 0 hidden, 1 showing, 2 shown, 3 hiding.
     static std::map<int, int> dockStates();
     static void leaveOverview();
+    static void click(double x, double y);
+    // Quillmere's top-bar button, if the shell shows one.
+    struct StatusItem {
+        QString iconName;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static std::optional<StatusItem> statusItem();
 };
 
 // One logical monitor to apply through Mutter's DisplayConfig.

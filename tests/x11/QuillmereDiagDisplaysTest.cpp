@@ -41,8 +41,8 @@ protected:
         const std::string command =
             "env -u DBUS_SESSION_BUS_ADDRESS " +
             (display_.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display_) +
-            " XDG_RUNTIME_DIR=/nonexistent" + settings + " " + QUILLMERE_DIAG_PATH + " " +
-            arguments;
+            " XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR=/nonexistent" + settings + " " +
+            QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer{};
@@ -101,7 +101,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     };
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
+              "{\"session\":\"x11\",\"backend\":\"x11\",\"trusted\":true,"
+              "\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
@@ -119,7 +120,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
-         {std::string("trusted: yes\n"),
+         {std::string("session: x11\n"), std::string("backend: x11\n"),
+          std::string("trusted: yes\n"),
           std::string("dock: none found (the bottom edge is assumed)\n"),
           std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
