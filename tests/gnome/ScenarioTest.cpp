@@ -1,6 +1,7 @@
 #include "GuardedShellSession.h"
 #include "ShellFixture.h"
 #include "platform/gnome/ExtensionOpener.h"
+#include "platform/gnome/ShellStatusItem.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -239,6 +240,36 @@ void theDockMovedLeftMovesTheZones(GuardScenarioTest& t) {
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow) << "the bottom edge is free again";
 }
 
+// Vanilla GNOME has no tray: the extension's button stands in for the tray
+// icon, and steps aside when a tray host comes.
+void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
+    gnome::ShellStatusItem item(t.guarded().session->shell(), QDBusConnection::sessionBus());
+    std::vector<QRect> anchors;
+    item.onActivated = [&anchors](const QRect& anchor) { anchors.push_back(anchor); };
+    item.setGuarding(false);
+    ASSERT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }));
+    EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("changes-allow-symbolic"));
+    t.start(0, false);
+    item.setGuarding(t.guard().isRunning());
+    EXPECT_TRUE(spinUntil([] {
+        return ShellDriver::statusItem()->iconName == QStringLiteral("changes-prevent-symbolic");
+    }));
+
+    spinFor(0.2);
+    const auto shown = ShellDriver::statusItem();
+    ASSERT_TRUE(shown);
+    ShellDriver::click(shown->x + shown->width / 2.0, shown->y + shown->height / 2.0);
+    ASSERT_TRUE(spinUntil([&] { return !anchors.empty(); }));
+    EXPECT_EQ(anchors.front(), QRect(shown->x, shown->y, shown->width, shown->height));
+
+    {
+        FakeTrayWatcher tray;
+        EXPECT_TRUE(spinUntil([] { return !ShellDriver::statusItem(); }));
+    }
+    EXPECT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }))
+        << "back when the host goes";
+}
+
 // What a GNOME user's support report says of the session.
 void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
     QProcess diag;
@@ -272,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                  theExtensionTurnedOffLeavesTheAppUntrusted},
         Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
         Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
+        Scenario{"theTopBarButtonStandsInForTheTray", theTopBarButtonStandsInForTheTray},
         Scenario{"theDiagnosisNamesTheSessionAndTheExtension",
                  theDiagnosisNamesTheSessionAndTheExtension}),
     CaseName{});

@@ -233,6 +233,22 @@ void spinFor(double seconds) {
     }
 }
 
+namespace {
+const QString trayConnection = QStringLiteral("fake tray watcher");
+}
+
+FakeTrayWatcher::FakeTrayWatcher() {
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, trayConnection);
+    connection.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
+                              QDBusConnection::ExportAllProperties);
+    connection.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+FakeTrayWatcher::~FakeTrayWatcher() {
+    QDBusConnection::disconnectFromBus(trayConnection);
+}
+
 ShellClient::ShellClient(const QString& name) : name_(name) {
     gnome::registerShellTypes();
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_);

@@ -69,6 +69,18 @@ bool setExtensionEnabled(const QString& uuid, bool enabled);
 bool spinUntil(const std::function<bool()>& condition, double seconds = 5);
 void spinFor(double seconds);
 
+// A tray host's watcher on a connection of its own, as Ubuntu's AppIndicator
+// extension would register it.
+class FakeTrayWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+public:
+    FakeTrayWatcher();
+    ~FakeTrayWatcher() override;
+    bool isHostRegistered() const { return true; }
+};
+
 // One connection of its own to the session bus, as another program's would be.
 class ShellClient : public QObject {
     Q_OBJECT
