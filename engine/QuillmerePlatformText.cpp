@@ -53,6 +53,9 @@ TextPair macOSText(PlatformText text) {
     case PlatformText::permissionNotice:
         return {"Turn on Quillmere in Privacy & Security > Accessibility.",
                 "请在“隐私与安全性”>“辅助功能”中为 Quillmere 打开开关。"};
+    case PlatformText::dockSettingsNotice:
+        return {"Change the Dock in System Settings > Desktop & Dock.",
+                "请在“系统设置”>“桌面与程序坞”中更改 Dock。"};
     }
     return {};
 }
@@ -103,6 +106,7 @@ TextPair shellExtensionText(PlatformText text) {
                 "and back in once first.",
                 "请在“扩展”应用中为 Quillmere 打开开关。刚安装时，请先注销并重新登录一次。"};
     case PlatformText::settingsPrivacy:
+    case PlatformText::dockSettingsNotice:
         break;
     }
     return {};
@@ -152,6 +156,7 @@ TextPair unavailableText(PlatformText text) {
                 "Quillmere 无法在当前会话中使用。请注销并在登录界面选择 X11 会话（GNOME "
                 "中为“GNOME on Xorg”）。"};
     case PlatformText::settingsPrivacy:
+    case PlatformText::dockSettingsNotice:
         break;
     }
     return {};
@@ -179,6 +184,11 @@ TextPair linuxText(PlatformText text, TrustGrant grant) {
                 "or share personal data",
                 "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 "
                 "Dock。不会收集、上传或共享个人数据"};
+    }
+    if (text == PlatformText::dockSettingsNotice) {
+        return {"Neither the dock's settings nor the desktop's could be opened. Change the dock's "
+                "edge and its hiding in the dock's own settings.",
+                "无法打开 Dock 或桌面的设置。请在 Dock 自己的设置中更改它的位置和自动隐藏。"};
     }
     switch (grant) {
     case TrustGrant::shellExtension:
@@ -223,6 +233,8 @@ std::string_view platformTextName(PlatformText text) {
         return "guardTapFailed";
     case PlatformText::permissionNotice:
         return "permissionNotice";
+    case PlatformText::dockSettingsNotice:
+        return "dockSettingsNotice";
     }
     return {};
 }

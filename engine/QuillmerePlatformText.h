@@ -40,6 +40,8 @@ enum class PlatformText {
     guardTapFailed,
     // Shown in place of a settings page where there is nothing to open.
     permissionNotice,
+    // Shown when neither the dock's nor the desktop's settings could be opened.
+    dockSettingsNotice,
 };
 
 inline constexpr std::array allPlatformTexts{
@@ -49,7 +51,7 @@ inline constexpr std::array allPlatformTexts{
     PlatformText::guideSuccess,     PlatformText::guideTimeout,
     PlatformText::settingsPrivacy,  PlatformText::settingsPermissionButton,
     PlatformText::guardUntrusted,   PlatformText::guardTapFailed,
-    PlatformText::permissionNotice};
+    PlatformText::permissionNotice, PlatformText::dockSettingsNotice};
 
 // Its name in the views, e.g. "alertTitle".
 std::string_view platformTextName(PlatformText text);

@@ -3,9 +3,12 @@
 #include "QuillmereWindowController.h"
 #include "StatusMenuController.h"
 #include "SymbolTable.h"
+#include "TrayPanelColors.h"
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
@@ -32,7 +35,7 @@ QString iconFontFamily() {
 
 AppDelegate::AppDelegate(QuillmereModel& model, QuillmereWindowController& windows,
                          QmlWindowFactory* factory, QuillmereTheme& theme, QObject* parent)
-    : QObject(parent), model_(model), windows_(windows), theme_(theme),
+    : QObject(parent), model_(model), windows_(windows),
       statusMenu_(new StatusMenuController(model, windows, factory, &theme, this)) {
     statusRefreshTimer_.setInterval(statusRefreshInterval);
     connect(&statusRefreshTimer_, &QTimer::timeout, this, &AppDelegate::updateStatusItemIcon);
@@ -92,17 +95,33 @@ void AppDelegate::updateStatusItemIcon() {
     }
     const QString symbol =
         model_.isGuardRunning() ? QStringLiteral("lock.fill") : QStringLiteral("lock.open");
-    const bool dark = theme_.dark();
+    // A StatusNotifier host draws a named icon itself; an XEmbed tray shows
+    // our picture. Qt takes the first whenever a watcher runs.
+    const QString name = symbolicIconName(symbol);
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const bool symbolic =
+        QIcon::hasThemeIcon(name) && bus &&
+        bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    const std::optional<QColor> panel = symbolic ? std::nullopt : TrayPanelColors::foreground();
     // The same picture again would make the tray redraw it every second.
-    if (symbol == shownSymbol_ && dark == shownDark_) {
+    if (symbol == shownSymbol_ && symbolic == shownSymbolic_ && panel == shownPanelForeground_) {
         return;
     }
     shownSymbol_ = symbol;
-    shownDark_ = dark;
-    statusItem_->setIcon(statusBarImage(symbol, dark).value_or(QIcon()));
+    shownSymbolic_ = symbolic;
+    shownPanelForeground_ = panel;
+    statusItem_->setIcon(symbolic ? QIcon::fromTheme(name)
+                                  : statusBarImage(symbol, panel).value_or(QIcon()));
 }
 
-std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName, bool dark) {
+QString AppDelegate::symbolicIconName(const QString& symbolName) {
+    return symbolName == QStringLiteral("lock.fill")
+               ? QStringLiteral("quillmere-locked-symbolic")
+               : QStringLiteral("quillmere-unlocked-symbolic");
+}
+
+std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName,
+                                                 std::optional<QColor> panelForeground) {
     const std::string_view ligature = materialIconLigature(symbolName.toStdString());
     if (ligature.empty()) {
         return std::nullopt;
@@ -110,7 +129,7 @@ std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName, bool
     const QString text =
         QString::fromUtf8(ligature.data(), static_cast<qsizetype>(ligature.size()));
     QFont font(iconFontFamily());
-    const QColor color = dark ? QColor(Qt::white) : QColor(0x1d, 0x1d, 0x1f);
+    const QColor color = panelForeground.value_or(QColor(Qt::white));
     QIcon icon;
     // 18 x 18 points at the sizes trays ask for.
     for (const int size : {16, 18, 22, 24, 32, 36, 48}) {
@@ -122,6 +141,12 @@ std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName, bool
         // A 16-point symbol in an 18-point box.
         font.setPixelSize(size * 16 / 18);
         painter.setFont(font);
+        if (!panelForeground) {
+            painter.setPen(QColor(0, 0, 0, 190));
+            for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+                painter.drawText(QRect(offset, QSize(size, size)), Qt::AlignCenter, text);
+            }
+        }
         painter.setPen(color);
         painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
         painter.end();

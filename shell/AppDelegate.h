@@ -38,8 +38,14 @@ public:
     void applicationWillTerminate();
 
     void updateStatusItemIcon();
-    // The monochrome tray picture of a symbol; nothing for an unknown symbol.
-    static std::optional<QIcon> statusBarImage(const QString& symbolName, bool dark);
+    // The monochrome tray picture of a symbol, in the tray's own foreground
+    // colour where it publishes one, otherwise white on a dark halo that reads
+    // on light and dark panels alike; nothing for an unknown symbol.
+    static std::optional<QIcon> statusBarImage(const QString& symbolName,
+                                               std::optional<QColor> panelForeground);
+    // The installed symbolic icon's name for a symbol, which a StatusNotifier
+    // host loads and recolours to suit its panel.
+    static QString symbolicIconName(const QString& symbolName);
 
     StatusMenuController& statusMenu() { return *statusMenu_; }
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
@@ -53,13 +59,13 @@ private:
 
     QuillmereModel& model_;
     QuillmereWindowController& windows_;
-    QuillmereTheme& theme_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;
     StatusMenuController* statusMenu_;
     QTimer statusRefreshTimer_;
     std::unique_ptr<platform::Subscription> modelCancellable_;
     QString shownSymbol_;
-    bool shownDark_ = false;
+    std::optional<QColor> shownPanelForeground_;
+    bool shownSymbolic_ = false;
 };
 
 } // namespace quillmere

@@ -8,7 +8,10 @@
 
 #if !defined(__APPLE__)
 // Xlib's macros (None, Bool, Status) clash with Qt's names: it comes last.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
 #endif
 
 namespace quillmere {
@@ -59,6 +62,50 @@ void FramelessWindowShape::clipToRoundedShape(QWindow& window, int radius) {
     apply();
     QObject::connect(&window, &QWindow::widthChanged, &window, apply);
     QObject::connect(&window, &QWindow::heightChanged, &window, apply);
+}
+
+void FramelessWindowShape::setShadowMargin(QWindow& window, int margin) {
+#if defined(__APPLE__)
+    // The window server draws the windows' shadows; no margin is asked for.
+    Q_UNUSED(window);
+    Q_UNUSED(margin);
+#else
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display || margin <= 0) {
+        return;
+    }
+    const auto apply = [&window, display, margin] {
+        const auto id = static_cast<Window>(window.winId());
+        const long extents[4] = {margin, margin, margin, margin};
+        XChangeProperty(display, id, XInternAtom(display, "_GTK_FRAME_EXTENTS", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+        XRectangle surface{static_cast<short>(margin), static_cast<short>(margin),
+                           static_cast<unsigned short>(std::max(0, window.width() - 2 * margin)),
+                           static_cast<unsigned short>(std::max(0, window.height() - 2 * margin))};
+        const XserverRegion region = XFixesCreateRegion(display, &surface, 1);
+        XFixesSetWindowShapeRegion(display, id, ShapeInput, 0, 0, region);
+        XFixesDestroyRegion(display, region);
+        XFlush(display);
+    };
+    apply();
+    QObject::connect(&window, &QWindow::widthChanged, &window, apply);
+    QObject::connect(&window, &QWindow::heightChanged, &window, apply);
+#endif
+}
+
+int FramelessWindowShape::shadowMargin(const QWindow& window) {
+    return std::max(0, window.property("shadowMargin").toInt());
+}
+
+QRect FramelessWindowShape::surfaceGeometry(const QWindow& window) {
+    const int margin = shadowMargin(window);
+    return window.geometry().adjusted(margin, margin, -margin, -margin);
+}
+
+void FramelessWindowShape::moveSurfaceTo(QWindow& window, QPoint point) {
+    const int margin = shadowMargin(window);
+    window.setPosition(point - QPoint(margin, margin));
 }
 
 } // namespace quillmere

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QRegion>
 #include <QSize>
 
@@ -25,6 +26,17 @@ public:
 
     // Masks the window to its rounded shape, now and whenever its size changes.
     static void clipToRoundedShape(QWindow& window, int radius);
+
+    // A window that draws its own shadow in a clear `margin` around its
+    // surface: the window manager learns the surface's extent
+    // (_GTK_FRAME_EXTENTS), and pointer input falls through the margin.
+    static void setShadowMargin(QWindow& window, int margin);
+    // The margin a window root declares in `shadowMargin`, 0 without one.
+    static int shadowMargin(const QWindow& window);
+    // The surface's place and size on screen, without the shadow margin.
+    static QRect surfaceGeometry(const QWindow& window);
+    // Moves the window so that its surface's top-left corner is at `point`.
+    static void moveSurfaceTo(QWindow& window, QPoint point);
 };
 
 } // namespace quillmere

@@ -4,6 +4,7 @@
 #include "ShadowImageProvider.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPixmapCache>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -13,6 +14,13 @@
 #include <malloc.h>
 
 namespace quillmere {
+
+namespace {
+
+// Room for the windows' own shadows: their blur and downward offset.
+constexpr int shadowMargin = 32;
+
+} // namespace
 
 QmlWindowFactory::QmlWindowFactory(QObject* parent) : QObject(parent) {}
 
@@ -33,6 +41,11 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
         if (object->metaObject()->indexOfProperty("composited") >= 0) {
             properties.insert(QStringLiteral("composited"), composited);
         }
+        // Only an X11 window manager can be told where a drawn shadow ends.
+        if (composited && object->metaObject()->indexOfProperty("shadowMargin") >= 0 &&
+            QGuiApplication::platformName() == QLatin1String("xcb")) {
+            properties.insert(QStringLiteral("shadowMargin"), shadowMargin);
+        }
         component.setInitialProperties(object, properties);
         component.completeCreate();
         if (component.isError()) {
@@ -52,6 +65,9 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
     window->setVisible(false);
     if (const int radius = window->property("cornerRadius").toInt(); !composited && radius > 0) {
         FramelessWindowShape::clipToRoundedShape(*window, radius);
+    }
+    if (const int margin = FramelessWindowShape::shadowMargin(*window); margin > 0) {
+        FramelessWindowShape::setShadowMargin(*window, margin);
     }
     ++liveWindows_;
     connect(window, &QObject::destroyed, this, [this] {

@@ -1,5 +1,6 @@
 #include "QtGuidePresenter.h"
 
+#include "FramelessWindowShape.h"
 #include "QmlSignalRelay.h"
 #include "QmlWindowFactory.h"
 #include "QuillmereTextLanguage.h"
@@ -45,7 +46,8 @@ public:
     }
 
     Size frameSize() const override {
-        const QSizeF size = DesktopSpace::deviceSize(window_ ? window_->size() : guideSize);
+        const QSizeF size = DesktopSpace::deviceSize(
+            window_ ? FramelessWindowShape::surfaceGeometry(*window_).size() : guideSize);
         return {size.width(), size.height()};
     }
 
@@ -94,12 +96,13 @@ private:
         if (!window_) {
             return;
         }
+        const QSize surface = FramelessWindowShape::surfaceGeometry(*window_).size();
         if (origin_) {
-            window_->setPosition(DesktopSpace::toQt(*origin_, window_->size()));
+            FramelessWindowShape::moveSurfaceTo(*window_, DesktopSpace::toQt(*origin_, surface));
         } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), window_->size());
+            QRect frame(QPoint(), surface);
             frame.moveCenter(screen->availableGeometry().center());
-            window_->setPosition(frame.topLeft());
+            FramelessWindowShape::moveSurfaceTo(*window_, frame.topLeft());
         }
     }
 

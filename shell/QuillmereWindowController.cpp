@@ -1,5 +1,6 @@
 #include "QuillmereWindowController.h"
 
+#include "FramelessWindowShape.h"
 #include "QmlSignalRelay.h"
 #include "QmlWindowFactory.h"
 #include "QuillmereWindowControllerBridge.h"
@@ -73,7 +74,9 @@ void QuillmereWindowController::show() {
     if (place) {
         if (const auto visible = mainScreenVisibleFrame()) {
             const Point origin = QuillmereWindowPlacement::mainWindowOrigin(*visible);
-            window_->setPosition(DesktopSpace::toQt(origin, window_->size()));
+            FramelessWindowShape::moveSurfaceTo(
+                *window_,
+                DesktopSpace::toQt(origin, FramelessWindowShape::surfaceGeometry(*window_).size()));
         }
     }
     restoreIfMinimized(*window_);
@@ -92,9 +95,14 @@ void QuillmereWindowController::showSettings() {
         }
     }
     const auto origin = QuillmereWindowPlacement::settingsWindowOrigin(
-        DesktopSpace::fromQt(window_->geometry()), mainScreenVisibleFrame());
+        DesktopSpace::fromQt(FramelessWindowShape::surfaceGeometry(*window_)),
+        mainScreenVisibleFrame());
     if (origin) {
-        const QPoint position = DesktopSpace::toQt(*origin, settingsWindow_->size());
+        const int margin = FramelessWindowShape::shadowMargin(*settingsWindow_);
+        const QPoint position =
+            DesktopSpace::toQt(*origin,
+                               FramelessWindowShape::surfaceGeometry(*settingsWindow_).size()) -
+            QPoint(margin, margin);
         settingsOffset_ = position - window_->position();
         if (settingsWindow_->position() != position) {
             settingsMoves_.push_back(position);

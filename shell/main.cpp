@@ -2,6 +2,7 @@
 // The one place that picks the backends and wires them into the event loop.
 
 #include "AppDelegate.h"
+#include "DesktopNotice.h"
 #include "FramelessWindowShape.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
@@ -11,6 +12,7 @@
 #include "SingleInstance.h"
 #include "SoftwareRendering.h"
 #include "StatusMenuController.h"
+#include "engine/QuillmerePreferences.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
 #include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
@@ -25,6 +27,7 @@
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/SessionKind.h"
 #include "platform/gnome/ShellStatusItem.h"
+#include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11ConnectionLoss.h"
 #include "platform/x11/X11Session.h"
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
     if (!settings.problem().isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
     }
-    QtOpener opener;
+    QtOpener links;
     EnvironmentLanguageSource languages;
     x11::XdgAutostartLoginItem loginItem(x11::runningExecutablePath());
 
@@ -201,6 +204,24 @@ int main(int argc, char** argv) {
     platform::AccessibilityTrust& trust = gnomeSession ? gnomeSession->trust()
                                           : session    ? session->trust()
                                                        : untrusted->trust();
+    // The settings places in the desktop's own programs, said in a notice where there are none.
+    desktop::DesktopSettingsOpener opener(
+        links,
+        [&dock, &trust] {
+            const auto name = dock.dockName();
+            return desktop::Desktop{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+                                    name ? desktop::dockKindNamed(*name) : std::nullopt,
+                                    trust.grant()};
+        },
+        [&settings, &languages, &trust](desktop::SettingsPlace place) {
+            const TextPair text = platformText(place == desktop::SettingsPlace::accessibility
+                                                   ? PlatformText::permissionNotice
+                                                   : PlatformText::dockSettingsNotice,
+                                               trust.grant());
+            showDesktopNotice(
+                QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
+                                                 text.english, text.chinese, languages)));
+        });
     // The permission on GNOME's Wayland is the extension: its opener turns it on.
     std::unique_ptr<gnome::ExtensionOpener> extensionOpener;
     if (gnomeSession) {

@@ -26,8 +26,9 @@ Item {
     height: 142
     scale: isLifted ? 1.012 : 1.0
     // Scaled as one picture: the software renderer draws translucent rounded
-    // shapes under a fractional scale in overlapping strips.
-    layer.enabled: scale !== 1.0
+    // shapes under a fractional scale in overlapping strips. Always on, as
+    // switching it off leaves the layer's last frame on screen.
+    layer.enabled: true
     layer.smooth: true
     Behavior on scale { NumberAnimation { duration: card.isHovered ? 140 : 240; easing.type: Easing.OutCubic } }
 
@@ -66,12 +67,12 @@ Item {
             width: 122
             height: 70
 
-            // The picture's shadow follows its painted outline's box.
+            // Under the picture's screen or lid, its upper three quarters.
             Shadow {
                 x: (parent.width - picture.paintedWidth) / 2
                 y: (parent.height - picture.paintedHeight) / 2
                 width: picture.paintedWidth
-                height: picture.paintedHeight
+                height: picture.paintedHeight * 0.75
                 blur: 9
                 cornerRadius: 6
                 offsetY: 5

@@ -14,14 +14,17 @@ Window {
     // window is then opaque and cut to its rounded shape instead.
     property bool composited: true
     readonly property int cornerRadius: 24
+    // Room around the surface for the window's own shadow, which a
+    // compositing window manager does not draw for clear frameless windows.
+    property int shadowMargin: 0
 
     title: "Quillmere"
-    width: 700
-    height: 516
-    minimumWidth: 700
-    maximumWidth: 700
-    minimumHeight: 516
-    maximumHeight: 516
+    width: 700 + 2 * shadowMargin
+    height: 516 + 2 * shadowMargin
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
     color: composited ? "transparent" : colors.windowBackground
     flags: Qt.Window | Qt.FramelessWindowHint
 
@@ -30,13 +33,22 @@ Window {
     onVisibleChanged: if (visible) content.appear()
     Component.onCompleted: if (visible) content.appear()
 
+    WindowShadow {
+        anchors.fill: content
+        visible: window.shadowMargin > 0
+        cornerRadius: window.cornerRadius
+        dark: window.theme.dark
+    }
+
     MouseArea {
-        anchors.fill: parent
+        anchors.fill: content
         onPressed: window.startSystemMove()
     }
 
     ContentView {
         id: content
+        x: window.shadowMargin
+        y: window.shadowMargin
         model: window.model
         windows: window.windows
         theme: window.theme

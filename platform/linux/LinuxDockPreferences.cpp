@@ -39,7 +39,13 @@ GDBusConnection* sessionBus() {
          !std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))) {
         return nullptr;
     }
-    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus != nullptr) {
+        // GLib would end the process with SIGTERM when the bus goes; without
+        // it there is only no dock on it.
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+    }
+    return bus;
 }
 
 std::optional<long long> integer(GVariant* value) {
@@ -68,10 +74,16 @@ std::optional<long long> integer(GVariant* value) {
 } // namespace
 
 struct LinuxDockPreferences::Impl {
-    Impl()
-        : sessionMode(std::getenv("GNOME_SHELL_SESSION_MODE")
-                          ? std::getenv("GNOME_SHELL_SESSION_MODE")
-                          : "") {
+    // Nothing is opened until the first read or subscription: a process that
+    // never asks (or forks first) starts no GLib machinery here.
+    void start() {
+        if (isStarted) {
+            return;
+        }
+        isStarted = true;
+        if (const char* mode = std::getenv("GNOME_SHELL_SESSION_MODE")) {
+            sessionMode = mode;
+        }
         const auto changed = [this] { notify(); };
         enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
         disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
@@ -225,6 +237,7 @@ struct LinuxDockPreferences::Impl {
         return panels;
     }
 
+    bool isStarted = false;
     std::string sessionMode;
     std::unique_ptr<GSettingsKey> enabledExtensions;
     std::unique_ptr<GSettingsKey> disabledExtensions;
@@ -242,6 +255,7 @@ LinuxDockPreferences::LinuxDockPreferences() : impl_(std::make_unique<Impl>()) {
 LinuxDockPreferences::~LinuxDockPreferences() = default;
 
 std::vector<FoundDock> LinuxDockPreferences::foundDocks() const {
+    impl_->start();
     std::vector<FoundDock> docks;
     if (auto dock = impl_->gnomeDock()) {
         docks.push_back(std::move(*dock));
@@ -284,6 +298,7 @@ std::optional<std::string> LinuxDockPreferences::dockName() const {
 
 std::unique_ptr<platform::Subscription>
 LinuxDockPreferences::subscribe(std::function<void()> onChange) {
+    impl_->start();
     auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
     impl_->subscribers.push_back(slot);
     return std::make_unique<platform::SlotSubscription>(slot);

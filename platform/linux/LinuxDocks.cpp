@@ -19,6 +19,16 @@ std::string_view dockKindName(DockKind kind) {
     return {};
 }
 
+std::optional<DockKind> dockKindNamed(std::string_view name) {
+    for (const DockKind kind :
+         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel}) {
+        if (dockKindName(kind) == name) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<FoundDock> chooseDock(std::span<const FoundDock> docks) {
     const auto hiding = std::ranges::find_if(docks, &FoundDock::hides);
     if (hiding != docks.end()) {

@@ -14,6 +14,8 @@ enum class DockKind { dashToDock, ubuntuDock, plank, xfcePanel };
 
 // As the user knows it: "Dash to Dock", "Ubuntu Dock", "Plank", "xfce4-panel".
 std::string_view dockKindName(DockKind kind);
+// The kind of that name; nothing for any other dock.
+std::optional<DockKind> dockKindNamed(std::string_view name);
 
 struct FoundDock {
     DockKind kind;

@@ -165,16 +165,14 @@ void X11EventTapFactory::updateSelection() {
 }
 
 void X11EventTapFactory::handle(const XGenericEventCookie& cookie) {
-    const auto& event = *static_cast<const XIBarrierEvent*>(cookie.data);
-    switch (cookie.evtype) {
-    case XI_BarrierHit:
-        handleBarrierHit(event);
-        break;
-    case XI_BarrierLeave:
-        sequences_.end(event.barrier, event.eventid);
-        break;
-    default:
+    if (cookie.evtype != XI_BarrierHit && cookie.evtype != XI_BarrierLeave) {
         return;
+    }
+    const auto& event = *static_cast<const XIBarrierEvent*>(cookie.data);
+    if (cookie.evtype == XI_BarrierHit) {
+        handleBarrierHit(event);
+    } else {
+        sequences_.end(event.barrier, event.eventid);
     }
     updateSelection();
 }
@@ -186,11 +184,18 @@ void X11EventTapFactory::handle(const XEvent& event) {
                 taps, [&](const auto& t) { return t->shields.owns(event.xcrossing.window); })) {
             lookAt({{event.xcrossing.x_root, event.xcrossing.y_root}, event.xcrossing.state});
         }
-    } else if (event.type == MapNotify || event.type == ConfigureNotify) {
+    } else if (event.type == MapNotify || event.type == ConfigureNotify ||
+               event.type == CirculateNotify) {
         const bool covered = std::ranges::any_of(activeTaps(), [&](const auto& t) {
-            return event.type == MapNotify
-                       ? t->shields.coveredBy(event.xmap.window)
-                       : t->shields.coveredBy(event.xconfigure.window, event.xconfigure.above);
+            switch (event.type) {
+            case MapNotify:
+                return t->shields.coveredBy(event.xmap.window);
+            case ConfigureNotify:
+                return t->shields.coveredBy(event.xconfigure.window, event.xconfigure.above);
+            default:
+                return event.xcirculate.place == PlaceOnTop &&
+                       t->shields.coveredBy(event.xcirculate.window);
+            }
         });
         if (covered) {
             raiseShieldsSoon();

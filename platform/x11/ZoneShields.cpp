@@ -59,8 +59,8 @@ bool ZoneShields::owns(XResource window) const {
     return std::ranges::find(windows_, window) != windows_.end();
 }
 
-bool ZoneShields::coveredBy(XResource mapped) const {
-    return standing() && !owns(mapped);
+bool ZoneShields::coveredBy(XResource raised) const {
+    return standing() && !owns(raised);
 }
 
 bool ZoneShields::coveredBy(XResource restacked, XResource above) const {

@@ -39,8 +39,8 @@ public:
     const std::vector<PixelRect>& rects() const { return rects_; }
 
     // Whether another window's change may have put it above the shields:
-    // mapped (a new window goes on top), or stacked right above a shield.
-    bool coveredBy(XResource mapped) const;
+    // mapped or circulated to the top (it goes on top), or stacked right above a shield.
+    bool coveredBy(XResource raised) const;
     bool coveredBy(XResource restacked, XResource above) const;
     void raise();
 

@@ -13,25 +13,37 @@ Window {
     // Opaque and cut to its rounded shape when nothing composites it.
     property bool composited: true
     readonly property int cornerRadius: 28
+    // Room around the surface for the window's own shadow.
+    property int shadowMargin: 0
 
     title: "Quillmere Settings"
-    width: 420
-    height: 476
-    minimumWidth: 420
-    maximumWidth: 420
-    minimumHeight: 476
-    maximumHeight: 476
+    width: 420 + 2 * shadowMargin
+    height: 476 + 2 * shadowMargin
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
     color: composited ? "transparent" : colors.windowBackground
     flags: Qt.Window | Qt.FramelessWindowHint
 
     PlatformColors { id: colors; dark: window.theme.dark }
 
+    WindowShadow {
+        anchors.fill: view
+        visible: window.shadowMargin > 0
+        cornerRadius: window.cornerRadius
+        dark: window.theme.dark
+    }
+
     MouseArea {
-        anchors.fill: parent
+        anchors.fill: view
         onPressed: window.startSystemMove()
     }
 
     QuillmereSettingsView {
+        id: view
+        x: window.shadowMargin
+        y: window.shadowMargin
         model: window.model
         windows: window.windows
         theme: window.theme

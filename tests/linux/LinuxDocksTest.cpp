@@ -72,6 +72,15 @@ TEST(LinuxDocks, TheGnomeDockThatRuns) {
     }
 }
 
+TEST(LinuxDocks, EachKindIsKnownByItsName) {
+    for (const DockKind kind :
+         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel}) {
+        EXPECT_EQ(dockKindNamed(dockKindName(kind)), kind);
+    }
+    EXPECT_EQ(dockKindNamed("Dock"), std::nullopt);
+    EXPECT_EQ(dockKindNamed("plank"), std::nullopt);
+}
+
 TEST(LinuxDocks, DashToDocksPositionInTheCommonWords) {
     EXPECT_EQ(dashToDockPosition("BOTTOM"), "bottom");
     EXPECT_EQ(dashToDockPosition("LEFT"), "left");

@@ -28,6 +28,8 @@ expected=(
   usr/bin/quillmere-diag
   usr/share/applications/quillmere.desktop
   usr/share/icons/hicolor/scalable/apps/quillmere.svg
+  usr/share/icons/hicolor/symbolic/apps/quillmere-locked-symbolic.svg
+  usr/share/icons/hicolor/symbolic/apps/quillmere-unlocked-symbolic.svg
   "$metainfo"
   usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/extension.js
   usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/metadata.json

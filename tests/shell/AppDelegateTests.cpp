@@ -4,6 +4,7 @@
 #include "QuillmereWindowController.h"
 #include "ShellTestSupport.h"
 #include "StatusMenuController.h"
+#include "TrayPanelColors.h"
 #include "engine/QuillmerePreferences.h"
 #include "platform/qt/QuillmereTheme.h"
 
@@ -102,11 +103,12 @@ private Q_SLOTS:
     }
 
     void trayPicturesExistForTheTwoLocks() {
-        QVERIFY(AppDelegate::statusBarImage("lock.fill", false).has_value());
-        QVERIFY(AppDelegate::statusBarImage("lock.open", true).has_value());
-        QVERIFY(!AppDelegate::statusBarImage("no.such.symbol", false).has_value());
-        const QImage picture =
-            AppDelegate::statusBarImage("lock.open", true)->pixmap(QSize(22, 22)).toImage();
+        QVERIFY(AppDelegate::statusBarImage("lock.fill", std::nullopt).has_value());
+        QVERIFY(AppDelegate::statusBarImage("lock.open", QColor(Qt::white)).has_value());
+        QVERIFY(!AppDelegate::statusBarImage("no.such.symbol", std::nullopt).has_value());
+        const QImage picture = AppDelegate::statusBarImage("lock.open", QColor(Qt::white))
+                                   ->pixmap(QSize(22, 22))
+                                   .toImage();
         // Drawn, in white, on a clear ground.
         int drawn = 0;
         for (int y = 0; y < picture.height(); ++y) {
@@ -119,6 +121,68 @@ private Q_SLOTS:
             }
         }
         QVERIFY(drawn > 20);
+    }
+
+    // In the panel's colour where it names one; without, white on a dark halo,
+    // so that light and dark panels both show it.
+    void trayPicturesTakeThePanelsColour_data() {
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light panel, dark ink") << QColor(0x2e, 0x34, 0x36) << false << true;
+        QTest::newRow("dark panel, light ink") << QColor(0xee, 0xee, 0xec) << true << false;
+        QTest::newRow("no colour named") << QColor() << true << true;
+    }
+
+    void trayPicturesTakeThePanelsColour() {
+        QFETCH(QColor, panel);
+        QFETCH(bool, light);
+        QFETCH(bool, dark);
+        const auto icon = AppDelegate::statusBarImage(
+            "lock.fill", panel.isValid() ? std::optional<QColor>(panel) : std::nullopt);
+        QVERIFY(icon);
+        const QImage picture = icon->pixmap(QSize(22, 22)).toImage();
+        bool sawLight = false;
+        bool sawDark = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (pixel.alpha() > 140) {
+                    (pixel.lightness() > 128 ? sawLight : sawDark) = true;
+                }
+            }
+        }
+        QCOMPARE(sawLight, light);
+        QCOMPARE(sawDark, dark);
+    }
+
+    void readsTheTraysForegroundColour_data() {
+        QTest::addColumn<QList<qulonglong>>("values");
+        QTest::addColumn<QColor>("expected");
+        const QList<qulonglong> rest(9, 0);
+        QTest::newRow("white") << (QList<qulonglong>{0xffff, 0xffff, 0xffff} + rest)
+                               << QColor(Qt::white);
+        QTest::newRow("grey") << (QList<qulonglong>{0x2e2e, 0x3434, 0x3636} + rest)
+                              << QColor(0x2e, 0x34, 0x36);
+        QTest::newRow("too short") << QList<qulonglong>{0xffff, 0xffff, 0xffff} << QColor();
+        QTest::newRow("out of range") << (QList<qulonglong>{0x10000, 0, 0} + rest) << QColor();
+    }
+
+    void readsTheTraysForegroundColour() {
+        QFETCH(QList<qulonglong>, values);
+        QFETCH(QColor, expected);
+        std::vector<unsigned long> longs(values.begin(), values.end());
+        const auto color = TrayPanelColors::parseForeground(longs.data(), longs.size());
+        QCOMPARE(color.value_or(QColor()).rgb(),
+                 expected.isValid() ? expected.rgb() : QColor().rgb());
+        QCOMPARE(color.has_value(), expected.isValid());
+    }
+
+    void namesASymbolicIconForEachLock() {
+        QCOMPARE(AppDelegate::symbolicIconName("lock.fill"),
+                 QStringLiteral("quillmere-locked-symbolic"));
+        QCOMPARE(AppDelegate::symbolicIconName("lock.open"),
+                 QStringLiteral("quillmere-unlocked-symbolic"));
     }
 };
 

@@ -24,7 +24,8 @@ QtObject {
         settingsPermissionButton: { english: "settingsPermissionButton (English)", chinese: "settingsPermissionButton (中文)" },
         guardUntrusted: { english: "guardUntrusted (English)", chinese: "guardUntrusted (中文)" },
         guardTapFailed: { english: "guardTapFailed (English)", chinese: "guardTapFailed (中文)" },
-        permissionNotice: { english: "permissionNotice (English)", chinese: "permissionNotice (中文)" }
+        permissionNotice: { english: "permissionNotice (English)", chinese: "permissionNotice (中文)" },
+        dockSettingsNotice: { english: "dockSettingsNotice (English)", chinese: "dockSettingsNotice (中文)" }
     })
 
     property QtObject theme: QtObject {

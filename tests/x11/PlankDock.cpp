@@ -124,7 +124,7 @@ std::unique_ptr<PlankDock> PlankDock::start(X11TestRig& rig, const std::string& 
         }
     }
     // Plank places itself on a named monitor only once something has listed them.
-    rig.server().run({"xrandr", "--listmonitors"});
+    rig.server().run({"sh", "-c", "xrandr --listmonitors >/dev/null"});
 
     auto plank = dock->environment();
     plank.insert(plank.end(), {"sh", "-c", "exec \"$@\" >>\"$0\" 2>&1",

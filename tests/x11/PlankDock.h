@@ -34,10 +34,12 @@ public:
     // Runs the rig's loop until the dock is up (or down), at most this long.
     bool waitUntilRevealed(double seconds);
     bool waitUntilHidden(double seconds);
+    // "env" and the variables Plank runs with (its bus, its settings): a
+    // command given after them sees what Plank sees.
+    std::vector<std::string> environment() const;
 
 private:
     PlankDock(X11TestRig& rig, int hiddenTop) : rig_(rig), hiddenTop_(hiddenTop) {}
-    std::vector<std::string> environment() const;
     bool waitFor(bool revealed, double seconds);
 
     X11TestRig& rig_;

@@ -1,0 +1,59 @@
+#include "DesktopSettingsOpener.h"
+
+#include <glib.h>
+#include <memory>
+
+namespace quillmere::desktop {
+
+DesktopSettingsOpener::DesktopSettingsOpener(platform::Opener& others,
+                                             std::function<Desktop()> desktop,
+                                             std::function<void(SettingsPlace)> onNothingToOpen,
+                                             Launcher launch)
+    : others_(others), desktop_(std::move(desktop)), onNothingToOpen_(std::move(onNothingToOpen)),
+      launch_(std::move(launch)) {}
+
+bool DesktopSettingsOpener::openUrl(const std::string& url) {
+    if (const auto place = settingsPlaceOf(url)) {
+        open(*place);
+        return true;
+    }
+    return others_.openUrl(url);
+}
+
+bool DesktopSettingsOpener::openFile(const std::string& path) {
+    if (const auto place = settingsPlaceOf(path)) {
+        open(*place);
+        return true;
+    }
+    return others_.openFile(path);
+}
+
+void DesktopSettingsOpener::open(SettingsPlace place) {
+    for (const Command& command : commandsFor(place, desktop_())) {
+        if (launch_(command.program, command.arguments)) {
+            return;
+        }
+    }
+    if (onNothingToOpen_) {
+        onNothingToOpen_(place);
+    }
+}
+
+bool DesktopSettingsOpener::startProgram(const std::string& program,
+                                         const std::vector<std::string>& arguments) {
+    const std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()),
+                                                         g_free);
+    if (!path) {
+        return false;
+    }
+    std::vector<gchar*> argv{path.get()};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<gchar*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the program itself, so none is left behind.
+    return g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL, nullptr,
+                         nullptr, nullptr, nullptr) != FALSE;
+}
+
+} // namespace quillmere::desktop

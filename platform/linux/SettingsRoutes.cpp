@@ -1,0 +1,130 @@
+#include "SettingsRoutes.h"
+
+#include <algorithm>
+
+namespace quillmere::desktop {
+
+namespace {
+
+constexpr std::string_view systemSettingsScheme = "x-apple.systempreferences:";
+constexpr std::string_view systemSettingsApplication = "/System/Applications/System Settings.app";
+
+std::string lowercased(std::string_view text) {
+    std::string result(text);
+    std::ranges::transform(result, result.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return result;
+}
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// Whether XDG_CURRENT_DESKTOP names this desktop among its colon-separated names.
+bool isDesktop(const Desktop& desktop, std::string_view name) {
+    std::string_view names = desktop.currentDesktop;
+    while (true) {
+        const std::size_t end = names.find(':');
+        if (lowercased(names.substr(0, end)) == name) {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        names.remove_prefix(end + 1);
+    }
+}
+
+Command command(std::string program, std::vector<std::string> arguments = {}) {
+    return Command{std::move(program), std::move(arguments)};
+}
+
+// The running desktop's own settings application first, then any other installed.
+std::vector<Command> settingsApplications(const Desktop& desktop) {
+    struct Application {
+        const char* desktop;
+        const char* program;
+    };
+    static constexpr Application applications[] = {
+        {"budgie", "budgie-control-center"}, {"gnome", "gnome-control-center"},
+        {"kde", "systemsettings"},           {"kde", "systemsettings5"},
+        {"xfce", "xfce4-settings-manager"},  {"x-cinnamon", "cinnamon-settings"},
+        {"mate", "mate-control-center"},     {"lxqt", "lxqt-config"},
+    };
+    std::vector<Command> commands;
+    for (const Application& application : applications) {
+        if (isDesktop(desktop, application.desktop)) {
+            commands.push_back(command(application.program));
+        }
+    }
+    for (const Application& application : applications) {
+        if (!isDesktop(desktop, application.desktop)) {
+            commands.push_back(command(application.program));
+        }
+    }
+    return commands;
+}
+
+std::vector<Command> dockPreferences(DockKind dock) {
+    switch (dock) {
+    case DockKind::dashToDock:
+        return {command("gnome-extensions", {"prefs", dashToDockUuid})};
+    case DockKind::ubuntuDock:
+        return {command("gnome-extensions", {"prefs", ubuntuDockUuid}),
+                command("gnome-control-center", {"ubuntu"})};
+    case DockKind::plank:
+        return {command("plank", {"--preferences"})};
+    case DockKind::xfcePanel:
+        return {command("xfce4-panel", {"--preferences"})};
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<SettingsPlace> settingsPlaceOf(std::string_view location) {
+    if (location == systemSettingsApplication) {
+        return SettingsPlace::settingsApplication;
+    }
+    if (!location.starts_with(systemSettingsScheme)) {
+        return std::nullopt;
+    }
+    const std::string page = lowercased(location.substr(systemSettingsScheme.size()));
+    if (contains(page, "privacy") || contains(page, "security") ||
+        contains(page, "accessibility")) {
+        return SettingsPlace::accessibility;
+    }
+    if (contains(page, "dock") || contains(page, "desktop")) {
+        return SettingsPlace::desktopAndDock;
+    }
+    return SettingsPlace::settingsApplication;
+}
+
+std::vector<Command> commandsFor(SettingsPlace place, const Desktop& desktop) {
+    std::vector<Command> commands;
+    switch (place) {
+    case SettingsPlace::desktopAndDock:
+        if (desktop.dock) {
+            commands = dockPreferences(*desktop.dock);
+        }
+        break;
+    case SettingsPlace::accessibility:
+        if (desktop.grant != platform::TrustGrant::shellExtension) {
+            // On X11 nothing is needed, and elsewhere nothing would help.
+            return {};
+        }
+        // Where our extension's switch is: the Extensions application, or Extension Manager.
+        return {command("gnome-extensions-app"), command("extension-manager"),
+                command("gnome-extensions", {"prefs", quillmereExtensionUuid}),
+                command("gnome-control-center")};
+    case SettingsPlace::settingsApplication:
+        break;
+    }
+    for (Command& application : settingsApplications(desktop)) {
+        commands.push_back(std::move(application));
+    }
+    return commands;
+}
+
+} // namespace quillmere::desktop

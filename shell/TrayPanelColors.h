@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <optional>
+
+namespace quillmere {
+
+// The colour a system tray asks its icons to draw in: the foreground of
+// _NET_SYSTEM_TRAY_COLORS on the tray manager's window, which panels set to
+// match their own look (a light one on a dark panel and the other way round).
+class TrayPanelColors final {
+public:
+    TrayPanelColors() = delete;
+
+    // None without X11, a tray manager or the property.
+    static std::optional<QColor> foreground();
+
+    // The property's twelve 16-bit components (foreground, error, warning and
+    // success, red, green and blue each); the foreground of them.
+    static std::optional<QColor> parseForeground(const unsigned long* values, unsigned long count);
+};
+
+} // namespace quillmere

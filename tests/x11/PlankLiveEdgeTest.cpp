@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+// gtest first: the X11 headers' macros (None, Bool) clash with its names.
+#include "PlankDock.h"
+#include "X11Fixture.h"
+#include "engine/DockMouseGuard.h"
+#include "platform/fake/FakeServices.h"
+#include "platform/linux/LinuxDockPreferences.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gio/gio.h>
+#include <string>
+#include <vector>
+
+namespace quillmere::testing {
+namespace {
+
+// The real guard with the real dock reader, on the settings and the session
+// bus of a real Plank: moving Plank moves the zones while the guard runs.
+class PlankLiveEdgeTest : public X11Fixture {
+protected:
+    void SetUp() override {
+        X11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        if (!PlankDock::isInstalled()) {
+            GTEST_SKIP() << "Plank, dbus-daemon or gsettings is not installed";
+        }
+        ASSERT_TRUE(
+            rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}}));
+        rig().moveAbsolute(2880, 500);
+        std::string error;
+        dock_ = PlankDock::start(rig(), "DUMMY1", 1079, error);
+        ASSERT_TRUE(dock_) << error;
+        // This process reads what Plank reads: its bus and its settings.
+        for (const std::string& variable : dock_->environment()) {
+            if (const std::size_t equals = variable.find('='); equals != std::string::npos) {
+                setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+            }
+        }
+        unsetenv("GSETTINGS_SCHEMA_DIR");
+        docks_ = std::make_unique<desktop::LinuxDockPreferences>();
+        platform_ = std::make_unique<platform::Platform>(platform::Platform{
+            rig().queue(), rig().session().taps(), rig().session().displays(), *docks_,
+            rig().session().trust(), opener_, settings_, languages_, loginItem_});
+        guard_ = DockMouseGuard::create(*platform_);
+    }
+
+    void TearDown() override {
+        guard_.reset();
+        platform_.reset();
+        docks_.reset();
+        dock_.reset();
+    }
+
+    // Runs the server's events and the settings' notices until the zones are
+    // others than before; bounded only so that a missed change fails.
+    bool waitForOtherZones(const std::vector<TriggerZone>& before) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (guard_->cachedTriggerZones() == before &&
+               std::chrono::steady_clock::now() < deadline) {
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            rig().runFor(0.01);
+        }
+        return guard_->cachedTriggerZones() != before;
+    }
+
+    bool movePlank(const char* position) {
+        auto command = dock_->environment();
+        command.insert(command.end(),
+                       {"gsettings", "set",
+                        "net.launchpad.plank.dock.settings:/net/launchpad/plank/docks/dock1/",
+                        "position", position});
+        return rig().server().run(command) == 0;
+    }
+
+    std::unique_ptr<PlankDock> dock_;
+    std::unique_ptr<desktop::LinuxDockPreferences> docks_;
+    fake::FakeOpener opener_;
+    fake::FakeSettingsStore settings_;
+    fake::FakeLanguageSource languages_;
+    fake::FakeLoginItem loginItem_;
+    std::unique_ptr<platform::Platform> platform_;
+    std::shared_ptr<DockMouseGuard> guard_;
+};
+
+TEST_F(PlankLiveEdgeTest, MovingPlankMovesTheZonesWhileTheGuardRuns) {
+    EXPECT_EQ(docks_->dockName(), std::optional<std::string>("Plank"));
+    for (const auto& display : DockMouseGuard::displays(*platform_)) {
+        if (display.name == "DUMMY0") {
+            guard_->start(display.id, QuillmereModifier::option, false);
+        }
+    }
+    rig().settle();
+    ASSERT_TRUE(guard_->isRunning());
+    const std::vector<TriggerZone> bottom{{{1920, 1068, 1920, 12}, {0, -12}}};
+    ASSERT_EQ(guard_->cachedTriggerZones(), bottom);
+
+    ASSERT_TRUE(movePlank("right"));
+    ASSERT_TRUE(waitForOtherZones(bottom));
+    const std::vector<TriggerZone> right{{{3828, 0, 12, 1080}, {-12, 0}}};
+    EXPECT_EQ(guard_->cachedTriggerZones(), right);
+    EXPECT_TRUE(guard_->isRunning());
+
+    // The barriers moved with them: a push at the right edge stops outside the zone.
+    rig().moveAbsolute(3700, 540);
+    ASSERT_TRUE(rig().xdotool({"mousemove_relative", "--", "300", "0"}));
+    rig().settle();
+    EXPECT_LT(rig().pointer().x, 3828);
+
+    ASSERT_TRUE(movePlank("top"));
+    ASSERT_TRUE(waitForOtherZones(right));
+    EXPECT_TRUE(guard_->cachedTriggerZones().empty());
+    EXPECT_FALSE(guard_->isRunning());
+}
+
+} // namespace
+} // namespace quillmere::testing
