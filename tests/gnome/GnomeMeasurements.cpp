@@ -99,8 +99,31 @@ template <typename Move> double cpuPerThousand(const Guard& guard, Move move) {
     return (cpuSeconds(guard.pid()) - before) * 1000;
 }
 
+// The application itself through XWayland, idle with its top-bar button.
+void measureApplication(const QString& path) {
+    QProcess app;
+    app.start(path, {});
+    if (!app.waitForStarted() ||
+        !spinUntil([] { return ShellDriver::statusItem().has_value(); }, 20)) {
+        std::printf("application: did not start on the shell\n");
+        return;
+    }
+    spinFor(3);
+    const double before = cpuSeconds(app.processId());
+    spinFor(10);
+    const double idle = cpuSeconds(app.processId()) - before;
+    std::printf("application idle on GNOME (XWayland windows, top-bar button): VmRSS%s, "
+                "CPU %.1f ms over 10 s\n",
+                statusField(app.processId(), "VmRSS").c_str(), idle * 1000);
+    app.kill();
+    app.waitForFinished();
+}
+
 int measure() {
     ShellDriver::leaveOverview();
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        measureApplication(QStringLiteral(QUILLMERE_APP_PATH));
+    }
     {
         Guard guard(false);
         std::printf("memory (pinned, idle): VmRSS%s, VmHWM%s\n",
