@@ -2,17 +2,16 @@
 
 #include "QuillmereWindowController.h"
 #include "StatusMenuController.h"
-#include "SymbolTable.h"
 #include "TrayPanelColors.h"
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QFont>
-#include <QFontDatabase>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
 namespace quillmere {
@@ -20,16 +19,6 @@ namespace quillmere {
 namespace {
 
 constexpr int statusRefreshInterval = 1000;
-
-QString iconFontFamily() {
-    static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(
-            QStringLiteral(":/Quillmere/MaterialIcons-Regular.ttf"));
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
-    }();
-    return family;
-}
 
 } // namespace
 
@@ -115,47 +104,51 @@ void AppDelegate::updateStatusItemIcon() {
 }
 
 QString AppDelegate::symbolicIconName(const QString& symbolName) {
-    return symbolName == QStringLiteral("lock.fill")
-               ? QStringLiteral("quillmere-locked-symbolic")
-               : QStringLiteral("quillmere-unlocked-symbolic");
+    if (symbolName == QStringLiteral("lock.fill")) {
+        return QStringLiteral("quillmere-locked-symbolic");
+    }
+    if (symbolName == QStringLiteral("lock.open")) {
+        return QStringLiteral("quillmere-unlocked-symbolic");
+    }
+    return {};
 }
 
 std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName,
                                                  std::optional<QColor> panelForeground) {
-    const std::string_view ligature = materialIconLigature(symbolName.toStdString());
-    if (ligature.empty()) {
+    const QString name = symbolicIconName(symbolName);
+    if (name.isEmpty()) {
         return std::nullopt;
     }
-    const QString text =
-        QString::fromUtf8(ligature.data(), static_cast<qsizetype>(ligature.size()));
-    QFont font(iconFontFamily());
-    const QColor color = panelForeground.value_or(QColor(Qt::white));
+    // The pictures the package installs for StatusNotifier hosts, so that both
+    // kinds of tray show the same lock.
+    QSvgRenderer renderer(QStringLiteral(":/Quillmere/%1.svg").arg(name));
+    if (!renderer.isValid()) {
+        return std::nullopt;
+    }
+    const auto tinted = [&renderer](int size, const QColor& color) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(1, 1, size - 2, size - 2));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+        return image;
+    };
     QIcon icon;
-    // 18 x 18 points at the sizes trays ask for.
     for (const int size : {16, 18, 22, 24, 32, 36, 48}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        // A 16-point symbol in an 18-point box.
-        font.setPixelSize(size * 16 / 18);
-        painter.setFont(font);
         if (!panelForeground) {
-            painter.setPen(QColor(0, 0, 0, 190));
+            const QImage halo = tinted(size, QColor(0, 0, 0, 190));
             for (const QPoint offset : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
-                painter.drawText(QRect(offset, QSize(size, size)), Qt::AlignCenter, text);
+                painter.drawImage(offset, halo);
             }
         }
-        painter.setPen(color);
-        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text);
+        painter.drawImage(QPoint(0, 0), tinted(size, panelForeground.value_or(QColor(Qt::white))));
         painter.end();
         icon.addPixmap(pixmap);
     }
-#if defined(__APPLE__)
-    // A template image, which the menu bar tints for its own appearance.
-    icon.setIsMask(true);
-#endif
     return icon;
 }
 

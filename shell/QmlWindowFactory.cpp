@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <cstdio>
 #include <malloc.h>
+#include <utility>
 
 namespace quillmere {
 
@@ -32,6 +33,8 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
         engine_ = std::make_unique<QQmlEngine>();
         engine_->addImportPath(QStringLiteral("qrc:/"));
         ShadowImageProvider::install(*engine_);
+        iconFont_ = QFontDatabase::addApplicationFont(
+            QStringLiteral(":/Quillmere/MaterialIcons-Regular.ttf"));
     }
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Quillmere/") + fileName));
     const bool composited = !compositing_ || compositing_();
@@ -83,12 +86,11 @@ void QmlWindowFactory::releaseEngineIfUnused() {
         return;
     }
     engine_.reset();
-    // Qt keeps rendered glyphs and pictures for later windows; an idle
-    // application has no use for them. Removing an application font is the
-    // one public way to empty the font cache.
+    // Qt keeps fonts, rendered glyphs and pictures for later windows; an idle
+    // application has no use for them. Removing an application font also
+    // empties the font cache.
     QPixmapCache::clear();
-    QFontDatabase::removeApplicationFont(
-        QFontDatabase::addApplicationFont(QStringLiteral(":/Quillmere/MaterialIcons-Regular.ttf")));
+    QFontDatabase::removeApplicationFont(std::exchange(iconFont_, -1));
     // Hand the freed QML heap back to the system.
     malloc_trim(0);
 }

@@ -44,6 +44,9 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     std::function<bool()> compositing_;
     int liveWindows_ = 0;
+    // The icon font the views draw their symbols with, registered only while
+    // the engine exists.
+    int iconFont_ = -1;
 };
 
 } // namespace quillmere

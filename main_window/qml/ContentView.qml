@@ -165,6 +165,7 @@ Item {
                         id: appIconImage
                         anchors.fill: parent
                         source: "AppIcon.svg"
+                        cache: false
                         sourceSize: Qt.size(44, 44)
                         fillMode: Image.PreserveAspectFit
                     }

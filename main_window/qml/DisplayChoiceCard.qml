@@ -82,6 +82,7 @@ Item {
                 id: picture
                 anchors.fill: parent
                 source: card.display && card.display.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
+                cache: false
                 sourceSize: Qt.size(244, 140)
                 fillMode: Image.PreserveAspectFit
                 smooth: true

@@ -27,7 +27,8 @@ Item {
         height: shadow.height + 2 * shadow.blurPixels
         visible: shadow.color.a > 0 && shadow.width > 0 && shadow.height > 0
         opacity: shadow.color.a
-        cache: true
+        // Kept with the item only: a closed window leaves no pictures behind.
+        cache: false
         smooth: true
         border.left: shadow.stretches ? shadow.patchBorder : 0
         border.right: shadow.stretches ? shadow.patchBorder : 0

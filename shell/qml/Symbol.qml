@@ -1,20 +1,16 @@
 import QtQuick
 import Quillmere
 
-// A system symbol drawn from the bundled Material Icons font. `size` is the
-// point size the design gives; the icon font's glyphs sit in a smaller box than
-// text of the same size, so they are drawn a little larger to match. The font
-// has one weight: emboldening it clogs the finer glyphs, so weights are not
-// reproduced.
+// A system symbol drawn from the bundled Material Icons font, which the
+// window factory registers while windows exist. `size` is the point size the
+// design gives; the icon font's glyphs sit in a smaller box than text of the
+// same size, so they are drawn a little larger to match. The font has one
+// weight: emboldening it clogs the finer glyphs, so weights are not reproduced.
 Text {
     id: symbol
 
     property string name
     property real size: 13
-
-    FontLoader {
-        source: "MaterialIcons-Regular.ttf"
-    }
 
     text: Symbols.ligature(name)
     font.family: "Material Icons"
