@@ -46,6 +46,11 @@ TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
         return w.title == "Quillmere" && w.width == 700;
     };
     ASSERT_TRUE(spinUntil([&] { return window(isMain).has_value(); }, 20));
+    // Laid out once its content has its final height.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto w = window(isMain);
+        return w && w->height == 516;
+    }));
     const auto main = window(isMain);
     EXPECT_EQ(main->x, (1920 - 700) / 2);
     EXPECT_EQ(main->y, (1080 - 516) / 2);
