@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace quillmere::testing {
@@ -34,21 +35,33 @@ protected:
 
 TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run with --xwayland";
+    const std::vector<int> area = ShellDriver::workArea();
+    ASSERT_EQ(area.size(), 4u);
     app_.setProcessChannelMode(QProcess::ForwardedChannels);
     app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
     ASSERT_TRUE(app_.waitForStarted());
     ASSERT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }, 20))
         << "no tray host here: the top-bar button stands in";
 
-    // Started again, it opens its main window, centred on the main display.
+    // Started again, it opens its main window, centred in the main display's work area.
     QProcess::execute(QStringLiteral(QUILLMERE_APP_PATH), {});
     const auto isMain = [](const ShellDriver::Window& w) {
         return w.title == "Quillmere" && w.width == 700;
     };
     ASSERT_TRUE(spinUntil([&] { return window(isMain).has_value(); }, 20));
+    // Laid out once its content has its final height.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto w = window(isMain);
+        return w && w->height == 516;
+    }));
     const auto main = window(isMain);
-    EXPECT_EQ(main->x, (1920 - 700) / 2);
-    EXPECT_EQ(main->y, (1080 - 516) / 2);
+    EXPECT_EQ(main->x, area[0] + (area[2] - 700) / 2);
+    // Below the top bar and centred: Qt's screens under XWayland leave the
+    // top bar in when there are several, which moves it by half its height.
+    const int centred = area[1] + (area[3] - 516) / 2;
+    EXPECT_GE(main->y, area[1]);
+    EXPECT_LE(main->y + 516, area[1] + area[3]);
+    EXPECT_LE(std::abs(main->y - centred), area[1] / 2);
 
     // The status menu opens under its button.
     const auto button = ShellDriver::statusItem();

@@ -225,10 +225,12 @@ void theDockMovedLeftMovesTheZones(GuardScenarioTest& t) {
         return factory.layoutAccepted() && !factory.sentBarriers().empty() &&
                factory.sentBarriers().front().x1 == factory.sentBarriers().front().x2;
     })) << "the lines stand along the left edge";
+    // The docks are made anew at the left and settle hidden.
     ASSERT_TRUE(spinUntil([] {
         const auto states = ShellDriver::dockStates();
         return states.size() == 2 && states.at(0) == 0;
     }));
+    ASSERT_TRUE(t.dockStaysHidden(0));
     ShellDriver::moveTo(500, 540);
     spinFor(0.03);
     for (int i = 0; i < 3; ++i) {

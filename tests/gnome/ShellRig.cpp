@@ -102,6 +102,15 @@ std::vector<ShellDriver::Window> ShellDriver::windows() {
     return windows;
 }
 
+std::vector<int> ShellDriver::workArea() {
+    const QVariantList reply = callDriver(QStringLiteral("WorkArea")).arguments();
+    QList<int> area;
+    if (!reply.isEmpty()) {
+        reply[0].value<QDBusArgument>() >> area;
+    }
+    return {area.begin(), area.end()};
+}
+
 void ShellDriver::leaveOverview() {
     callDriver(QStringLiteral("LeaveOverview"));
 }

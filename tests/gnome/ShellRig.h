@@ -55,6 +55,8 @@ public:
         int height = 0;
     };
     static std::vector<Window> windows();
+    // The primary monitor's work area: x, y, width, height.
+    static std::vector<int> workArea();
 };
 
 // One logical monitor to apply through Mutter's DisplayConfig.

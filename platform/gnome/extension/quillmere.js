@@ -199,7 +199,7 @@ function modifierState() {
 class Client {
     constructor(service, name) {
         this.name = name;
-        this.barriers = new Map(); // id -> {barrier, line, event}
+        this.barriers = new Map(); // id -> {barrier, event}: the latest hit, until it leaves
         this.watches = [];
         this.lastInside = null;
         this.statusItem = null;

@@ -19,6 +19,7 @@ const interfaceXml = `
     <method name="StatusItem">
       <arg type="b" direction="out"/><arg type="s" direction="out"/><arg type="ai" direction="out"/>
     </method>
+    <method name="WorkArea"><arg type="ai" direction="out"/></method>
     <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
@@ -81,6 +82,12 @@ class Driver {
         const [x, y] = button.get_transformed_position();
         const [width, height] = button.get_transformed_size();
         return [true, icon?.icon_name ?? '', [x, y, width, height].map(Math.round)];
+    }
+
+    // The primary monitor's area without the top bar and docks that reserve space.
+    WorkArea() {
+        const area = Main.layoutManager.getWorkAreaForMonitor(Main.layoutManager.primaryIndex);
+        return [area.x, area.y, area.width, area.height];
     }
 
     // Every window's title and frame.
