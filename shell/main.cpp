@@ -26,6 +26,7 @@
 #include "platform/gnome/ExtensionOpener.h"
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/SessionKind.h"
+#include "platform/gnome/ShellStatusItem.h"
 #include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11ConnectionLoss.h"
@@ -37,6 +38,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
@@ -260,6 +262,24 @@ int main(int argc, char** argv) {
                          &AppDelegate::applicationWillTerminate);
 
         delegate.applicationDidFinishLaunching();
+#if !defined(__APPLE__)
+        // Vanilla GNOME has no tray: the extension's top-bar button stands in,
+        // its padlock kept in step as the tray icon is.
+        std::unique_ptr<gnome::ShellStatusItem> topBarItem;
+        QTimer topBarRefresh;
+        if (gnomeSession) {
+            topBarItem = std::make_unique<gnome::ShellStatusItem>(gnomeSession->shell(),
+                                                                  QDBusConnection::sessionBus());
+            topBarItem->onActivated = [&delegate](const QRect& anchor) {
+                delegate.statusMenu().open(anchor);
+            };
+            topBarItem->setGuarding(model.isGuardRunning());
+            QObject::connect(&topBarRefresh, &QTimer::timeout, [&topBarItem, &model] {
+                topBarItem->setGuarding(model.isGuardRunning());
+            });
+            topBarRefresh.start(1000);
+        }
+#endif
         status = QApplication::exec();
         // While the windows' factory still exists: the guide's panel goes with the model.
         QuillmereAppState::uninstall();

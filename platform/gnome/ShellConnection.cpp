@@ -29,6 +29,7 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
         {"Left", SLOT(handleLeft(QDBusMessage))},
         {"PointerInside", SLOT(handlePointerInside(QDBusMessage))},
         {"MonitorsChanged", SLOT(handleMonitorsChanged())},
+        {"StatusItemActivated", SLOT(handleStatusItemActivated(QDBusMessage))},
     };
     for (const auto& s : subscriptions) {
         bus_.connect(text(shellService), text(shellPath), text(shellInterface), text(s.name), this,
@@ -48,6 +49,10 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
             });
     QDBusMessage call = methodCall("GetVersion");
     acceptVersion(bus_.call(call, QDBus::Block, versionTimeoutMs));
+    // A shell still busy starting may answer late: the answer counts when it comes.
+    if (!version_) {
+        askVersion();
+    }
 }
 
 ShellConnection::~ShellConnection() = default;
@@ -112,6 +117,23 @@ void ShellConnection::movePointer(double x, double y) {
     QDBusMessage call = methodCall("MovePointer");
     call.setArguments({x, y});
     bus_.send(call);
+}
+
+void ShellConnection::showStatusItem(bool guarding) {
+    QDBusMessage call = methodCall("ShowStatusItem");
+    call.setArguments({guarding});
+    bus_.send(call);
+}
+
+void ShellConnection::hideStatusItem() {
+    bus_.send(methodCall("HideStatusItem"));
+}
+
+void ShellConnection::handleStatusItemActivated(const QDBusMessage& message) {
+    const QVariantList a = message.arguments();
+    if (a.size() == 4 && onStatusItemActivated) {
+        onStatusItemActivated(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+    }
 }
 
 void ShellConnection::handleHit(const QDBusMessage& message) {

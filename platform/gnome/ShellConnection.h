@@ -52,11 +52,15 @@ public:
                      BarriersSet done);
     void release(unsigned barrier, unsigned eventId);
     void movePointer(double x, double y);
+    void showStatusItem(bool guarding);
+    void hideStatusItem();
 
     std::function<void(const ShellHit&)> onHit;
     std::function<void(unsigned barrier, unsigned eventId)> onLeft;
     std::function<void(const ShellPointerReport&)> onPointerInside;
     std::function<void()> onMonitorsChanged;
+    // The top-bar button was clicked; its frame in the shell's coordinates.
+    std::function<void(int x, int y, int width, int height)> onStatusItemActivated;
     // After answers() changed.
     std::function<void()> onAvailabilityChanged;
 
@@ -65,6 +69,7 @@ private Q_SLOTS:
     void handleLeft(const QDBusMessage& message);
     void handlePointerInside(const QDBusMessage& message);
     void handleMonitorsChanged();
+    void handleStatusItemActivated(const QDBusMessage& message);
 
 private:
     QDBusMessage methodCall(const char* method) const;

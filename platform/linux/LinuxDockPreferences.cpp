@@ -39,7 +39,13 @@ GDBusConnection* sessionBus() {
          !std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))) {
         return nullptr;
     }
-    return g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus != nullptr) {
+        // GLib would end the process with SIGTERM when the bus goes; without
+        // it there is only no dock on it.
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+    }
+    return bus;
 }
 
 std::optional<long long> integer(GVariant* value) {

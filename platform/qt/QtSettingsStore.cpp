@@ -59,9 +59,16 @@ FileContents readSettingsFile(const QString& fileName) {
     } else {
         contents.kind = FileKind::regular;
         // One byte past the limit tells a file that grew while it was read.
-        contents.bytes.resize(QtSettingsStore::largestFile + 1);
+        constexpr qsizetype most = QtSettingsStore::largestFile + 1;
+        contents.bytes.resize(std::min<qsizetype>(info.st_size + 1, most));
         qsizetype length = 0;
-        while (length < contents.bytes.size()) {
+        while (true) {
+            if (length == contents.bytes.size()) {
+                if (length == most) {
+                    break;
+                }
+                contents.bytes.resize(std::min(length * 2, most));
+            }
             const ssize_t n = read(fd, contents.bytes.data() + length,
                                    static_cast<std::size_t>(contents.bytes.size() - length));
             if (n < 0 && errno == EINTR) {

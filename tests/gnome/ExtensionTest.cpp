@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -180,6 +181,42 @@ TEST_F(ExtensionTest, MovesThePointerOnlyAShortWayOutOfAWatchedArea) {
     EXPECT_EQ(errorOf(client.call(QStringLiteral("MovePointer"), {2880.0, 1067.0})), QString());
     spinFor(0.03);
     EXPECT_EQ(ShellDriver::pointer().y, 1067);
+}
+
+TEST_F(ExtensionTest, ShowsOneProgramsStatusItemInTheTopBarAndReportsItsClicks) {
+    {
+        ShellClient owner(QStringLiteral("tray"));
+        ASSERT_EQ(errorOf(owner.call(QStringLiteral("ShowStatusItem"), {false})), QString());
+        auto item = ShellDriver::statusItem();
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->iconName, QStringLiteral("changes-allow-symbolic"));
+        ASSERT_EQ(errorOf(owner.call(QStringLiteral("ShowStatusItem"), {true})), QString());
+        EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("changes-prevent-symbolic"));
+
+        ShellClient other(QStringLiteral("other tray"));
+        EXPECT_EQ(errorOf(other.call(QStringLiteral("ShowStatusItem"), {false})),
+                  QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+
+        spinFor(0.2);
+        item = ShellDriver::statusItem(); // laid out by now
+        ASSERT_TRUE(item);
+        ShellDriver::click(item->x + item->width / 2.0, item->y + item->height / 2.0);
+        ASSERT_TRUE(spinUntil([&] {
+            return std::ranges::any_of(owner.received, [](const ShellClient::Signal& s) {
+                return s.name == "StatusItemActivated";
+            });
+        }));
+        const auto activated = std::ranges::find_if(
+            owner.received, [](const auto& s) { return s.name == "StatusItemActivated"; });
+        ASSERT_EQ(activated->arguments.size(), 4);
+        EXPECT_EQ(activated->arguments[0].toInt(), item->x);
+        EXPECT_EQ(activated->arguments[1].toInt(), item->y);
+        EXPECT_EQ(activated->arguments[3].toInt(), item->height);
+        EXPECT_TRUE(std::ranges::none_of(
+            other.received, [](const auto& s) { return s.name == "StatusItemActivated"; }));
+    }
+    // Gone with its program.
+    EXPECT_TRUE(spinUntil([] { return !ShellDriver::statusItem(); }));
 }
 
 // How a client ends, from a clean disconnection to SIGKILL.

@@ -12,12 +12,12 @@
 
 namespace quillmere::testing {
 
-// The real guard on the GNOME backend of the test shell; the rest faked so
-// that nothing outside the test's own session counts.
+// The real guard on the GNOME backend of the test shell, with the dock's edge
+// read from the shell's Dash to Dock; the rest faked so that nothing outside
+// the test's own session counts.
 struct GuardedShellSession {
     QtMainQueue queue;
     std::unique_ptr<gnome::GnomeSession> session = gnome::GnomeSession::open();
-    fake::FakeDockPreferences dock;
     fake::FakeOpener opener;
     fake::FakeSettingsStore settings;
     fake::FakeLanguageSource languages;
@@ -26,14 +26,13 @@ struct GuardedShellSession {
     std::shared_ptr<DockMouseGuard> guard;
     std::vector<std::string> messages;
 
-    explicit GuardedShellSession(const std::string& dockEdge = "bottom") {
+    GuardedShellSession() {
         if (!session) {
             return;
         }
-        dock.anyHost["orientation"] = dockEdge;
         platform = std::make_unique<platform::Platform>(
-            platform::Platform{queue, session->taps(), session->displays(), dock, session->trust(),
-                               opener, settings, languages, loginItem});
+            platform::Platform{queue, session->taps(), session->displays(), session->dock(),
+                               session->trust(), opener, settings, languages, loginItem});
         guard = DockMouseGuard::create(*platform);
         guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
     }

@@ -1,6 +1,7 @@
 #include "GuardedShellSession.h"
 #include "ShellFixture.h"
 #include "platform/gnome/ExtensionOpener.h"
+#include "platform/gnome/ShellStatusItem.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -31,7 +32,7 @@ public:
         }
         guarded_ = std::make_unique<GuardedShellSession>();
         ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
-        ASSERT_TRUE(guarded_->session->trust().isProcessTrusted());
+        ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
         ASSERT_TRUE(spinUntil([] {
             const auto states = ShellDriver::dockStates();
             return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
@@ -40,6 +41,9 @@ public:
 
     void TearDown() override {
         guarded_.reset();
+        if (dockMoved_) {
+            setDockPosition("BOTTOM");
+        }
         ShellDriver::key(altKeysym, false);
         setExtensionEnabled(quillmereUuid, true);
         if (rearranged_) {
@@ -82,9 +86,19 @@ public:
 
     void rearranged() { rearranged_ = true; }
 
+    // Moves Dash to Dock's docks, as its settings would.
+    void setDockPosition(const char* position) {
+        dockMoved_ = true;
+        QProcess::execute(QStringLiteral("gsettings"),
+                          {QStringLiteral("set"),
+                           QStringLiteral("org.gnome.shell.extensions.dash-to-dock"),
+                           QStringLiteral("dock-position"), QString::fromLatin1(position)});
+    }
+
 private:
     std::unique_ptr<GuardedShellSession> guarded_;
     bool rearranged_ = false;
+    bool dockMoved_ = false;
 };
 
 TEST_P(GuardScenarioTest, Run) {
@@ -201,6 +215,79 @@ void theAlertsActionTurnsTheExtensionOn(GuardScenarioTest& t) {
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://example.org/privacy"});
 }
 
+// The dock moved while the guard runs: the zones follow without a restart.
+void theDockMovedLeftMovesTheZones(GuardScenarioTest& t) {
+    t.start(1, false);
+    EXPECT_EQ(t.pushHard(firstMiddle), bottomLine);
+    t.setDockPosition("LEFT");
+    const auto& factory = t.guarded().session->tapFactory();
+    ASSERT_TRUE(spinUntil([&] {
+        return factory.layoutAccepted() && !factory.sentBarriers().empty() &&
+               factory.sentBarriers().front().x1 == factory.sentBarriers().front().x2;
+    })) << "the lines stand along the left edge";
+    ASSERT_TRUE(spinUntil([] {
+        const auto states = ShellDriver::dockStates();
+        return states.size() == 2 && states.at(0) == 0;
+    }));
+    ShellDriver::moveTo(500, 540);
+    spinFor(0.03);
+    for (int i = 0; i < 3; ++i) {
+        ShellDriver::moveBy(-300, 0);
+        spinFor(0.04);
+    }
+    EXPECT_EQ(ShellDriver::pointer().x, 12) << "stopped outside the zone's columns 0..11";
+    EXPECT_TRUE(t.dockStaysHidden(0));
+    EXPECT_EQ(t.pushHard(firstMiddle), bottomRow) << "the bottom edge is free again";
+}
+
+// Vanilla GNOME has no tray: the extension's button stands in for the tray
+// icon, and steps aside when a tray host comes.
+void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
+    gnome::ShellStatusItem item(t.guarded().session->shell(), QDBusConnection::sessionBus());
+    std::vector<QRect> anchors;
+    item.onActivated = [&anchors](const QRect& anchor) { anchors.push_back(anchor); };
+    item.setGuarding(false);
+    ASSERT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }));
+    EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("changes-allow-symbolic"));
+    t.start(0, false);
+    item.setGuarding(t.guard().isRunning());
+    EXPECT_TRUE(spinUntil([] {
+        return ShellDriver::statusItem()->iconName == QStringLiteral("changes-prevent-symbolic");
+    }));
+
+    spinFor(0.2);
+    const auto shown = ShellDriver::statusItem();
+    ASSERT_TRUE(shown);
+    ShellDriver::click(shown->x + shown->width / 2.0, shown->y + shown->height / 2.0);
+    ASSERT_TRUE(spinUntil([&] { return !anchors.empty(); }));
+    EXPECT_EQ(anchors.front(), QRect(shown->x, shown->y, shown->width, shown->height));
+
+    {
+        FakeTrayWatcher tray;
+        EXPECT_TRUE(spinUntil([] { return !ShellDriver::statusItem(); }));
+    }
+    EXPECT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }))
+        << "back when the host goes";
+}
+
+// What a GNOME user's support report says of the session.
+void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
+    QProcess diag;
+    diag.start(QStringLiteral(QUILLMERE_DIAG_PATH),
+               {QStringLiteral("displays"), QStringLiteral("--json")});
+    ASSERT_TRUE(diag.waitForFinished(10000));
+    const QString out = QString::fromUtf8(diag.readAllStandardOutput());
+    EXPECT_EQ(diag.exitCode(), 0);
+    EXPECT_TRUE(out.startsWith(
+        QStringLiteral(
+            R"({"session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
+            .arg(QStringLiteral(QUILLMERE_VERSION))))
+        << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(QStringLiteral(R"("name":"MetaVirtualMonitor","frame":[1920,0,1920,1080])")))
+        << out.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, GuardScenarioTest,
     ::testing::Values(
@@ -214,7 +301,11 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"anotherClientsMiddleLineIsRefused", anotherClientsMiddleLineIsRefused},
         Scenario{"theExtensionTurnedOffLeavesTheAppUntrusted",
                  theExtensionTurnedOffLeavesTheAppUntrusted},
-        Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn}),
+        Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
+        Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
+        Scenario{"theTopBarButtonStandsInForTheTray", theTopBarButtonStandsInForTheTray},
+        Scenario{"theDiagnosisNamesTheSessionAndTheExtension",
+                 theDiagnosisNamesTheSessionAndTheExtension}),
     CaseName{});
 
 } // namespace
@@ -223,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
 // guards every display until it is killed.
 int guardAllDisplays() {
     GuardedShellSession guarded;
-    if (!guarded.session) {
+    if (!guarded.session ||
+        !spinUntil([&] { return guarded.session->trust().isProcessTrusted(); })) {
         return 1;
     }
     guarded.guard->start(guarded.displayId(0), QuillmereModifier::option, true);

@@ -66,6 +66,42 @@ std::map<int, int> ShellDriver::dockStates() {
     return states;
 }
 
+void ShellDriver::click(double x, double y) {
+    callDriver(QStringLiteral("Click"), {x, y});
+}
+
+std::optional<ShellDriver::StatusItem> ShellDriver::statusItem() {
+    const QVariantList reply = callDriver(QStringLiteral("StatusItem")).arguments();
+    if (reply.size() != 3 || !reply[0].toBool()) {
+        return std::nullopt;
+    }
+    QList<int> geometry;
+    reply[2].value<QDBusArgument>() >> geometry;
+    if (geometry.size() != 4) {
+        return std::nullopt;
+    }
+    return StatusItem{reply[1].toString(), geometry[0], geometry[1], geometry[2], geometry[3]};
+}
+
+std::vector<ShellDriver::Window> ShellDriver::windows() {
+    std::vector<Window> windows;
+    const QVariantList reply = callDriver(QStringLiteral("Windows")).arguments();
+    if (reply.isEmpty()) {
+        return windows;
+    }
+    const QDBusArgument array = reply[0].value<QDBusArgument>();
+    array.beginArray();
+    while (!array.atEnd()) {
+        Window w;
+        array.beginStructure();
+        array >> w.title >> w.x >> w.y >> w.width >> w.height;
+        array.endStructure();
+        windows.push_back(w);
+    }
+    array.endArray();
+    return windows;
+}
+
 void ShellDriver::leaveOverview() {
     callDriver(QStringLiteral("LeaveOverview"));
 }
@@ -216,10 +252,27 @@ void spinFor(double seconds) {
     }
 }
 
+namespace {
+const QString trayConnection = QStringLiteral("fake tray watcher");
+}
+
+FakeTrayWatcher::FakeTrayWatcher() {
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, trayConnection);
+    connection.registerObject(QStringLiteral("/StatusNotifierWatcher"), this,
+                              QDBusConnection::ExportAllProperties);
+    connection.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+FakeTrayWatcher::~FakeTrayWatcher() {
+    QDBusConnection::disconnectFromBus(trayConnection);
+}
+
 ShellClient::ShellClient(const QString& name) : name_(name) {
     gnome::registerShellTypes();
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_);
-    for (const char* signal : {"Hit", "Left", "PointerInside", "MonitorsChanged"}) {
+    for (const char* signal :
+         {"Hit", "Left", "PointerInside", "MonitorsChanged", "StatusItemActivated"}) {
         connection.connect(QString::fromLatin1(gnome::shellService),
                            QString::fromLatin1(gnome::shellPath),
                            QString::fromLatin1(gnome::shellInterface), QString::fromLatin1(signal),

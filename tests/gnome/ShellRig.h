@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace quillmere::testing {
@@ -36,6 +37,24 @@ public:
     // Dash to Dock's state per monitor index: 0 hidden, 1 showing, 2 shown, 3 hiding.
     static std::map<int, int> dockStates();
     static void leaveOverview();
+    static void click(double x, double y);
+    // Quillmere's top-bar button, if the shell shows one.
+    struct StatusItem {
+        QString iconName;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static std::optional<StatusItem> statusItem();
+    struct Window {
+        QString title;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+    static std::vector<Window> windows();
 };
 
 // One logical monitor to apply through Mutter's DisplayConfig.
@@ -57,6 +76,18 @@ bool setExtensionEnabled(const QString& uuid, bool enabled);
 // Runs the event loop until the condition holds or a generous deadline passes.
 bool spinUntil(const std::function<bool()>& condition, double seconds = 5);
 void spinFor(double seconds);
+
+// A tray host's watcher on a connection of its own, as Ubuntu's AppIndicator
+// extension would register it.
+class FakeTrayWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+public:
+    FakeTrayWatcher();
+    ~FakeTrayWatcher() override;
+    bool isHostRegistered() const { return true; }
+};
 
 // One connection of its own to the session bus, as another program's would be.
 class ShellClient : public QObject {

@@ -31,6 +31,8 @@ expected=(
   usr/share/icons/hicolor/symbolic/apps/quillmere-locked-symbolic.svg
   usr/share/icons/hicolor/symbolic/apps/quillmere-unlocked-symbolic.svg
   "$metainfo"
+  usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/extension.js
+  usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/metadata.json
 )
 for size in "${icon_sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png")
@@ -47,6 +49,14 @@ while read -r mode owner _ _ _ path; do
   esac
   [[ $mode == "$want" && $owner == root/root ]] || fail "$path is $mode $owner, wanted $want root/root"
 done <"$work/contents"
+
+# The extension is the form Debian 12's GNOME Shell (43) loads, under its UUID.
+extension=./usr/share/gnome-shell/extensions/quillmere@quillmere.github.io
+metadata=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/metadata.json")
+grep -q '"uuid": "quillmere@quillmere.github.io"' <<<"$metadata" || fail "the extension's metadata names another UUID"
+grep -q '"shell-version": \["43", "44"\]' <<<"$metadata" || fail "the extension is not the form GNOME 43 loads"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/extension.js" | grep -q '^function init()' ||
+  fail "the extension has no legacy entry point"
 
 # Depends: one name per alternative group, version constraints dropped.
 depends=$(dpkg-deb -f "$deb" Depends)

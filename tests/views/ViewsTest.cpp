@@ -532,6 +532,41 @@ private Q_SLOTS:
                      "the chosen card's badge is not on screen");
     }
 
+    void theNoDockNoticeIsShownWhole_data() {
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("en") << false
+                            << QStringLiteral(
+                                   "No dock found: Quillmere takes it to be at the bottom");
+        QTest::newRow("zh") << true << QStringLiteral("未找到 Dock：Quillmere 按其位于底部处理");
+    }
+    void theNoDockNoticeIsShownWhole() {
+        QFETCH(bool, chinese);
+        QFETCH(QString, notice);
+        stub("model")->setProperty("isChinese", chinese);
+        stub("model")->setProperty("dockNotice", notice);
+        QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Once the window has come in.
+        const auto find = [&]() -> QQuickItem* {
+            std::vector<QQuickItem*> texts;
+            collectTexts(window->contentItem(), texts);
+            for (QQuickItem* text : texts) {
+                if (text->property("text").toString() == notice) {
+                    return text;
+                }
+            }
+            return nullptr;
+        };
+        QQuickItem* shown = nullptr;
+        QTRY_VERIFY((shown = find()) != nullptr);
+        QVERIFY(!shown->property("truncated").toBool());
+        QVERIFY(shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).right() <=
+                window->width());
+    }
+
     // A menu title too long for its row is shortened and offered whole in a tooltip.
     void longMenuTitlesKeepTheirWholeText() {
         QVariantList rows = stub("menu")->property("rows").toList();

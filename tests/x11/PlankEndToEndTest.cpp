@@ -56,11 +56,13 @@ TEST_F(PlankEndToEndTest, AbsoluteMovesIntoTheZoneLeaveItAndTheDockStaysHidden) 
     for (int i = 0; i < 20; ++i) {
         const int x = 1925 + i * 95;
         const int y = 1068 + i % 12;
-        // Half as a tablet moves the pointer, half as another program warps it.
-        if (i % 2 == 0) {
+        // As a tablet moves the pointer, as xdotool does, as another program warps it.
+        if (i % 3 == 0) {
             rig().moveAbsolute(x, y);
-        } else {
+        } else if (i % 3 == 1) {
             ASSERT_TRUE(xdotool({"mousemove", std::to_string(x), std::to_string(y)}));
+        } else {
+            rig().warp(x, y);
         }
         EXPECT_LT(rig().pointer().y, 1068) << "moved to " << x << "," << y;
     }

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -27,15 +30,18 @@ protected:
         }
     }
 
-    // Without the docks' settings schemas and without a session bus: no dock is
-    // found, and the position is "bottom", whatever this machine has.
-    DiagRun diag(const std::string& arguments) {
+    // Without a session bus, and by default without the docks' settings
+    // schemas: no dock is found, and the position is "bottom", whatever this
+    // machine has.
+    DiagRun
+    diag(const std::string& arguments,
+         const std::string& settings = " XDG_DATA_DIRS=/nonexistent"
+                                       " XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory") {
         // An empty display_ leaves DISPLAY unset: no server to talk to.
         const std::string command =
             "env -u DBUS_SESSION_BUS_ADDRESS " +
             (display_.empty() ? std::string("-u DISPLAY") : "DISPLAY=" + display_) +
-            " XDG_RUNTIME_DIR=/nonexistent XDG_DATA_DIRS=/nonexistent"
-            " XDG_DATA_HOME=/nonexistent GSETTINGS_BACKEND=memory " +
+            " XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR=/nonexistent" + settings + " " +
             QUILLMERE_DIAG_PATH + " " + arguments;
         DiagRun run;
         FILE* pipe = popen(command.c_str(), "r");
@@ -95,7 +101,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     };
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "{\"trusted\":true,\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
+              "{\"session\":\"x11\",\"backend\":\"x11\",\"trusted\":true,"
+              "\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
@@ -113,7 +120,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
-         {std::string("trusted: yes\n"),
+         {std::string("session: x11\n"), std::string("backend: x11\n"),
+          std::string("trusted: yes\n"),
           std::string("dock: none found (the bottom edge is assumed)\n"),
           std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
@@ -121,6 +129,50 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
           std::string("  global frame: 0,0 1920x1080\n")}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "in:\n" << run.out;
     }
+}
+
+TEST_F(QuillmereDiagDisplaysTest, NamesTheDockFoundAndThatOneAtTheTopGetsNoZones) {
+    ASSERT_TRUE(rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}}));
+    // Dash to Dock's keys and GNOME Shell's list of enabled extensions, as
+    // settings that a file holds for the diag's own process.
+    const std::filesystem::path root =
+        std::filesystem::path(QUILLMERE_X11_TEST_SCRATCH_DIR) / "diag-dock";
+    std::filesystem::remove_all(root);
+    const std::filesystem::path schemas = root / "data" / "glib-2.0" / "schemas";
+    std::filesystem::create_directories(schemas);
+    std::filesystem::create_directories(root / "config" / "glib-2.0" / "settings");
+    std::ofstream(schemas / "test.gschema.xml") << R"(<schemalist>
+  <schema id="org.gnome.shell" path="/org/gnome/shell/">
+    <key name="enabled-extensions" type="as"><default>[]</default></key>
+  </schema>
+  <enum id="test.position">
+    <value value="0" nick="TOP"/><value value="1" nick="RIGHT"/>
+    <value value="2" nick="BOTTOM"/><value value="3" nick="LEFT"/>
+  </enum>
+  <schema id="org.gnome.shell.extensions.dash-to-dock" path="/org/gnome/shell/extensions/dash-to-dock/">
+    <key name="dock-position" enum="test.position"><default>'BOTTOM'</default></key>
+  </schema>
+</schemalist>
+)";
+    ASSERT_EQ(std::system(("glib-compile-schemas '" + schemas.string() + "'").c_str()), 0);
+    std::ofstream(root / "config" / "glib-2.0" / "settings" / "keyfile")
+        << "[org/gnome/shell]\nenabled-extensions=['dash-to-dock@micxgx.gmail.com']\n"
+           "[org/gnome/shell/extensions/dash-to-dock]\ndock-position='TOP'\n";
+    const std::string settings = " XDG_DATA_DIRS=" + (root / "data").string() +
+                                 " XDG_CONFIG_HOME=" + (root / "config").string() +
+                                 " GSETTINGS_BACKEND=keyfile";
+
+    const DiagRun table = diag("displays", settings);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("dock: Dash to Dock\n"
+                             "dock position: top (a dock at the top gets no trigger zones)\n"),
+              std::string::npos)
+        << table.out;
+    const DiagRun json = diag("displays --json", settings);
+    EXPECT_NE(json.out.find("\"dockPosition\":\"top\",\"dock\":\"Dash to Dock\""),
+              std::string::npos)
+        << json.out;
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(QuillmereDiagDisplaysTest, FailsWithOneLineWithoutAServerOrOnUnknownArguments) {

@@ -164,6 +164,12 @@ void X11TestRig::moveAbsolute(int x, int y) {
     settle();
 }
 
+void X11TestRig::warp(int x, int y) {
+    XWarpPointer(probe_, None, DefaultRootWindow(probe_), 0, 0, 0, 0, x, y);
+    XSync(probe_, False);
+    settle();
+}
+
 x11::PixelPoint X11TestRig::pointer() const {
     Window root = None;
     Window child = None;

@@ -45,6 +45,8 @@ public:
     // An absolute pointer motion as a tablet or remote desktop makes it, faster
     // than starting xdotool.
     void moveAbsolute(int x, int y);
+    // A warp by another program.
+    void warp(int x, int y);
     // Runs the loop until the server, the session and the queue have nothing left to do.
     void settle();
     // Runs the loop for this long.

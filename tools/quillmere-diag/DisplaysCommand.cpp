@@ -3,8 +3,12 @@
 #include "engine/DockMouseGuard.h"
 #include "engine/DockUtils.h"
 #include "engine/QuillmerePreferences.h"
+#include "platform/gnome/ExtensionState.h"
+#include "platform/gnome/GnomeSession.h"
+#include "platform/gnome/SessionKind.h"
 #include "platform/x11/X11Session.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -125,10 +129,26 @@ const char* positionNote(DockPosition position) {
     return "";
 }
 
-std::string json(bool trusted, DockPosition position, const std::optional<std::string>& dock,
+// Which kind of session this is and what serves it.
+struct SessionReport {
+    std::string session;
+    std::string backend;
+    std::string untrustedReason;
+    std::optional<std::string> extensionState;
+    std::optional<std::string> extensionVersion;
+};
+
+std::string json(const SessionReport& report, bool trusted, DockPosition position,
+                 const std::optional<std::string>& dock,
                  const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
-    out << "{\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
+    out << "{\"session\":" << jsonString(report.session)
+        << ",\"backend\":" << jsonString(report.backend);
+    if (report.extensionState) {
+        out << ",\"extension\":{\"state\":" << jsonString(*report.extensionState) << ",\"version\":"
+            << (report.extensionVersion ? jsonString(*report.extensionVersion) : "null") << "}";
+    }
+    out << ",\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
         << positionName(position) << "\",\"dock\":" << (dock ? jsonString(*dock) : "null")
         << ",\"displays\":[";
     for (std::size_t i = 0; i < displays.size(); ++i) {
@@ -149,11 +169,18 @@ std::string json(bool trusted, DockPosition position, const std::optional<std::s
     return out.str();
 }
 
-std::string table(bool trusted, DockPosition position, const std::optional<std::string>& dock,
+std::string table(const SessionReport& report, bool trusted, DockPosition position,
+                  const std::optional<std::string>& dock,
                   const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
-    out << "trusted: " << (trusted ? "yes" : "no (not an X11 session with XInput 2.3 and XFixes 5)")
-        << '\n'
+    out << "session: " << report.session << '\n' << "backend: " << report.backend << '\n';
+    if (report.extensionState) {
+        out << "extension: " << *report.extensionState
+            << (report.extensionVersion ? ", answers as version " + *report.extensionVersion
+                                        : std::string(", does not answer"))
+            << '\n';
+    }
+    out << "trusted: " << (trusted ? "yes" : "no (" + report.untrustedReason + ")") << '\n'
         << "dock: " << (dock ? *dock : std::string("none found (the bottom edge is assumed)"))
         << '\n'
         << "dock position: " << positionName(position) << positionNote(position) << '\n';
@@ -186,25 +213,57 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
         return exitUsage;
     }
     IdleQueue queue;
+    EnglishSettings settings;
+    EnglishLanguages languages;
+    NoOpener opener;
+    NoLoginItem loginItem;
+    const auto report = [&](const SessionReport& session, platform::EventTapFactory& taps,
+                            platform::DisplayList& list, platform::DockPreferences& dock,
+                            platform::AccessibilityTrust& trust) {
+        const platform::Platform platform{queue,  taps,     list,      dock,     trust,
+                                          opener, settings, languages, loginItem};
+        const auto displays = DockMouseGuard::displays(platform);
+        const DockPosition position = DockUtils::getDockPosition(dock);
+        const std::optional<std::string> dockName = dock.dockName();
+        out << (asJson ? json(session, trust.isProcessTrusted(), position, dockName, displays)
+                       : table(session, trust.isProcessTrusted(), position, dockName, displays));
+        return exitSuccess;
+    };
+
+    const gnome::SessionKind kind = gnome::currentSessionKind();
+    if (kind == gnome::SessionKind::gnomeWayland) {
+        // Qt's D-Bus wants an application object.
+        int argc = 1;
+        char name[] = "quillmere-diag";
+        char* argv[] = {name, nullptr};
+        const QCoreApplication application(argc, argv);
+        const auto session = gnome::GnomeSession::open();
+        if (!session) {
+            err << "quillmere-diag: GNOME's display configuration does not answer\n";
+            return exitNoDisplay;
+        }
+        const gnome::ExtensionState extension =
+            gnome::readExtensionState(QDBusConnection::sessionBus());
+        const SessionReport gnomeReport{
+            gnome::sessionKindName(kind), "gnome",
+            "Quillmere's GNOME Shell extension does not answer", extension.state.toStdString(),
+            extension.version ? std::optional(extension.version->toStdString()) : std::nullopt};
+        return report(gnomeReport, session->taps(), session->displays(), session->dock(),
+                      session->trust());
+    }
     const auto session = x11::X11Session::open(queue);
     if (!session) {
         err << "quillmere-diag: cannot open the X display\n";
         return exitNoDisplay;
     }
-    EnglishSettings settings;
-    EnglishLanguages languages;
-    NoOpener opener;
-    NoLoginItem loginItem;
-    const platform::Platform platform{queue,           session->taps(),  session->displays(),
-                                      session->dock(), session->trust(), opener,
-                                      settings,        languages,        loginItem};
-    const auto displays = DockMouseGuard::displays(platform);
-    const bool trusted = session->trust().isProcessTrusted();
-    const DockPosition position = DockUtils::getDockPosition(session->dock());
-    const std::optional<std::string> dock = session->dock().dockName();
-    out << (asJson ? json(trusted, position, dock, displays)
-                   : table(trusted, position, dock, displays));
-    return exitSuccess;
+    const SessionReport x11Report{
+        gnome::sessionKindName(kind), "x11",
+        kind == gnome::SessionKind::otherWayland
+            ? "a Wayland desktop other than GNOME lets no program hold the pointer back"
+            : "not an X11 session with XInput 2.3 and XFixes 5",
+        std::nullopt, std::nullopt};
+    return report(x11Report, session->taps(), session->displays(), session->dock(),
+                  session->trust());
 }
 
 } // namespace quillmere::diag

@@ -60,7 +60,17 @@ const interfaceXml = `
       <arg type="d" name="y"/>
       <arg type="u" name="modifiers"/>
     </signal>
+    <method name="ShowStatusItem">
+      <arg type="b" name="guarding" direction="in"/>
+    </method>
+    <method name="HideStatusItem"/>
     <signal name="MonitorsChanged"/>
+    <signal name="StatusItemActivated">
+      <arg type="i" name="x"/>
+      <arg type="i" name="y"/>
+      <arg type="i" name="width"/>
+      <arg type="i" name="height"/>
+    </signal>
   </interface>
 </node>`;
 
@@ -104,7 +114,9 @@ function outerEdgeBands(monitors) {
             }
             const inner = side.at + side.depth * maxDepth;
             const [lo, hi] = [Math.min(side.at, inner), Math.max(side.at, inner)];
-            for (const [a, b] of runs) {
+            // One pixel before the run too: the compositor stops the pointer
+            // on a line, so a zone's side that meets a neighbour stands there.
+            for (const [a, b] of runs.map(([p, q]) => [p - 1, q])) {
                 bands.push(side.vertical
                     ? {vertical: true, x1: lo, x2: hi, y1: a, y2: b}
                     : {vertical: false, x1: a, x2: b, y1: lo, y2: hi});
@@ -190,6 +202,7 @@ class Client {
         this.barriers = new Map(); // id -> {barrier, line, event}
         this.watches = [];
         this.lastInside = null;
+        this.statusItem = null;
         this._watchId = Gio.bus_watch_name_on_connection(service.connection, name,
             Gio.BusNameWatcherFlags.NONE, null, () => service.dropClient(name));
     }
@@ -203,6 +216,8 @@ class Client {
 
     destroy() {
         this.clear();
+        this.statusItem?.destroy();
+        this.statusItem = null;
         Gio.bus_unwatch_name(this._watchId);
     }
 }
@@ -216,6 +231,37 @@ function destroyBarrier(barrier) {
 
 function newBarrier(x1, y1, x2, y2, directions) {
     return new Meta.Barrier({backend: global.backend, x1, y1, x2, y2, directions});
+}
+
+// The button itself: a padlock, closed while the program guards.
+class StatusItem {
+    constructor(onActivate) {
+        this._button = new PanelMenu.Button(0.0, 'Quillmere', true);
+        this._icon = new St.Icon({style_class: 'system-status-icon'});
+        this._button.add_child(this._icon);
+        this._button.connect('event', (_actor, event) => {
+            const type = event.type();
+            if (type !== Clutter.EventType.BUTTON_PRESS && type !== Clutter.EventType.TOUCH_BEGIN)
+                return Clutter.EVENT_PROPAGATE;
+            onActivate();
+            return Clutter.EVENT_STOP;
+        });
+        Main.panel.addToStatusArea('quillmere', this._button);
+    }
+
+    setGuarding(guarding) {
+        this._icon.icon_name = guarding ? 'changes-prevent-symbolic' : 'changes-allow-symbolic';
+    }
+
+    geometry() {
+        const [x, y] = this._button.get_transformed_position();
+        const [width, height] = this._button.get_transformed_size();
+        return [x, y, width, height].map(Math.round);
+    }
+
+    destroy() {
+        this._button.destroy();
+    }
 }
 
 var QuillmereService = class QuillmereService {
@@ -266,14 +312,11 @@ var QuillmereService = class QuillmereService {
             checkWatches(watches, bands);
             const sender = invocation.get_sender();
             let client = this._clients.get(sender);
-            if (lines.length === 0 && watches.length === 0) {
+            if (lines.length === 0 && watches.length === 0 && !client?.statusItem) {
                 this.dropClient(sender);
                 return new GLib.Variant('(au)', [[]]);
             }
-            if (!client) {
-                client = new Client(this, sender);
-                this._clients.set(sender, client);
-            }
+            client = this._client(sender);
             client.clear();
             client.watches = watches;
             const ids = lines.map(([x1, y1, x2, y2, directions]) => {
@@ -295,6 +338,44 @@ var QuillmereService = class QuillmereService {
             });
             this._updatePointerFollowing();
             return new GLib.Variant('(au)', [ids]);
+        });
+    }
+
+    _client(name) {
+        let client = this._clients.get(name);
+        if (!client) {
+            client = new Client(this, name);
+            this._clients.set(name, client);
+        }
+        return client;
+    }
+
+    // A button in the top bar for a program whose tray icon has no host to
+    // show it: one program at a time, gone with it.
+    ShowStatusItemAsync(parameters, invocation) {
+        this._answer(invocation, () => {
+            const [guarding] = parameters;
+            const sender = invocation.get_sender();
+            const holder = [...this._clients.values()].find(c => c.statusItem);
+            if (holder && holder.name !== sender)
+                throw new InvalidRequest('org.freedesktop.DBus.Error.AccessDenied',
+                    'another program shows its status item');
+            const client = this._client(sender);
+            if (!client.statusItem)
+                client.statusItem = new StatusItem(() => this._emitTo(sender, 'StatusItemActivated',
+                    new GLib.Variant('(iiii)', client.statusItem.geometry())));
+            client.statusItem.setGuarding(guarding);
+            return null;
+        });
+    }
+
+    HideStatusItemAsync(_parameters, invocation) {
+        this._answer(invocation, () => {
+            const client = this._clients.get(invocation.get_sender());
+            client?.statusItem?.destroy();
+            if (client)
+                client.statusItem = null;
+            return null;
         });
     }
 

@@ -15,6 +15,11 @@ const interfaceXml = `
       <arg type="d" direction="out"/><arg type="d" direction="out"/><arg type="u" direction="out"/>
     </method>
     <method name="DockStates"><arg type="a(ii)" direction="out"/></method>
+    <method name="Click"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+    <method name="StatusItem">
+      <arg type="b" direction="out"/><arg type="s" direction="out"/><arg type="ai" direction="out"/>
+    </method>
+    <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
   </interface>
@@ -57,6 +62,33 @@ class Driver {
         return Main.layoutManager.uiGroup.get_children()
             .filter(a => a.get_name() === 'dashtodockContainer' && a.getDockState)
             .map(a => [a.monitorIndex, a.getDockState()]);
+    }
+
+    Click(x, y) {
+        this.MoveTo(x, y);
+        const time = GLib.get_monotonic_time();
+        this._pointer.notify_button(time, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+        this._pointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY,
+            Clutter.ButtonState.RELEASED);
+    }
+
+    // Quillmere's top-bar button: whether it is there, its icon and geometry.
+    StatusItem() {
+        const button = Main.panel.statusArea['quillmere'];
+        if (!button)
+            return [false, '', []];
+        const icon = button.get_first_child();
+        const [x, y] = button.get_transformed_position();
+        const [width, height] = button.get_transformed_size();
+        return [true, icon?.icon_name ?? '', [x, y, width, height].map(Math.round)];
+    }
+
+    // Every window's title and frame.
+    Windows() {
+        return global.get_window_actors().map(a => a.meta_window).map(w => {
+            const r = w.get_frame_rect();
+            return [w.get_title() ?? '', r.x, r.y, r.width, r.height];
+        });
     }
 
     // The shell starts in the overview, where every dock shows.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+#include <optional>
+
+namespace quillmere::gnome {
+
+// What GNOME Shell says of Quillmere's extension, for diagnosis.
+struct ExtensionState {
+    // "enabled", "disabled", "error", "out of date", ... or "not known to the
+    // shell" (not installed, or installed after the shell started).
+    QString state;
+    // The extension's own version while it answers with this build's protocol.
+    std::optional<QString> version;
+};
+
+ExtensionState
+readExtensionState(QDBusConnection bus,
+                   const QString& uuid = QStringLiteral("quillmere@quillmere.github.io"));
+
+} // namespace quillmere::gnome

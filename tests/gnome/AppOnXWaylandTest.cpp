@@ -1,0 +1,71 @@
+#include "ShellFixture.h"
+
+#include <QProcess>
+#include <algorithm>
+#include <optional>
+
+namespace quillmere::testing {
+namespace {
+
+// The application itself on GNOME's Wayland: its windows go through
+// XWayland, where they can still stand where they belong, and the tray icon's
+// place is the extension's top-bar button.
+class AppOnXWaylandTest : public ShellFixture {
+protected:
+    void TearDown() override {
+        if (app_.state() != QProcess::NotRunning) {
+            app_.kill();
+            app_.waitForFinished();
+        }
+    }
+
+    static std::optional<ShellDriver::Window>
+    window(const std::function<bool(const ShellDriver::Window&)>& which) {
+        for (const auto& w : ShellDriver::windows()) {
+            if (which(w)) {
+                return w;
+            }
+        }
+        return std::nullopt;
+    }
+
+    QProcess app_;
+};
+
+TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run with --xwayland";
+    app_.setProcessChannelMode(QProcess::ForwardedChannels);
+    app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
+    ASSERT_TRUE(app_.waitForStarted());
+    ASSERT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }, 20))
+        << "no tray host here: the top-bar button stands in";
+
+    // Started again, it opens its main window, centred on the main display.
+    QProcess::execute(QStringLiteral(QUILLMERE_APP_PATH), {});
+    const auto isMain = [](const ShellDriver::Window& w) {
+        return w.title == "Quillmere" && w.width == 700;
+    };
+    ASSERT_TRUE(spinUntil([&] { return window(isMain).has_value(); }, 20));
+    const auto main = window(isMain);
+    EXPECT_EQ(main->x, (1920 - 700) / 2);
+    EXPECT_EQ(main->y, (1080 - 516) / 2);
+
+    // The status menu opens under its button.
+    const auto button = ShellDriver::statusItem();
+    ASSERT_TRUE(button);
+    const auto isMenu = [&](const ShellDriver::Window& w) {
+        return w.title == "Quillmere" && !isMain(w);
+    };
+    ShellDriver::click(button->x + button->width / 2.0, button->y + button->height / 2.0);
+    ASSERT_TRUE(spinUntil([&] { return window(isMenu).has_value(); }, 10));
+    const auto menu = window(isMenu);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->y, button->y + button->height);
+    // Under the button, kept on the screen at its right edge.
+    EXPECT_LE(menu->x, button->x);
+    EXPECT_GT(menu->x + menu->width, button->x);
+    EXPECT_LE(menu->x + menu->width, 1920);
+}
+
+} // namespace
+} // namespace quillmere::testing
