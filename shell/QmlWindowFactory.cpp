@@ -8,6 +8,7 @@
 #include <QPixmapCache>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <cstdio>
@@ -20,6 +21,7 @@ namespace {
 
 // Room for the windows' own shadows: their blur and downward offset.
 constexpr int shadowMargin = 32;
+constexpr int threadPoolWaitMilliseconds = 100;
 
 } // namespace
 
@@ -91,6 +93,9 @@ void QmlWindowFactory::releaseEngineIfUnused() {
     // empties the font cache.
     QPixmapCache::clear();
     QFontDatabase::removeApplicationFont(std::exchange(iconFont_, -1));
+    // Qt's image work ran on pooled threads, idle now; each holds memory of its
+    // own until it expires half a minute later.
+    QThreadPool::globalInstance()->waitForDone(threadPoolWaitMilliseconds);
     // Hand the freed QML heap back to the system.
     malloc_trim(0);
 }
