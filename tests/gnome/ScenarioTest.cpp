@@ -33,10 +33,7 @@ public:
         guarded_ = std::make_unique<GuardedShellSession>();
         ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
         ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
-        ASSERT_TRUE(spinUntil([] {
-            const auto states = ShellDriver::dockStates();
-            return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
-        })) << "the docks do not hide";
+        ASSERT_TRUE(docksHide()) << "the docks do not hide";
     }
 
     void TearDown() override {
