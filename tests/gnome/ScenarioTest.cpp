@@ -247,11 +247,11 @@ void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
     item.onActivated = [&anchors](const QRect& anchor) { anchors.push_back(anchor); };
     item.setGuarding(false);
     ASSERT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }));
-    EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("changes-allow-symbolic"));
+    EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("quillmere-unlocked-symbolic"));
     t.start(0, false);
     item.setGuarding(t.guard().isRunning());
     EXPECT_TRUE(spinUntil([] {
-        return ShellDriver::statusItem()->iconName == QStringLiteral("changes-prevent-symbolic");
+        return ShellDriver::statusItem()->iconName == QStringLiteral("quillmere-locked-symbolic");
     }));
 
     spinFor(0.2);

@@ -249,8 +249,11 @@ class StatusItem {
         Main.panel.addToStatusArea('quillmere', this._button);
     }
 
+    // Quillmere's own padlocks where the package installed them, else the theme's.
     setGuarding(guarding) {
-        this._icon.icon_name = guarding ? 'changes-prevent-symbolic' : 'changes-allow-symbolic';
+        this._icon.gicon = Gio.ThemedIcon.new_from_names(guarding
+            ? ['quillmere-locked-symbolic', 'changes-prevent-symbolic']
+            : ['quillmere-unlocked-symbolic', 'changes-allow-symbolic']);
     }
 
     geometry() {
