@@ -269,6 +269,16 @@ void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
         << "back when the host goes";
 }
 
+// The visible frames leave out the top bar, as the shell's work areas do.
+void theVisibleFramesLeaveOutTheTopBar(GuardScenarioTest& t) {
+    const auto& displays = t.guarded().session->displays();
+    EXPECT_TRUE(spinUntil([&] {
+        const auto screens = displays.screens();
+        return screens.size() == 2 && screens[0].visibleFrame == Rect{0, 0, 1920, 1048};
+    }));
+    EXPECT_EQ(displays.screens()[1].visibleFrame, displays.screens()[1].frame);
+}
+
 // What a GNOME user's support report says of the session.
 void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
     QProcess diag;
@@ -303,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
         Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
         Scenario{"theTopBarButtonStandsInForTheTray", theTopBarButtonStandsInForTheTray},
+        Scenario{"theVisibleFramesLeaveOutTheTopBar", theVisibleFramesLeaveOutTheTopBar},
         Scenario{"theDiagnosisNamesTheSessionAndTheExtension",
                  theDiagnosisNamesTheSessionAndTheExtension}),
     CaseName{});
