@@ -144,7 +144,10 @@ void aMonitorOffAndOnPausesAndResumes(GuardScenarioTest& t) {
     t.rearranged();
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true}}));
     EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
-    EXPECT_TRUE(t.guarded().said("The target display is unavailable. Mouse guard paused."));
+    // Told from a task on the main queue.
+    EXPECT_TRUE(spinUntil([&] {
+        return t.guarded().said("The target display is unavailable. Mouse guard paused.");
+    }));
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
 
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
