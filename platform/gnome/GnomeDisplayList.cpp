@@ -137,8 +137,8 @@ GnomeDisplayList::GnomeDisplayList(QDBusConnection bus, QObject* parent)
                  QStringLiteral("MonitorsChanged"), this, SLOT(handleMonitorsChanged()));
     const QDBusMessage reply = bus_.call(currentStateCall(), QDBus::Block, readTimeoutMs);
     answered_ = reply.type() == QDBusMessage::ReplyMessage;
-    const std::vector<ShellMonitor> monitors = parseCurrentState(reply);
-    arrangement_ = describeMonitors(monitors);
+    monitors_ = parseCurrentState(reply);
+    arrangement_ = describeMonitors(monitors_, workAreas_);
 }
 
 QDBusMessage GnomeDisplayList::currentStateCall() const {
@@ -169,8 +169,17 @@ void GnomeDisplayList::handleMonitorsChanged() {
 
 void GnomeDisplayList::accept(const QDBusMessage& reply) {
     answered_ = reply.type() == QDBusMessage::ReplyMessage;
-    const std::vector<ShellMonitor> monitors = parseCurrentState(reply);
-    arrangement_ = describeMonitors(monitors);
+    monitors_ = parseCurrentState(reply);
+    arrangement_ = describeMonitors(monitors_, workAreas_);
+    announce();
+}
+
+void GnomeDisplayList::setWorkAreas(std::vector<x11::PixelRect> areas) {
+    if (areas == workAreas_) {
+        return;
+    }
+    workAreas_ = std::move(areas);
+    arrangement_ = describeMonitors(monitors_, workAreas_);
     announce();
 }
 

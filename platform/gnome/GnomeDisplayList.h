@@ -36,6 +36,8 @@ public:
     // Tells the subscribers to read again: a change beside the displays
     // (the extension's trust) that they read along with them.
     void announce();
+    // The shell's work areas, from the extension; none without it.
+    void setWorkAreas(std::vector<x11::PixelRect> areas);
 
 private Q_SLOTS:
     void handleMonitorsChanged();
@@ -49,6 +51,8 @@ private:
 
     QDBusConnection bus_;
     ShellArrangement arrangement_;
+    std::vector<ShellMonitor> monitors_;
+    std::vector<x11::PixelRect> workAreas_;
     bool answered_ = false;
     unsigned pending_ = 0;
     std::vector<std::weak_ptr<Slot>> slots_;

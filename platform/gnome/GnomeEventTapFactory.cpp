@@ -83,15 +83,12 @@ GnomeEventTapFactory::GnomeEventTapFactory(ShellConnection& connection,
     connection_.onHit = [this](const ShellHit& hit) { handleHit(hit); };
     connection_.onLeft = [this](unsigned barrier, unsigned) { handleLeft(barrier); };
     connection_.onPointerInside = [this](const ShellPointerReport& r) { handlePointerInside(r); };
-    // The extension drops lines that a new arrangement leaves off the edges.
-    connection_.onMonitorsChanged = [this] { layOutAgain(); };
 }
 
 GnomeEventTapFactory::~GnomeEventTapFactory() {
     connection_.onHit = nullptr;
     connection_.onLeft = nullptr;
     connection_.onPointerInside = nullptr;
-    connection_.onMonitorsChanged = nullptr;
 }
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::PointerFilter filter) {

@@ -28,16 +28,42 @@ public:
             if (connection.answers()) {
                 taps.layOutAgain();
             }
+            readWorkAreas();
             displays.announce();
         };
+        // The extension drops lines that a new arrangement leaves off the
+        // edges; the work areas may have changed as well.
+        connection.onMonitorsChanged = [this] {
+            taps.layOutAgain();
+            readWorkAreas();
+        };
+        readWorkAreas();
     }
-    ~Impl() { connection.onAvailabilityChanged = nullptr; }
+    ~Impl() {
+        connection.onAvailabilityChanged = nullptr;
+        connection.onMonitorsChanged = nullptr;
+    }
+
+    void readWorkAreas() {
+        connection.getWorkAreas(
+            [this, alive = std::weak_ptr<bool>(lifetime)](std::optional<QList<ShellArea>> areas) {
+                if (!alive.lock()) {
+                    return;
+                }
+                std::vector<x11::PixelRect> rects;
+                for (const ShellArea& a : areas.value_or(QList<ShellArea>())) {
+                    rects.push_back({a.x, a.y, a.width, a.height});
+                }
+                displays.setWorkAreas(std::move(rects));
+            });
+    }
 
     ShellConnection connection;
     GnomeDisplayList displays;
     GnomeEventTapFactory taps;
     ExtensionTrust trust;
     desktop::LinuxDockPreferences dock;
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
 std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus) {

@@ -107,6 +107,22 @@ void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<She
             });
 }
 
+void ShellConnection::getWorkAreas(WorkAreasRead done) {
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall("GetWorkAreas")), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [done = std::move(done)](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusMessage reply = finished->reply();
+                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                    done(std::nullopt);
+                    return;
+                }
+                QList<ShellArea> areas;
+                reply.arguments()[0].value<QDBusArgument>() >> areas;
+                done(areas);
+            });
+}
+
 void ShellConnection::release(unsigned barrier, unsigned eventId) {
     QDBusMessage call = methodCall("Release");
     call.setArguments({barrier, eventId});

@@ -52,6 +52,9 @@ public:
                      BarriersSet done);
     void release(unsigned barrier, unsigned eventId);
     void movePointer(double x, double y);
+    // Each monitor's work area, or nothing when the extension does not answer.
+    using WorkAreasRead = std::function<void(std::optional<QList<ShellArea>>)>;
+    void getWorkAreas(WorkAreasRead done);
     void showStatusItem(bool guarding);
     void hideStatusItem();
 

@@ -13,7 +13,8 @@ bool isProductCode(const std::string& product) {
 
 } // namespace
 
-ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors) {
+ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
+                                  std::span<const x11::PixelRect> workAreas) {
     ShellArrangement arrangement;
     std::vector<const ShellMonitor*> ordered;
     for (const ShellMonitor& monitor : monitors) {
@@ -39,6 +40,17 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors) {
         screen.frame = Rect{double(global.x), double(primary.height - (global.y + global.height)),
                             double(global.width), double(global.height)};
         screen.visibleFrame = screen.frame;
+        const x11::PixelRect& f = monitor.frame;
+        for (const x11::PixelRect& area : workAreas) {
+            if (area.width > 0 && area.height > 0 && f.x <= area.x && f.y <= area.y &&
+                area.x + area.width <= f.x + f.width && area.y + area.height <= f.y + f.height) {
+                const int globalY = area.y - primary.y;
+                screen.visibleFrame = Rect{double(area.x - primary.x),
+                                           double(primary.height - (globalY + area.height)),
+                                           double(area.width), double(area.height)};
+                break;
+            }
+        }
         const std::string& product = monitor.identity.product;
         screen.name = !product.empty() && product != "unknown" && !isProductCode(product)
                           ? product

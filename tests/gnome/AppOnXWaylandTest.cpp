@@ -35,8 +35,12 @@ protected:
 
 TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run with --xwayland";
+    // Once the top bar stands.
+    ASSERT_TRUE(spinUntil([] {
+        const auto area = ShellDriver::workArea();
+        return area.size() == 4 && area[1] > 0;
+    }));
     const std::vector<int> area = ShellDriver::workArea();
-    ASSERT_EQ(area.size(), 4u);
     app_.setProcessChannelMode(QProcess::ForwardedChannels);
     app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
     ASSERT_TRUE(app_.waitForStarted());

@@ -189,9 +189,9 @@ TEST_F(ExtensionTest, ShowsOneProgramsStatusItemInTheTopBarAndReportsItsClicks) 
         ASSERT_EQ(errorOf(owner.call(QStringLiteral("ShowStatusItem"), {false})), QString());
         auto item = ShellDriver::statusItem();
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->iconName, QStringLiteral("changes-allow-symbolic"));
+        EXPECT_EQ(item->iconName, QStringLiteral("quillmere-unlocked-symbolic"));
         ASSERT_EQ(errorOf(owner.call(QStringLiteral("ShowStatusItem"), {true})), QString());
-        EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("changes-prevent-symbolic"));
+        EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("quillmere-locked-symbolic"));
 
         ShellClient other(QStringLiteral("other tray"));
         EXPECT_EQ(errorOf(other.call(QStringLiteral("ShowStatusItem"), {false})),

@@ -65,6 +65,18 @@ TEST(ShellMonitorLayout, PutsThePrimaryFirstAndTheOriginAtItsCorner) {
     EXPECT_EQ(a.screens[1].screenNumber, 1u);
 }
 
+TEST(ShellMonitorLayout, TheVisibleFrameIsTheShellsWorkAreaOnTheMonitor) {
+    const std::vector monitors{monitor("Meta-0", {0, 0, 1920, 1080}, true),
+                               monitor("Meta-1", {1920, 0, 1920, 1080}, false)};
+    const std::vector<x11::PixelRect> workAreas{{0, 32, 1920, 1048}, {1920, 0, 1800, 1080}};
+    const ShellArrangement a = describeMonitors(monitors, workAreas);
+    // Desktop space: the top bar's 32 rows are off the top.
+    EXPECT_EQ(a.screens[0].visibleFrame, (Rect{0, 0, 1920, 1048}));
+    EXPECT_EQ(a.screens[1].visibleFrame, (Rect{1920, 0, 1800, 1080}));
+    EXPECT_EQ(describeMonitors(monitors).screens[0].visibleFrame, a.screens[0].frame)
+        << "without the extension";
+}
+
 TEST(ShellMonitorLayout, NamesByTheEdidsNameElseByTheConnector) {
     const std::vector monitors{
         monitor("DP-1", {0, 0, 1920, 1080}, true, {"DEL", "DELL U2720Q", "CN0"}),

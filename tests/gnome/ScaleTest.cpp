@@ -22,10 +22,7 @@ TEST_F(ScaleTest, ZonesOnAMonitorAtScaleTwoStayAtItsEdge) {
     ASSERT_TRUE(spinUntil([&] { return guarded.session->trust().isProcessTrusted(); }));
     guarded.guard->start(guarded.displayId(0), QuillmereModifier::option, false);
     ASSERT_TRUE(spinUntil([&] { return guarded.session->tapFactory().layoutAccepted(); }));
-    ASSERT_TRUE(spinUntil([] {
-        const auto states = ShellDriver::dockStates();
-        return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
-    })) << "the docks do not hide";
+    ASSERT_TRUE(docksHide()) << "the docks do not hide";
     ShellDriver::moveTo(secondMonitorX + 480, 300);
     spinFor(0.03);
     for (int i = 0; i < 3; ++i) {

@@ -33,10 +33,7 @@ public:
         guarded_ = std::make_unique<GuardedShellSession>();
         ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
         ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
-        ASSERT_TRUE(spinUntil([] {
-            const auto states = ShellDriver::dockStates();
-            return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
-        })) << "the docks do not hide";
+        ASSERT_TRUE(docksHide()) << "the docks do not hide";
     }
 
     void TearDown() override {
@@ -250,11 +247,11 @@ void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
     item.onActivated = [&anchors](const QRect& anchor) { anchors.push_back(anchor); };
     item.setGuarding(false);
     ASSERT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }));
-    EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("changes-allow-symbolic"));
+    EXPECT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("quillmere-unlocked-symbolic"));
     t.start(0, false);
     item.setGuarding(t.guard().isRunning());
     EXPECT_TRUE(spinUntil([] {
-        return ShellDriver::statusItem()->iconName == QStringLiteral("changes-prevent-symbolic");
+        return ShellDriver::statusItem()->iconName == QStringLiteral("quillmere-locked-symbolic");
     }));
 
     spinFor(0.2);
@@ -270,6 +267,16 @@ void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
     }
     EXPECT_TRUE(spinUntil([] { return ShellDriver::statusItem().has_value(); }))
         << "back when the host goes";
+}
+
+// The visible frames leave out the top bar, as the shell's work areas do.
+void theVisibleFramesLeaveOutTheTopBar(GuardScenarioTest& t) {
+    const auto& displays = t.guarded().session->displays();
+    EXPECT_TRUE(spinUntil([&] {
+        const auto screens = displays.screens();
+        return screens.size() == 2 && screens[0].visibleFrame == Rect{0, 0, 1920, 1048};
+    }));
+    EXPECT_EQ(displays.screens()[1].visibleFrame, displays.screens()[1].frame);
 }
 
 // What a GNOME user's support report says of the session.
@@ -306,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
         Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
         Scenario{"theTopBarButtonStandsInForTheTray", theTopBarButtonStandsInForTheTray},
+        Scenario{"theVisibleFramesLeaveOutTheTopBar", theVisibleFramesLeaveOutTheTopBar},
         Scenario{"theDiagnosisNamesTheSessionAndTheExtension",
                  theDiagnosisNamesTheSessionAndTheExtension}),
     CaseName{});

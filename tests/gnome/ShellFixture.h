@@ -42,6 +42,17 @@ protected:
         return ShellDriver::pointer().y;
     }
 
+    // Both docks hidden, as after a new arrangement they settle in their own time.
+    static bool docksHide() {
+        ShellDriver::leaveOverview();
+        return spinUntil(
+            [] {
+                const auto states = ShellDriver::dockStates();
+                return states.size() == 2 && states.at(0) == 0 && states.at(1) == 0;
+            },
+            15);
+    }
+
     // Whether a push at x gets to the bottom row within a second.
     static bool pushReachesEdge(double x) {
         return spinUntil([x] { return pushDownAt(x) == bottomRow; }, 1);

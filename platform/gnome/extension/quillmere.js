@@ -60,10 +60,14 @@ const interfaceXml = `
       <arg type="d" name="y"/>
       <arg type="u" name="modifiers"/>
     </signal>
+    <method name="GetWorkAreas">
+      <arg type="a(iiii)" name="areas" direction="out"/>
+    </method>
     <method name="ShowStatusItem">
       <arg type="b" name="guarding" direction="in"/>
     </method>
     <method name="HideStatusItem"/>
+    <!-- Also when the work areas change. -->
     <signal name="MonitorsChanged"/>
     <signal name="StatusItemActivated">
       <arg type="i" name="x"/>
@@ -249,8 +253,11 @@ class StatusItem {
         Main.panel.addToStatusArea('quillmere', this._button);
     }
 
+    // Quillmere's own padlocks where the package installed them, else the theme's.
     setGuarding(guarding) {
-        this._icon.icon_name = guarding ? 'changes-prevent-symbolic' : 'changes-allow-symbolic';
+        this._icon.gicon = Gio.ThemedIcon.new_from_names(guarding
+            ? ['quillmere-locked-symbolic', 'changes-prevent-symbolic']
+            : ['quillmere-unlocked-symbolic', 'changes-allow-symbolic']);
     }
 
     geometry() {
@@ -276,6 +283,8 @@ var QuillmereService = class QuillmereService {
             Gio.BusNameOwnerFlags.NONE, null, null);
         this._monitorsId = Main.layoutManager.connect('monitors-changed',
             () => this._monitorsChanged());
+        this._workAreasId = global.display.connect('workareas-changed', () =>
+            this.connection.emit_signal(null, objectPath, interfaceName, 'MonitorsChanged', null));
         this._cursorTracker = global.backend.get_cursor_tracker?.() ??
             Meta.CursorTracker.get_for_display(global.display);
         this._cursorId = 0;
@@ -283,6 +292,7 @@ var QuillmereService = class QuillmereService {
 
     destroy() {
         Main.layoutManager.disconnect(this._monitorsId);
+        global.display.disconnect(this._workAreasId);
         this._followPointer(false);
         for (const client of this._clients.values())
             client.destroy();
@@ -390,6 +400,14 @@ var QuillmereService = class QuillmereService {
             if (released)
                 entry.barrier.release(entry.event);
             return new GLib.Variant('(b)', [released]);
+        });
+    }
+
+    // Each monitor's area without the top bar and what else reserves space.
+    GetWorkAreas() {
+        return Main.layoutManager.monitors.map((_monitor, i) => {
+            const area = Main.layoutManager.getWorkAreaForMonitor(i);
+            return [area.x, area.y, area.width, area.height];
         });
     }
 

@@ -81,7 +81,8 @@ class Driver {
         const icon = button.get_first_child();
         const [x, y] = button.get_transformed_position();
         const [width, height] = button.get_transformed_size();
-        return [true, icon?.icon_name ?? '', [x, y, width, height].map(Math.round)];
+        const name = icon?.gicon?.get_names?.()[0] ?? icon?.icon_name ?? '';
+        return [true, name, [x, y, width, height].map(Math.round)];
     }
 
     // The primary monitor's area without the top bar and docks that reserve space.
