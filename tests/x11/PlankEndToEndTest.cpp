@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "GuardedSession.h"
-#include "PlankDock.h"
-#include "X11Fixture.h"
+#include "PlankFixture.h"
 #include "engine/DockMouseGuard.h"
 
 #include <string>
@@ -14,23 +13,13 @@ namespace {
 // Plank on DUMMY1's bottom edge, the guard pinned to DUMMY0: the zone is
 // DUMMY1's bottom rows, x 1920 to 3839, y 1068 to 1079, and Plank's trigger
 // strip is its last row.
-class PlankEndToEndTest : public X11Fixture {
+class PlankEndToEndTest : public PlankFixture {
 protected:
     void SetUp() override {
-        X11Fixture::SetUp();
+        PlankFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        if (!PlankDock::isInstalled()) {
-            GTEST_SKIP() << "Plank, dbus-daemon or gsettings is not installed";
-        }
-        ASSERT_TRUE(
-            rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}}));
-        // A pointer resting where the dock appears would keep it up from the start.
-        rig().moveAbsolute(2880, 500);
-        std::string error;
-        dock_ = PlankDock::start(rig(), "DUMMY1", 1079, error);
-        ASSERT_TRUE(dock_) << error;
         guarded_ = std::make_unique<GuardedSession>(rig());
         for (const auto& display : DockMouseGuard::displays(*guarded_->platform)) {
             if (display.name == "DUMMY0") {
@@ -43,12 +32,11 @@ protected:
 
     void TearDown() override {
         guarded_.reset();
-        dock_.reset();
+        PlankFixture::TearDown();
     }
 
     bool xdotool(const std::vector<std::string>& arguments) { return rig().xdotool(arguments); }
 
-    std::unique_ptr<PlankDock> dock_;
     std::unique_ptr<GuardedSession> guarded_;
 };
 

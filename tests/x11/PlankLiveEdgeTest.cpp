@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
-#include "PlankDock.h"
-#include "X11Fixture.h"
+#include "PlankFixture.h"
 #include "engine/DockMouseGuard.h"
 #include "platform/fake/FakeServices.h"
 #include "platform/linux/LinuxDockPreferences.h"
@@ -17,22 +16,13 @@ namespace {
 
 // The real guard with the real dock reader, on the settings and the session
 // bus of a real Plank: moving Plank moves the zones while the guard runs.
-class PlankLiveEdgeTest : public X11Fixture {
+class PlankLiveEdgeTest : public PlankFixture {
 protected:
     void SetUp() override {
-        X11Fixture::SetUp();
+        PlankFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        if (!PlankDock::isInstalled()) {
-            GTEST_SKIP() << "Plank, dbus-daemon or gsettings is not installed";
-        }
-        ASSERT_TRUE(
-            rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}}));
-        rig().moveAbsolute(2880, 500);
-        std::string error;
-        dock_ = PlankDock::start(rig(), "DUMMY1", 1079, error);
-        ASSERT_TRUE(dock_) << error;
         // This process reads what Plank reads: its bus and its settings.
         for (const std::string& variable : dock_->environment()) {
             if (const std::size_t equals = variable.find('='); equals != std::string::npos) {
@@ -51,7 +41,7 @@ protected:
         guard_.reset();
         platform_.reset();
         docks_.reset();
-        dock_.reset();
+        PlankFixture::TearDown();
     }
 
     // Runs the server's events and the settings' notices until the zones are
@@ -76,7 +66,6 @@ protected:
         return rig().server().run(command) == 0;
     }
 
-    std::unique_ptr<PlankDock> dock_;
     std::unique_ptr<desktop::LinuxDockPreferences> docks_;
     fake::FakeOpener opener_;
     fake::FakeSettingsStore settings_;

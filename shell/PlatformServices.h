@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/MainQueue.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QApplication;
+
+namespace quillmere {
+
+class AppDelegate;
+class QuillmereModel;
+
+// The services of the desktop this build serves, wired into Qt's event loop.
+// The build picks one implementation per platform (shell/linux, shell/macos);
+// everything above it sees only the platform's services.
+class PlatformServices {
+public:
+    // Before the application object exists: sets what Qt needs in the
+    // environment, and says why nothing can start here (empty when it can).
+    static QString prepareEnvironment();
+    // From Qt's message handler, for any message: a broken display connection
+    // ends the process before Qt goes on with it.
+    static void onQtMessage();
+
+    // Right after the application object, so that its display connection is
+    // watched from the start.
+    explicit PlatformServices(QApplication& app);
+    ~PlatformServices();
+    PlatformServices(const PlatformServices&) = delete;
+    PlatformServices& operator=(const PlatformServices&) = delete;
+
+    // Once this process is the one instance; writes a line on stderr for
+    // whatever it cannot offer, and stands in with services that say so.
+    void open(platform::MainQueue& queue);
+    platform::Platform& platform();
+    // The user changed a setting: from now on the settings may be written.
+    void acceptUserChange();
+    // The status item besides the tray's, where the desktop has one of its
+    // own; it must go before the delegate and the model do.
+    std::unique_ptr<QObject> createDesktopStatusItem(AppDelegate& delegate, QuillmereModel& model);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quillmere
