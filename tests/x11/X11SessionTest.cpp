@@ -65,6 +65,13 @@ TEST_F(X11SessionTest, ReportsTheLossOfTheServerOnceAndThenOffersNothing) {
 TEST_F(X11SessionTest, CanEndTheProcessAtOnceWhenTheServerGoesAway) {
     int errors[2];
     ASSERT_EQ(pipe(errors), 0);
+    // Blocked before the fork: the child may be ready before the parent waits;
+    // a child that ends instead ends the wait too.
+    sigset_t ready;
+    sigemptyset(&ready);
+    sigaddset(&ready, SIGUSR1);
+    sigaddset(&ready, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &ready, nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -84,12 +91,9 @@ TEST_F(X11SessionTest, CanEndTheProcessAtOnceWhenTheServerGoesAway) {
         }
     }
     close(errors[1]);
-    sigset_t ready;
-    sigemptyset(&ready);
-    sigaddset(&ready, SIGUSR1);
-    sigprocmask(SIG_BLOCK, &ready, nullptr);
     int signal = 0;
     sigwait(&ready, &signal);
+    sigprocmask(SIG_UNBLOCK, &ready, nullptr);
 
     rig().closeSession();
     rig().stopServer();
