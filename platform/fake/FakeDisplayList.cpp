@@ -6,9 +6,7 @@
 namespace quillmere::fake {
 
 std::unique_ptr<platform::Subscription> FakeDisplayList::subscribe(std::function<void()> onChange) {
-    auto slot = std::make_shared<Slot>(Slot{std::move(onChange)});
-    slots_.push_back(slot);
-    return std::make_unique<platform::SlotSubscription>(slot);
+    return subscribers_.add(std::move(onChange));
 }
 
 void FakeDisplayList::change(std::vector<platform::ScreenDescription> screens) {
@@ -17,18 +15,11 @@ void FakeDisplayList::change(std::vector<platform::ScreenDescription> screens) {
 }
 
 void FakeDisplayList::notify() {
-    std::erase_if(slots_, [](const std::weak_ptr<Slot>& s) { return s.expired(); });
-    const auto snapshot = slots_;
-    for (const auto& weak : snapshot) {
-        if (auto slot = weak.lock()) {
-            slot->onChange();
-        }
-    }
+    subscribers_.notify();
 }
 
 std::size_t FakeDisplayList::subscriberCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return !s.expired(); }));
+    return subscribers_.count();
 }
 
 platform::ScreenDescription makeScreen(Rect desktopFrame, std::uint32_t number, std::string name,

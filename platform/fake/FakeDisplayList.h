@@ -20,15 +20,13 @@ public:
     std::size_t subscriberCount() const;
 
 private:
-    struct Slot {
-        std::function<void()> onChange;
-    };
     std::vector<platform::ScreenDescription> screens_;
-    std::vector<std::weak_ptr<Slot>> slots_;
+    platform::Subscribers subscribers_;
 };
 
 // A screen at a desktop-space frame; the visible frame is the same.
-platform::ScreenDescription makeScreen(Rect desktopFrame, std::uint32_t number, std::string name = "Monitor",
+platform::ScreenDescription makeScreen(Rect desktopFrame, std::uint32_t number,
+                                       std::string name = "Monitor",
                                        std::optional<std::string> uuid = std::nullopt);
 
 } // namespace quillmere::fake

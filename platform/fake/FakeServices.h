@@ -6,6 +6,7 @@
 #include "platform/LoginItem.h"
 #include "platform/Opener.h"
 #include "platform/SettingsStore.h"
+#include "platform/Subscription.h"
 
 #include <algorithm>
 #include <functional>
@@ -46,30 +47,17 @@ public:
 
     std::optional<std::string> dockName() const override { return foundDock; }
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override {
-        auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
-        subscribers.push_back(slot);
-        return std::make_unique<platform::SlotSubscription>(slot);
+        return subscribers.add(std::move(onChange));
     }
     // Tells every live subscriber, as a dock's change would.
-    void notify() {
-        std::erase_if(subscribers, [](const auto& s) { return s.expired(); });
-        const auto snapshot = subscribers;
-        for (const auto& weak : snapshot) {
-            if (const auto slot = weak.lock()) {
-                (*slot)();
-            }
-        }
-    }
-    std::size_t subscriberCount() const {
-        return static_cast<std::size_t>(std::count_if(subscribers.begin(), subscribers.end(),
-                                                      [](const auto& s) { return !s.expired(); }));
-    }
+    void notify() { subscribers.notify(); }
+    std::size_t subscriberCount() const { return subscribers.count(); }
 
     std::map<std::string, platform::PreferenceValue> anyHost;
     std::map<std::string, platform::PreferenceValue> currentHost;
     std::map<std::string, platform::PreferenceValue> appValues;
     std::optional<std::string> foundDock = std::string("Dock");
-    std::vector<std::weak_ptr<std::function<void()>>> subscribers;
+    platform::Subscribers subscribers;
     int synchronizations = 0;
 };
 

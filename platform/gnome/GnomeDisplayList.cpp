@@ -148,10 +148,7 @@ QDBusMessage GnomeDisplayList::currentStateCall() const {
 
 std::unique_ptr<platform::Subscription>
 GnomeDisplayList::subscribe(std::function<void()> onChange) {
-    auto slot = std::make_shared<Slot>(Slot{std::move(onChange)});
-    std::erase_if(slots_, [](const std::weak_ptr<Slot>& s) { return s.expired(); });
-    slots_.push_back(slot);
-    return std::make_unique<platform::SlotSubscription>(std::move(slot));
+    return subscribers_.add(std::move(onChange));
 }
 
 void GnomeDisplayList::handleMonitorsChanged() {
@@ -184,13 +181,7 @@ void GnomeDisplayList::setWorkAreas(std::vector<x11::PixelRect> areas) {
 }
 
 void GnomeDisplayList::announce() {
-    // A subscriber may subscribe or unsubscribe others while being told.
-    const std::vector<std::weak_ptr<Slot>> slots = slots_;
-    for (const auto& weak : slots) {
-        if (const auto slot = weak.lock(); slot && slot->onChange) {
-            slot->onChange();
-        }
-    }
+    subscribers_.notify();
 }
 
 } // namespace quillmere::gnome

@@ -43,9 +43,6 @@ private Q_SLOTS:
     void handleMonitorsChanged();
 
 private:
-    struct Slot {
-        std::function<void()> onChange;
-    };
     QDBusMessage currentStateCall() const;
     void accept(const QDBusMessage& reply);
 
@@ -55,7 +52,7 @@ private:
     std::vector<x11::PixelRect> workAreas_;
     bool answered_ = false;
     unsigned pending_ = 0;
-    std::vector<std::weak_ptr<Slot>> slots_;
+    platform::Subscribers subscribers_;
 };
 
 } // namespace quillmere::gnome

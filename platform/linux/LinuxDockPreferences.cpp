@@ -122,15 +122,7 @@ struct LinuxDockPreferences::Impl {
             this, nullptr));
     }
 
-    void notify() {
-        std::erase_if(subscribers, [](const auto& s) { return s.expired(); });
-        const auto snapshot = subscribers;
-        for (const auto& weak : snapshot) {
-            if (const auto slot = weak.lock()) {
-                (*slot)();
-            }
-        }
-    }
+    void notify() { subscribers.notify(); }
 
     Variant call(const char* name, const char* path, const char* interface, const char* method,
                  GVariant* parameters, const char* replyType) const {
@@ -247,7 +239,7 @@ struct LinuxDockPreferences::Impl {
     std::unique_ptr<PlankDockPreferences> plank;
     GDBusConnection* bus = nullptr;
     std::vector<guint> signalIds;
-    std::vector<std::weak_ptr<std::function<void()>>> subscribers;
+    platform::Subscribers subscribers;
 };
 
 LinuxDockPreferences::LinuxDockPreferences() : impl_(std::make_unique<Impl>()) {}
@@ -299,9 +291,7 @@ std::optional<std::string> LinuxDockPreferences::dockName() const {
 std::unique_ptr<platform::Subscription>
 LinuxDockPreferences::subscribe(std::function<void()> onChange) {
     impl_->start();
-    auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
-    impl_->subscribers.push_back(slot);
-    return std::make_unique<platform::SlotSubscription>(slot);
+    return impl_->subscribers.add(std::move(onChange));
 }
 
 } // namespace quillmere::desktop

@@ -207,10 +207,7 @@ Arrangement X11DisplayList::read() const {
 }
 
 std::unique_ptr<platform::Subscription> X11DisplayList::subscribe(std::function<void()> onChange) {
-    auto slot = std::make_shared<Slot>(Slot{std::move(onChange)});
-    std::erase_if(slots_, [](const std::weak_ptr<Slot>& s) { return s.expired(); });
-    slots_.push_back(slot);
-    return std::make_unique<platform::SlotSubscription>(std::move(slot));
+    return subscribers_.add(std::move(onChange));
 }
 
 void X11DisplayList::handleConfigurationChange() {
@@ -219,13 +216,7 @@ void X11DisplayList::handleConfigurationChange() {
         return;
     }
     lastAnnounced_ = std::move(now);
-    // A subscriber may subscribe or unsubscribe others while being told.
-    const std::vector<std::weak_ptr<Slot>> slots = slots_;
-    for (const auto& weak : slots) {
-        if (const auto slot = weak.lock(); slot && slot->onChange) {
-            slot->onChange();
-        }
-    }
+    subscribers_.notify();
 }
 
 } // namespace quillmere::x11

@@ -34,13 +34,9 @@ public:
     void handleConfigurationChange();
 
 private:
-    struct Slot {
-        std::function<void()> onChange;
-    };
-
     X11Connection& connection_;
     std::vector<platform::ScreenDescription> lastAnnounced_;
-    std::vector<std::weak_ptr<Slot>> slots_;
+    platform::Subscribers subscribers_;
 };
 
 // eDP, LVDS and DSI connectors are laptop and tablet panels.

@@ -628,19 +628,12 @@ std::size_t Simulation::mainRunLoopSourceCount() {
 }
 
 std::unique_ptr<platform::Subscription> SimScreenSource::subscribe(std::function<void()> onChange) {
-    auto slot = std::make_shared<std::function<void()>>(std::move(onChange));
-    subscribers_.push_back(slot);
-    return std::make_unique<platform::SlotSubscription>(slot);
+    return subscribers_.add(std::move(onChange));
 }
 
 void SimScreenSource::setScreens(std::vector<macos::NativeScreen> screens) {
     screens_ = std::move(screens);
-    std::erase_if(subscribers_, [](const auto& slot) { return slot.expired(); });
-    for (const auto& weak : std::vector(subscribers_)) {
-        if (const auto slot = weak.lock()) {
-            (*slot)();
-        }
-    }
+    subscribers_.notify();
 }
 
 std::optional<std::string> SimAppService::registerService() {

@@ -4,6 +4,7 @@
 // HIServices calls, and the test doubles of the two AppKit halves. Tests set
 // the system up here, drive it, and look at what the backend did to it.
 
+#include "platform/Subscription.h"
 #include "platform/macos/MainAppService.h"
 #include "platform/macos/ScreenSource.h"
 
@@ -96,7 +97,7 @@ public:
 
 private:
     std::vector<macos::NativeScreen> screens_;
-    std::vector<std::weak_ptr<std::function<void()>>> subscribers_;
+    platform::Subscribers subscribers_;
 };
 
 // The main application's login-item registration with its four statuses.
