@@ -14,6 +14,16 @@ QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
+// A reply's first argument, read as T; nothing for an error or an empty reply.
+template <typename T> std::optional<T> firstArgument(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return std::nullopt;
+    }
+    T value;
+    reply.arguments()[0].value<QDBusArgument>() >> value;
+    return value;
+}
+
 } // namespace
 
 ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
@@ -79,48 +89,35 @@ void ShellConnection::acceptVersion(const QDBusMessage& reply) {
     }
 }
 
-void ShellConnection::askVersion() {
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall("GetVersion")), this);
+void ShellConnection::whenAnswered(const QDBusMessage& call,
+                                   std::function<void(const QDBusMessage& reply)> onAnswer) {
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* finished) {
-                acceptVersion(finished->reply());
+            [onAnswer = std::move(onAnswer)](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
+                onAnswer(finished->reply());
             });
+}
+
+void ShellConnection::askVersion() {
+    whenAnswered(methodCall("GetVersion"),
+                 [this](const QDBusMessage& reply) { acceptVersion(reply); });
 }
 
 void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
                                   BarriersSet done) {
     QDBusMessage call = methodCall("SetBarriers");
     call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusMessage reply = finished->reply();
-                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-                    done(std::nullopt);
-                    return;
-                }
-                QList<unsigned> ids;
-                reply.arguments()[0].value<QDBusArgument>() >> ids;
-                done(std::vector<unsigned>(ids.begin(), ids.end()));
-            });
+    whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
+        const auto ids = firstArgument<QList<unsigned>>(reply);
+        done(ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt);
+    });
 }
 
 void ShellConnection::getWorkAreas(WorkAreasRead done) {
-    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(methodCall("GetWorkAreas")), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusMessage reply = finished->reply();
-                if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-                    done(std::nullopt);
-                    return;
-                }
-                QList<ShellArea> areas;
-                reply.arguments()[0].value<QDBusArgument>() >> areas;
-                done(areas);
-            });
+    whenAnswered(methodCall("GetWorkAreas"), [done = std::move(done)](const QDBusMessage& reply) {
+        done(firstArgument<QList<ShellArea>>(reply));
+    });
 }
 
 void ShellConnection::release(unsigned barrier, unsigned eventId) {

@@ -76,6 +76,9 @@ private Q_SLOTS:
 
 private:
     QDBusMessage methodCall(const char* method) const;
+    // Sends the call; the answer, or the error in its place, comes later.
+    void whenAnswered(const QDBusMessage& call,
+                      std::function<void(const QDBusMessage& reply)> onAnswer);
     void acceptVersion(const QDBusMessage& reply);
     void askVersion();
 
