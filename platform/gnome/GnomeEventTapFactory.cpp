@@ -77,22 +77,15 @@ private:
     std::shared_ptr<GnomeEventTapFactory::TapState> state_;
 };
 
-GnomeEventTapFactory::GnomeEventTapFactory(ShellConnection& connection,
-                                           const GnomeDisplayList& displays)
-    : connection_(connection), displays_(displays) {
-    connection_.onHit = [this](const ShellHit& hit) { handleHit(hit); };
-    connection_.onLeft = [this](unsigned barrier, unsigned) { handleLeft(barrier); };
-    connection_.onPointerInside = [this](const ShellPointerReport& r) { handlePointerInside(r); };
-}
+GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
+                                           const ShellArrangement& arrangement,
+                                           platform::MainQueue& queue)
+    : service_(service), arrangement_(arrangement), queue_(queue) {}
 
-GnomeEventTapFactory::~GnomeEventTapFactory() {
-    connection_.onHit = nullptr;
-    connection_.onLeft = nullptr;
-    connection_.onPointerInside = nullptr;
-}
+GnomeEventTapFactory::~GnomeEventTapFactory() = default;
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::PointerFilter filter) {
-    if (!connection_.answers()) {
+    if (!service_.answers()) {
         return nullptr;
     }
     auto state = std::make_shared<TapState>();
@@ -112,52 +105,85 @@ GnomeEventTapFactory::activeTaps() const {
     return active;
 }
 
+// Where no line stands, the origin moves nothing.
+bool GnomeEventTapFactory::Layout::operator==(const Layout& other) const {
+    return lines == other.lines && watches == other.watches &&
+           (lines.isEmpty() || origin == other.origin);
+}
+
 void GnomeEventTapFactory::layOutAgain() {
-    const ShellArrangement& arrangement = displays_.arrangement();
-    origin_ = arrangement.origin;
+    if (layoutDue_) {
+        return;
+    }
+    layoutDue_ = true;
+    queue_.submit([this, alive = std::weak_ptr<bool>(lifetime_)] {
+        if (alive.lock()) {
+            sendLayout();
+        }
+    });
+}
+
+void GnomeEventTapFactory::sendAgain() {
+    if (held_ != Layout{}) {
+        held_.reset();
+    }
+    layOutAgain();
+}
+
+void GnomeEventTapFactory::sendLayout() {
+    layoutDue_ = false;
+    Layout layout;
+    layout.origin = arrangement_.origin;
     std::vector<Standing> laidOut;
-    QList<ShellLine> lines;
-    QList<ShellArea> watches;
     std::vector<ShellBarrier> barriers;
     for (const auto& tap : activeTaps()) {
         const std::vector<x11::BarrierLine> tapLines =
-            x11::layOutBarriers(tap->zones, arrangement.globalFrames);
+            x11::layOutBarriers(tap->zones, arrangement_.globalFrames);
         for (const auto& line : tapLines) {
             laidOut.push_back({tap, line});
         }
-        const std::vector<ShellBarrier> shell = shellBarriers(tapLines, origin_);
+        const std::vector<ShellBarrier> shell = shellBarriers(tapLines, layout.origin);
         barriers.insert(barriers.end(), shell.begin(), shell.end());
         for (const TriggerZone& zone : tap->zones) {
             const int x0 = pixel(zone.rect.minX());
             const int y0 = pixel(zone.rect.minY());
-            watches.push_back({x0 + origin_.x, y0 + origin_.y, pixel(zone.rect.maxX()) - x0,
-                               pixel(zone.rect.maxY()) - y0});
+            layout.watches.push_back({x0 + layout.origin.x, y0 + layout.origin.y,
+                                      pixel(zone.rect.maxX()) - x0, pixel(zone.rect.maxY()) - y0});
         }
     }
     for (const ShellBarrier& b : barriers) {
-        lines.push_back({b.x1, b.y1, b.x2, b.y2, b.directions});
+        layout.lines.push_back({b.x1, b.y1, b.x2, b.y2, b.directions});
     }
     sent_ = std::move(barriers);
+    origin_ = layout.origin;
+    // The same lines may now belong to another tap (a restarted guard).
+    laidOut_ = std::move(laidOut);
+    if (held_ == layout) {
+        return;
+    }
     standing_.clear();
     sequences_.clear();
     accepted_ = false;
     const unsigned generation = ++generation_;
-    if (!connection_.answers()) {
+    if (!service_.answers()) {
+        held_.reset();
         return;
     }
-    connection_.setBarriers(
-        lines, watches,
-        [this, generation, laidOut = std::move(laidOut),
+    held_ = layout;
+    service_.setBarriers(
+        layout.lines, layout.watches,
+        [this, generation,
          alive = std::weak_ptr<bool>(lifetime_)](std::optional<std::vector<unsigned>> ids) {
             if (!alive.lock() || generation != generation_) {
                 return; // a later layout replaced this one
             }
-            accepted_ = ids && ids->size() == laidOut.size();
+            accepted_ = ids && ids->size() == laidOut_.size();
             if (!accepted_) {
+                held_.reset();
                 return;
             }
             for (std::size_t i = 0; i < ids->size(); ++i) {
-                standing_[(*ids)[i]] = laidOut[i];
+                standing_[(*ids)[i]] = i;
             }
         });
 }
@@ -167,8 +193,8 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
     if (found == standing_.end()) {
         return; // from a layout that has been replaced
     }
-    const auto tap = found->second.tap.lock();
-    const x11::BarrierLine line = found->second.line;
+    const auto tap = laidOut_[found->second].tap.lock();
+    const x11::BarrierLine line = laidOut_[found->second].line;
     if (!tap || !tap->alive || !tap->enabled) {
         return;
     }
@@ -177,7 +203,7 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         Sequence& sequence = known->second;
         sequence.eventId = hit.eventId;
         if (sequence.passed) {
-            connection_.release(hit.barrier, hit.eventId);
+            service_.release(hit.barrier, hit.eventId);
             return;
         }
         if (sequence.modifiers == hit.modifiers) {
@@ -195,12 +221,9 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         x11::pixelBeyond(line, pixel(hit.x) - origin_.x, pixel(hit.y) - origin_.y);
     const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(hit.modifiers),
                                        Point{double(beyond.x), double(beyond.y)}};
-    // The filter may lay the barriers out again before it returns.
-    const bool blocked = tap->filter(event).has_value();
-    const auto still = sequences_.find(hit.barrier);
-    if (!blocked && still != sequences_.end()) {
-        still->second.passed = true;
-        connection_.release(hit.barrier, hit.eventId);
+    if (!tap->filter(event)) {
+        sequences_[hit.barrier].passed = true;
+        service_.release(hit.barrier, hit.eventId);
     }
 }
 
@@ -214,7 +237,7 @@ void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report)
         const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(report.modifiers),
                                            global};
         if (const auto nudged = tap->filter(event)) {
-            connection_.movePointer(nudged->x + origin_.x, nudged->y + origin_.y);
+            service_.movePointer(nudged->x + origin_.x, nudged->y + origin_.y);
             return;
         }
     }

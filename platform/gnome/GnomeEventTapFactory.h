@@ -1,13 +1,15 @@
 #pragma once
 
-#include "GnomeDisplayList.h"
 #include "ShellBarrierLayout.h"
-#include "ShellConnection.h"
+#include "ShellBarrierService.h"
+#include "ShellMonitorLayout.h"
 #include "platform/EventTap.h"
+#include "platform/MainQueue.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillmere::gnome {
@@ -21,7 +23,10 @@ std::uint64_t eventFlagsOf(unsigned clutterModifiers);
 // Taps whose barriers Quillmere's extension holds in the shell:
 //  - the lines around every zone (laid out as on X11, then in the
 //    compositor's form) and the zones themselves go to the extension in one
-//    call without waiting; a new layout replaces the last one;
+//    call without waiting. Changes made before the main queue runs next make
+//    one layout, which replaces the last one whole and is not sent again
+//    while the extension holds it: a restarted guard neither clears the
+//    lines first nor sends them twice;
 //  - each hit sequence on a barrier (from its first hit to the pointer
 //    leaving it) asks the filter once, and again only when the modifiers
 //    change; a pass releases the hit and every later hit of the sequence,
@@ -32,18 +37,29 @@ std::uint64_t eventFlagsOf(unsigned clutterModifiers);
 // Nothing reaches the process while the pointer moves away from the zones.
 class GnomeEventTapFactory final : public platform::EventTapFactory {
 public:
-    GnomeEventTapFactory(ShellConnection& connection, const GnomeDisplayList& displays);
+    // The arrangement is read at each layout; it must outlive the factory.
+    GnomeEventTapFactory(ShellBarrierService& service, const ShellArrangement& arrangement,
+                         platform::MainQueue& queue);
     ~GnomeEventTapFactory() override;
 
     // Nothing unless the extension answers.
     std::unique_ptr<platform::EventTap> create(platform::PointerFilter filter) override;
 
-    // The barriers last sent, in the shell's coordinates (tests and measurements).
+    // The barriers last laid out, in the shell's coordinates (tests and measurements).
     const std::vector<ShellBarrier>& sentBarriers() const { return sent_; }
-    // Whether the extension took the last layout sent.
-    bool layoutAccepted() const { return accepted_; }
-    // Lays out again from the current displays; also after the extension changed.
+    // Whether the extension took the last layout and no newer one is due.
+    bool layoutAccepted() const { return accepted_ && !layoutDue_; }
+    // Lays out again from the current displays when the main queue runs next.
     void layOutAgain();
+    // The extension may not hold the last lines any more (a new one, or one
+    // that dropped lines off a new arrangement's edges): the next layout goes
+    // out even if it is the same.
+    void sendAgain();
+
+    // What the extension reports.
+    void handleHit(const ShellHit& hit);
+    void handleLeft(unsigned barrier);
+    void handlePointerInside(const ShellPointerReport& report);
 
     struct TapState;
 
@@ -58,19 +74,29 @@ private:
         std::weak_ptr<TapState> tap;
         x11::BarrierLine line; // global display space, as laid out
     };
+    // One call's worth, in the shell's coordinates.
+    struct Layout {
+        QList<ShellLine> lines;
+        QList<ShellArea> watches;
+        x11::PixelPoint origin;
+        bool operator==(const Layout& other) const;
+    };
 
     std::vector<std::shared_ptr<TapState>> activeTaps() const;
-    void handleHit(const ShellHit& hit);
-    void handleLeft(unsigned barrier);
-    void handlePointerInside(const ShellPointerReport& report);
+    void sendLayout();
 
-    ShellConnection& connection_;
-    const GnomeDisplayList& displays_;
+    ShellBarrierService& service_;
+    const ShellArrangement& arrangement_;
+    platform::MainQueue& queue_;
     std::vector<std::weak_ptr<TapState>> taps_;
     std::vector<ShellBarrier> sent_;
     bool accepted_ = false;
+    bool layoutDue_ = false;
+    // What the extension holds of this process's; nothing when not known.
+    std::optional<Layout> held_ = Layout{};
     unsigned generation_ = 0;
-    std::map<unsigned, Standing> standing_; // by the extension's barrier id
+    std::vector<Standing> laidOut_;          // in the order of the lines
+    std::map<unsigned, std::size_t> standing_; // the extension's barrier id -> laidOut_ index
     std::map<unsigned, Sequence> sequences_;
     x11::PixelPoint origin_;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);

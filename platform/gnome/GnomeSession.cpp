@@ -22,11 +22,12 @@ private:
 
 class GnomeSession::Impl {
 public:
-    explicit Impl(QDBusConnection bus)
-        : connection(bus), displays(bus), taps(connection, displays), trust(connection) {
+    Impl(platform::MainQueue& queue, QDBusConnection bus)
+        : connection(bus), displays(bus), taps(connection, displays.arrangement(), queue),
+          trust(connection) {
         connection.onAvailabilityChanged = [this] {
             if (connection.answers()) {
-                taps.layOutAgain();
+                taps.sendAgain();
             }
             readWorkAreas();
             displays.announce();
@@ -34,14 +35,22 @@ public:
         // The extension drops lines that a new arrangement leaves off the
         // edges; the work areas may have changed as well.
         connection.onMonitorsChanged = [this] {
-            taps.layOutAgain();
+            taps.sendAgain();
             readWorkAreas();
+        };
+        connection.onHit = [this](const ShellHit& hit) { taps.handleHit(hit); };
+        connection.onLeft = [this](unsigned barrier, unsigned) { taps.handleLeft(barrier); };
+        connection.onPointerInside = [this](const ShellPointerReport& report) {
+            taps.handlePointerInside(report);
         };
         readWorkAreas();
     }
     ~Impl() {
         connection.onAvailabilityChanged = nullptr;
         connection.onMonitorsChanged = nullptr;
+        connection.onHit = nullptr;
+        connection.onLeft = nullptr;
+        connection.onPointerInside = nullptr;
     }
 
     void readWorkAreas() {
@@ -66,11 +75,11 @@ public:
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
-std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus) {
+std::unique_ptr<GnomeSession> GnomeSession::open(platform::MainQueue& queue, QDBusConnection bus) {
     if (!bus.isConnected()) {
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(bus);
+    auto impl = std::make_unique<Impl>(queue, bus);
     if (!impl->displays.answered()) {
         return nullptr;
     }

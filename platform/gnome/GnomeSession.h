@@ -5,7 +5,7 @@
 // displays come from Mutter's DisplayConfig. Everything runs on the Qt event
 // loop of the thread that opened the session:
 //
-//   auto session = quillmere::gnome::GnomeSession::open();  // null: no Mutter
+//   auto session = quillmere::gnome::GnomeSession::open(queue);  // null: no Mutter
 //   quillmere::platform::Platform platform{queue, session->taps(), session->displays(),
 //       session->dock(), session->trust(), opener, settings, languages, loginItem};
 //
@@ -20,6 +20,7 @@
 #include "platform/DisplayList.h"
 #include "platform/DockPreferences.h"
 #include "platform/EventTap.h"
+#include "platform/MainQueue.h"
 
 #include <QDBusConnection>
 #include <memory>
@@ -33,7 +34,8 @@ class GnomeEventTapFactory;
 class GnomeSession {
 public:
     // Nothing when Mutter's display configuration does not answer.
-    static std::unique_ptr<GnomeSession> open(QDBusConnection bus = QDBusConnection::sessionBus());
+    static std::unique_ptr<GnomeSession> open(platform::MainQueue& queue,
+                                              QDBusConnection bus = QDBusConnection::sessionBus());
     ~GnomeSession();
     GnomeSession(const GnomeSession&) = delete;
     GnomeSession& operator=(const GnomeSession&) = delete;

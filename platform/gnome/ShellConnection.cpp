@@ -47,28 +47,23 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
     }
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                if (newOwner.isEmpty()) {
-                    const bool changed = version_.has_value();
-                    version_.reset();
-                    if (changed && onAvailabilityChanged) {
-                        onAvailabilityChanged();
-                    }
-                } else {
-                    askVersion();
-                }
+                handleOwnerChanged(newOwner);
             });
-    QDBusMessage call = methodCall("GetVersion");
-    acceptVersion(bus_.call(call, QDBus::Block, versionTimeoutMs));
+    acceptVersion(bus_.call(methodCall("GetVersion"), QDBus::Block, versionTimeoutMs));
     // A shell still busy starting may answer late: the answer counts when it comes.
     if (!version_) {
-        askVersion();
+        askVersion(text(shellService));
     }
 }
 
 ShellConnection::~ShellConnection() = default;
 
 QDBusMessage ShellConnection::methodCall(const char* method) const {
-    QDBusMessage call = QDBusMessage::createMethodCall(text(shellService), text(shellPath),
+    return methodCall(owner_.isEmpty() ? text(shellService) : owner_, method);
+}
+
+QDBusMessage ShellConnection::methodCall(const QString& destination, const char* method) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(destination, text(shellPath),
                                                        text(shellInterface), text(method));
     // The extension is never started on demand: only the shell can load it.
     call.setAutoStartService(false);
@@ -77,15 +72,28 @@ QDBusMessage ShellConnection::methodCall(const char* method) const {
 
 void ShellConnection::acceptVersion(const QDBusMessage& reply) {
     const QVariantList arguments = reply.arguments();
-    std::optional<QString> version;
-    if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 2 &&
-        arguments[0].toUInt() == shellProtocolVersion) {
-        version = arguments[1].toString();
+    if (reply.type() != QDBusMessage::ReplyMessage || arguments.size() != 2 ||
+        arguments[0].toUInt() != shellProtocolVersion) {
+        return;
     }
-    const bool changed = version.has_value() != version_.has_value();
-    version_ = std::move(version);
-    if (changed && onAvailabilityChanged) {
+    version_ = arguments[1].toString();
+    owner_ = reply.service();
+    if (onAvailabilityChanged) {
         onAvailabilityChanged();
+    }
+}
+
+void ShellConnection::handleOwnerChanged(const QString& newOwner) {
+    ++ownerEpoch_;
+    owner_.clear();
+    if (version_) {
+        version_.reset();
+        if (onAvailabilityChanged) {
+            onAvailabilityChanged();
+        }
+    }
+    if (!newOwner.isEmpty()) {
+        askVersion(newOwner);
     }
 }
 
@@ -99,9 +107,14 @@ void ShellConnection::whenAnswered(const QDBusMessage& call,
             });
 }
 
-void ShellConnection::askVersion() {
-    whenAnswered(methodCall("GetVersion"),
-                 [this](const QDBusMessage& reply) { acceptVersion(reply); });
+void ShellConnection::askVersion(const QString& destination) {
+    whenAnswered(methodCall(destination, "GetVersion"),
+                 [this, epoch = ownerEpoch_](const QDBusMessage& reply) {
+                     // Not from an owner that has given the name up since.
+                     if (epoch == ownerEpoch_ && !version_) {
+                         acceptVersion(reply);
+                     }
+                 });
 }
 
 void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,

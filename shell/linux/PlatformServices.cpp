@@ -57,7 +57,7 @@ struct Backends {
 Backends openBackends(gnome::SessionKind kind, platform::MainQueue& queue) {
     Backends backends;
     if (kind == gnome::SessionKind::gnomeWayland) {
-        backends.gnome = gnome::GnomeSession::open();
+        backends.gnome = gnome::GnomeSession::open(queue);
         if (!backends.gnome) {
             std::fputs("Quillmere: GNOME's display configuration does not answer on the session "
                        "bus, so no display can be guarded\n",

@@ -237,7 +237,7 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
         char name[] = "quillmere-diag";
         char* argv[] = {name, nullptr};
         const QCoreApplication application(argc, argv);
-        const auto session = gnome::GnomeSession::open();
+        const auto session = gnome::GnomeSession::open(queue);
         if (!session) {
             err << "quillmere-diag: GNOME's display configuration does not answer\n";
             return exitNoDisplay;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ShellProtocol.h"
+
+#include <QList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillmere::gnome {
+
+struct ShellHit {
+    unsigned barrier = 0;
+    unsigned eventId = 0;
+    double x = 0;
+    double y = 0;
+    double dx = 0;
+    double dy = 0;
+    unsigned modifiers = 0; // Clutter's modifier mask
+};
+
+struct ShellPointerReport {
+    double x = 0;
+    double y = 0;
+    unsigned modifiers = 0;
+};
+
+// What the taps ask of Quillmere's extension: ShellConnection in a session,
+// a fake in the tests. Nothing waits: answers come from the event loop.
+class ShellBarrierService {
+public:
+    virtual ~ShellBarrierService() = default;
+
+    // The extension answered with the protocol this build speaks.
+    virtual bool answers() const = 0;
+    // The barriers' ids in the order of lines, or nothing when refused.
+    using BarriersSet = std::function<void(std::optional<std::vector<unsigned>>)>;
+    virtual void setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
+                             BarriersSet done) = 0;
+    virtual void release(unsigned barrier, unsigned eventId) = 0;
+    virtual void movePointer(double x, double y) = 0;
+};
+
+} // namespace quillmere::gnome
