@@ -170,22 +170,21 @@ void GnomeEventTapFactory::sendLayout() {
         return;
     }
     held_ = layout;
-    service_.setBarriers(
-        layout.lines, layout.watches,
-        [this, generation,
-         alive = std::weak_ptr<bool>(lifetime_)](std::optional<std::vector<unsigned>> ids) {
-            if (!alive.lock() || generation != generation_) {
-                return; // a later layout replaced this one
-            }
-            accepted_ = ids && ids->size() == laidOut_.size();
-            if (!accepted_) {
-                held_.reset();
-                return;
-            }
-            for (std::size_t i = 0; i < ids->size(); ++i) {
-                standing_[(*ids)[i]] = i;
-            }
-        });
+    service_.setBarriers(layout.lines, layout.watches,
+                         [this, generation, alive = std::weak_ptr<bool>(lifetime_)](
+                             std::optional<std::vector<unsigned>> ids) {
+                             if (!alive.lock() || generation != generation_) {
+                                 return; // a later layout replaced this one
+                             }
+                             accepted_ = ids && ids->size() == laidOut_.size();
+                             if (!accepted_) {
+                                 held_.reset();
+                                 return;
+                             }
+                             for (std::size_t i = 0; i < ids->size(); ++i) {
+                                 standing_[(*ids)[i]] = i;
+                             }
+                         });
 }
 
 void GnomeEventTapFactory::handleHit(const ShellHit& hit) {

@@ -95,7 +95,7 @@ private:
     // What the extension holds of this process's; nothing when not known.
     std::optional<Layout> held_ = Layout{};
     unsigned generation_ = 0;
-    std::vector<Standing> laidOut_;          // in the order of the lines
+    std::vector<Standing> laidOut_;            // in the order of the lines
     std::map<unsigned, std::size_t> standing_; // the extension's barrier id -> laidOut_ index
     std::map<unsigned, Sequence> sequences_;
     x11::PixelPoint origin_;

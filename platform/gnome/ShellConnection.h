@@ -75,7 +75,7 @@ private:
     QDBusConnection bus_;
     QDBusServiceWatcher* watcher_;
     std::optional<QString> version_;
-    QString owner_;          // the unique name that answered; empty before
+    QString owner_;           // the unique name that answered; empty before
     unsigned ownerEpoch_ = 0; // counts the name's owners, so a late answer is known
 };
 
