@@ -19,6 +19,20 @@ int pixel(double value) {
     return static_cast<int>(std::lround(value));
 }
 
+// One pixel in the direction a line lets through.
+x11::PixelPoint outOfTheZone(const x11::BarrierLine& line) {
+    switch (line.passes) {
+    case x11::barrierPositiveX:
+        return {1, 0};
+    case x11::barrierNegativeX:
+        return {-1, 0};
+    case x11::barrierPositiveY:
+        return {0, 1};
+    default:
+        return {0, -1};
+    }
+}
+
 } // namespace
 
 std::uint64_t eventFlagsOf(unsigned clutterModifiers) {
@@ -85,7 +99,7 @@ GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
 GnomeEventTapFactory::~GnomeEventTapFactory() = default;
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::PointerFilter filter) {
-    if (!service_.answers()) {
+    if (!service_.answers() || heldByAnother_) {
         return nullptr;
     }
     auto state = std::make_shared<TapState>();
@@ -121,6 +135,11 @@ void GnomeEventTapFactory::layOutAgain() {
             sendLayout();
         }
     });
+}
+
+void GnomeEventTapFactory::startOver() {
+    heldByAnother_ = false;
+    sendAgain();
 }
 
 void GnomeEventTapFactory::sendAgain() {
@@ -170,37 +189,54 @@ void GnomeEventTapFactory::sendLayout() {
         return;
     }
     held_ = layout;
-    service_.setBarriers(layout.lines, layout.watches,
-                         [this, generation, alive = std::weak_ptr<bool>(lifetime_)](
-                             std::optional<std::vector<unsigned>> ids) {
-                             if (!alive.lock() || generation != generation_) {
-                                 return; // a later layout replaced this one
-                             }
-                             accepted_ = ids && ids->size() == laidOut_.size();
-                             if (!accepted_) {
-                                 held_.reset();
-                                 return;
-                             }
-                             for (std::size_t i = 0; i < ids->size(); ++i) {
-                                 standing_[(*ids)[i]] = i;
-                             }
-                         });
+    service_.setBarriers(
+        layout.lines, layout.watches,
+        [this, generation, alive = std::weak_ptr<bool>(lifetime_)](const BarriersAnswer& answer) {
+            // Unless a later layout replaced this one.
+            if (alive.lock() && generation == generation_) {
+                accept(answer);
+            }
+        });
+}
+
+void GnomeEventTapFactory::accept(const BarriersAnswer& answer) {
+    accepted_ = answer.ids && answer.ids->size() == laidOut_.size();
+    if (accepted_) {
+        for (std::size_t i = 0; i < answer.ids->size(); ++i) {
+            standing_[(*answer.ids)[i]] = i;
+        }
+    } else if (answer.heldByAnother) {
+        held_ = Layout{};
+    } else {
+        held_.reset(); // refused, with whatever it held before
+    }
+    setHeldByAnother(answer.heldByAnother);
+}
+
+void GnomeEventTapFactory::setHeldByAnother(bool held) {
+    if (held != heldByAnother_) {
+        heldByAnother_ = held;
+        if (onHeldByAnotherChanged) {
+            onHeldByAnotherChanged();
+        }
+    }
+}
+
+void GnomeEventTapFactory::handleVacated() {
+    setHeldByAnother(false);
 }
 
 void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
-    const auto found = standing_.find(hit.barrier);
-    if (found == standing_.end()) {
-        return; // from a layout that has been replaced
-    }
-    const auto tap = laidOut_[found->second].tap.lock();
-    const x11::BarrierLine line = laidOut_[found->second].line;
-    if (!tap || !tap->alive || !tap->enabled) {
+    const Standing* standing = standingFor(hit.barrier);
+    if (!standing) {
         return;
     }
     const auto known = sequences_.find(hit.barrier);
     if (known != sequences_.end()) {
         Sequence& sequence = known->second;
         sequence.eventId = hit.eventId;
+        sequence.x = hit.x;
+        sequence.y = hit.y;
         if (sequence.passed) {
             service_.release(hit.barrier, hit.eventId);
             return;
@@ -210,24 +246,76 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         }
         sequence.modifiers = hit.modifiers;
     } else {
-        if (!x11::pushesInto(line, pixel(hit.dx), pixel(hit.dy))) {
+        if (!x11::pushesInto(standing->line, pixel(hit.dx), pixel(hit.dy))) {
             return; // a brush against the line, not a push in
         }
-        sequences_[hit.barrier] = {hit.eventId, hit.modifiers, false};
+        sequences_[hit.barrier] = {hit.eventId, hit.modifiers, hit.x, hit.y, false};
     }
-    // Where the push would have landed, in global display space.
-    const x11::PixelPoint beyond =
-        x11::pixelBeyond(line, pixel(hit.x) - origin_.x, pixel(hit.y) - origin_.y);
-    const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(hit.modifiers),
-                                       Point{double(beyond.x), double(beyond.y)}};
-    if (!tap->filter(event)) {
-        sequences_[hit.barrier].passed = true;
-        service_.release(hit.barrier, hit.eventId);
+    decide(hit.barrier);
+}
+
+void GnomeEventTapFactory::handleModifiersChanged(unsigned modifiers) {
+    std::vector<unsigned> changed;
+    for (auto& [barrier, sequence] : sequences_) {
+        if (!sequence.passed && sequence.modifiers != modifiers) {
+            sequence.modifiers = modifiers;
+            changed.push_back(barrier);
+        }
+    }
+    for (const unsigned barrier : changed) {
+        if (standingFor(barrier)) {
+            decide(barrier);
+        }
     }
 }
 
-void GnomeEventTapFactory::handleLeft(unsigned barrier) {
-    sequences_.erase(barrier);
+void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> modifiers) {
+    const auto found = sequences_.find(barrier);
+    if (found == sequences_.end()) {
+        return;
+    }
+    const Sequence ended = found->second;
+    sequences_.erase(found);
+    const Standing* standing = standingFor(barrier);
+    if (!modifiers || *modifiers == ended.modifiers || !standing) {
+        return;
+    }
+    // The unlock key let go of (or pressed) as the push ended: the filter
+    // hears of it at the point on the line's near side, outside every zone.
+    const x11::BarrierLine& line = standing->line;
+    const x11::PixelPoint beyond =
+        x11::pixelBeyond(line, pixel(ended.x) - origin_.x, pixel(ended.y) - origin_.y);
+    const x11::PixelPoint step = outOfTheZone(line);
+    standing->tap.lock()->filter({pointerMovedEventType, eventFlagsOf(*modifiers),
+                                  Point{double(beyond.x + step.x), double(beyond.y + step.y)}});
+}
+
+const GnomeEventTapFactory::Standing* GnomeEventTapFactory::standingFor(unsigned barrier) const {
+    const auto found = standing_.find(barrier);
+    if (found == standing_.end()) {
+        return nullptr; // from a layout that has been replaced
+    }
+    const Standing& standing = laidOut_[found->second];
+    const auto tap = standing.tap.lock();
+    return tap && tap->alive && tap->enabled ? &standing : nullptr;
+}
+
+void GnomeEventTapFactory::decide(unsigned barrier) {
+    const Sequence& sequence = sequences_.at(barrier);
+    const Standing& standing = *standingFor(barrier);
+    // Where the push would have landed, in global display space.
+    const x11::PixelPoint beyond = x11::pixelBeyond(standing.line, pixel(sequence.x) - origin_.x,
+                                                    pixel(sequence.y) - origin_.y);
+    const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(sequence.modifiers),
+                                       Point{double(beyond.x), double(beyond.y)}};
+    const unsigned eventId = sequence.eventId;
+    if (standing.tap.lock()->filter(event)) {
+        return;
+    }
+    if (const auto still = sequences_.find(barrier); still != sequences_.end()) {
+        still->second.passed = true;
+    }
+    service_.release(barrier, eventId);
 }
 
 void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report) {

@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,11 +56,22 @@ public:
     // that dropped lines off a new arrangement's edges): the next layout goes
     // out even if it is the same.
     void sendAgain();
+    // A new extension answers: it holds nothing, and nobody else's yet.
+    void startOver();
+
+    // Another program holds the extension's barriers: no tap can be made
+    // until it lets them go.
+    bool heldByAnother() const { return heldByAnother_; }
+    // After heldByAnother() changed.
+    std::function<void()> onHeldByAnotherChanged;
 
     // What the extension reports.
     void handleHit(const ShellHit& hit);
-    void handleLeft(unsigned barrier);
+    void handleLeft(unsigned barrier, std::optional<unsigned> modifiers);
+    void handleModifiersChanged(unsigned modifiers);
     void handlePointerInside(const ShellPointerReport& report);
+    // The barriers may be free again.
+    void handleVacated();
 
     struct TapState;
 
@@ -68,6 +80,8 @@ private:
     struct Sequence {
         unsigned eventId = 0;
         unsigned modifiers = 0;
+        double x = 0; // the last hit, in the shell's coordinates
+        double y = 0;
         bool passed = false;
     };
     struct Standing {
@@ -84,6 +98,12 @@ private:
 
     std::vector<std::shared_ptr<TapState>> activeTaps() const;
     void sendLayout();
+    void accept(const BarriersAnswer& answer);
+    void setHeldByAnother(bool held);
+    // The barrier's line while its tap filters, else nothing.
+    const Standing* standingFor(unsigned barrier) const;
+    // Asks the filter about the barrier's push; a pass releases it.
+    void decide(unsigned barrier);
 
     ShellBarrierService& service_;
     const ShellArrangement& arrangement_;
@@ -92,6 +112,7 @@ private:
     std::vector<ShellBarrier> sent_;
     bool accepted_ = false;
     bool layoutDue_ = false;
+    bool heldByAnother_ = false;
     // What the extension holds of this process's; nothing when not known.
     std::optional<Layout> held_ = Layout{};
     unsigned generation_ = 0;

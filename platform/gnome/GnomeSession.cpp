@@ -5,6 +5,8 @@
 #include "ShellConnection.h"
 #include "platform/linux/LinuxDockPreferences.h"
 
+#include <cstdio>
+
 namespace quillmere::gnome {
 namespace {
 
@@ -25,11 +27,24 @@ public:
     Impl(platform::MainQueue& queue, QDBusConnection bus)
         : connection(bus), displays(bus), taps(connection, displays.arrangement(), queue),
           trust(connection) {
-        connection.onAvailabilityChanged = [this] {
+        QObject::connect(&connection, &ShellConnection::availabilityChanged, &connection, [this] {
             if (connection.answers()) {
-                taps.sendAgain();
+                taps.startOver();
             }
             readWorkAreas();
+            displays.announce();
+        });
+        QObject::connect(&connection, &ShellConnection::vacated, &connection,
+                         [this] { taps.handleVacated(); });
+        // The guard reads the taps' refusal along with the displays: it cannot
+        // make a tap while another program holds the barriers.
+        taps.onHeldByAnotherChanged = [this] {
+            std::fputs(taps.heldByAnother()
+                           ? "Quillmere: another program holds the pointer barriers of Quillmere's "
+                             "GNOME Shell extension, so nothing is guarded until it lets them go\n"
+                           : "Quillmere: the pointer barriers of Quillmere's GNOME Shell extension "
+                             "are free again\n",
+                       stderr);
             displays.announce();
         };
         // The extension drops lines that a new arrangement leaves off the
@@ -39,17 +54,22 @@ public:
             readWorkAreas();
         };
         connection.onHit = [this](const ShellHit& hit) { taps.handleHit(hit); };
-        connection.onLeft = [this](unsigned barrier, unsigned) { taps.handleLeft(barrier); };
+        connection.onLeft = [this](unsigned barrier, std::optional<unsigned> modifiers) {
+            taps.handleLeft(barrier, modifiers);
+        };
+        connection.onModifiersChanged = [this](unsigned modifiers) {
+            taps.handleModifiersChanged(modifiers);
+        };
         connection.onPointerInside = [this](const ShellPointerReport& report) {
             taps.handlePointerInside(report);
         };
         readWorkAreas();
     }
     ~Impl() {
-        connection.onAvailabilityChanged = nullptr;
         connection.onMonitorsChanged = nullptr;
         connection.onHit = nullptr;
         connection.onLeft = nullptr;
+        connection.onModifiersChanged = nullptr;
         connection.onPointerInside = nullptr;
     }
 

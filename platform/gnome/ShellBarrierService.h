@@ -25,6 +25,12 @@ struct ShellPointerReport {
     unsigned modifiers = 0;
 };
 
+// The extension's answer to a layout.
+struct BarriersAnswer {
+    std::optional<std::vector<unsigned>> ids; // one per line, in order; nothing when refused
+    bool heldByAnother = false;               // refused: another program holds the barriers
+};
+
 // What the taps ask of Quillmere's extension: ShellConnection in a session,
 // a fake in the tests. Nothing waits: answers come from the event loop.
 class ShellBarrierService {
@@ -33,8 +39,7 @@ public:
 
     // The extension answered with the protocol this build speaks.
     virtual bool answers() const = 0;
-    // The barriers' ids in the order of lines, or nothing when refused.
-    using BarriersSet = std::function<void(std::optional<std::vector<unsigned>>)>;
+    using BarriersSet = std::function<void(const BarriersAnswer&)>;
     virtual void setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
                              BarriersSet done) = 0;
     virtual void release(unsigned barrier, unsigned eventId) = 0;

@@ -14,6 +14,11 @@ QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
+bool deniedForAnotherHolder(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
+}
+
 // A reply's first argument, read as T; nothing for an error or an empty reply.
 template <typename T> std::optional<T> firstArgument(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -37,6 +42,8 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
     } subscriptions[] = {
         {"Hit", SLOT(handleHit(QDBusMessage))},
         {"Left", SLOT(handleLeft(QDBusMessage))},
+        {"ModifiersChanged", SLOT(handleModifiersChanged(QDBusMessage))},
+        {"Vacated", SLOT(handleVacated())},
         {"PointerInside", SLOT(handlePointerInside(QDBusMessage))},
         {"MonitorsChanged", SLOT(handleMonitorsChanged())},
         {"StatusItemActivated", SLOT(handleStatusItemActivated(QDBusMessage))},
@@ -78,9 +85,7 @@ void ShellConnection::acceptVersion(const QDBusMessage& reply) {
     }
     version_ = arguments[1].toString();
     owner_ = reply.service();
-    if (onAvailabilityChanged) {
-        onAvailabilityChanged();
-    }
+    Q_EMIT availabilityChanged();
 }
 
 void ShellConnection::handleOwnerChanged(const QString& newOwner) {
@@ -88,9 +93,7 @@ void ShellConnection::handleOwnerChanged(const QString& newOwner) {
     owner_.clear();
     if (version_) {
         version_.reset();
-        if (onAvailabilityChanged) {
-            onAvailabilityChanged();
-        }
+        Q_EMIT availabilityChanged();
     }
     if (!newOwner.isEmpty()) {
         askVersion(newOwner);
@@ -123,7 +126,8 @@ void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<She
     call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
         const auto ids = firstArgument<QList<unsigned>>(reply);
-        done(ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt);
+        done({ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt,
+              deniedForAnotherHolder(reply)});
     });
 }
 
@@ -145,10 +149,12 @@ void ShellConnection::movePointer(double x, double y) {
     bus_.send(call);
 }
 
-void ShellConnection::showStatusItem(bool guarding) {
+void ShellConnection::showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done) {
     QDBusMessage call = methodCall("ShowStatusItem");
     call.setArguments({guarding});
-    bus_.send(call);
+    whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
+        done(deniedForAnotherHolder(reply));
+    });
 }
 
 void ShellConnection::hideStatusItem() {
@@ -172,9 +178,20 @@ void ShellConnection::handleHit(const QDBusMessage& message) {
 
 void ShellConnection::handleLeft(const QDBusMessage& message) {
     const QVariantList a = message.arguments();
-    if (a.size() == 2 && onLeft) {
-        onLeft(a[0].toUInt(), a[1].toUInt());
+    if ((a.size() == 2 || a.size() == 3) && onLeft) {
+        onLeft(a[0].toUInt(), a.size() == 3 ? std::optional(a[2].toUInt()) : std::nullopt);
     }
+}
+
+void ShellConnection::handleModifiersChanged(const QDBusMessage& message) {
+    const QVariantList a = message.arguments();
+    if (a.size() == 1 && onModifiersChanged) {
+        onModifiersChanged(a[0].toUInt());
+    }
+}
+
+void ShellConnection::handleVacated() {
+    Q_EMIT vacated();
 }
 
 void ShellConnection::handlePointerInside(const QDBusMessage& message) {

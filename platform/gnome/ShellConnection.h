@@ -41,22 +41,33 @@ public:
     // Each monitor's work area, or nothing when the extension does not answer.
     using WorkAreasRead = std::function<void(std::optional<QList<ShellArea>>)>;
     void getWorkAreas(WorkAreasRead done);
-    void showStatusItem(bool guarding);
+    // Answered with whether another program shows its item instead.
+    void showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done);
     void hideStatusItem();
 
     std::function<void(const ShellHit&)> onHit;
-    std::function<void(unsigned barrier, unsigned eventId)> onLeft;
+    // The push against a barrier ended; the modifiers then, where the extension says.
+    std::function<void(unsigned barrier, std::optional<unsigned> modifiers)> onLeft;
+    // While the pointer pushes against a barrier.
+    std::function<void(unsigned modifiers)> onModifiersChanged;
     std::function<void(const ShellPointerReport&)> onPointerInside;
     std::function<void()> onMonitorsChanged;
     // The top-bar button was clicked; its frame in the shell's coordinates.
     std::function<void(int x, int y, int width, int height)> onStatusItemActivated;
-    // After answers() changed, and after a new owner of the name answered:
+
+Q_SIGNALS:
+    // After answers() changed, and after each new owner of the name answered:
     // it holds nothing of this process's yet.
-    std::function<void()> onAvailabilityChanged;
+    void availabilityChanged();
+    // A program let the barriers or the status item go: what was refused for
+    // another holder may be asked for again.
+    void vacated();
 
 private Q_SLOTS:
     void handleHit(const QDBusMessage& message);
     void handleLeft(const QDBusMessage& message);
+    void handleModifiersChanged(const QDBusMessage& message);
+    void handleVacated();
     void handlePointerInside(const QDBusMessage& message);
     void handleMonitorsChanged();
     void handleStatusItemActivated(const QDBusMessage& message);

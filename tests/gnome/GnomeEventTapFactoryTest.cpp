@@ -32,14 +32,16 @@ public:
     }
     void movePointer(double, double) override {}
 
+    enum class Answer { ids, invalid, heldByAnother };
     // Answers the last call: ids 1, 2, ... for its lines, or a refusal.
-    void answerLast(bool accept = true) {
+    void answerLast(Answer answer = Answer::ids) {
         ASSERT_FALSE(calls.empty());
         std::vector<unsigned> ids;
         for (qsizetype i = 0; i < calls.back().lines.size(); ++i) {
             ids.push_back(unsigned(i) + 1);
         }
-        calls.back().done(accept ? std::optional(ids) : std::nullopt);
+        calls.back().done({answer == Answer::ids ? std::optional(ids) : std::nullopt,
+                           answer == Answer::heldByAnother});
     }
 
     // "lines" or "empty" for each call, in order.
@@ -69,7 +71,13 @@ ShellMonitor monitor(const char* connector, int x, bool primary) {
 // two 1920x1080 monitors side by side, the dock at the bottom.
 class GnomeLayoutTest : public ::testing::Test {
 public:
-    GnomeLayoutTest() { fakes.displays.set(arrangement.screens); }
+    GnomeLayoutTest() {
+        fakes.displays.set(arrangement.screens);
+        fakes.trust.grantKind = platform::TrustGrant::shellExtension;
+        // As the session does: the guard reads the refusal with the displays.
+        taps.onHeldByAnotherChanged = [this] { displaysChanged(); };
+        guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
+    }
 
     void pin() { guard->start(firstDisplayId(), QuillmereModifier::option, false); }
     void blockAll() { guard->start(firstDisplayId(), QuillmereModifier::option, true); }
@@ -106,7 +114,10 @@ public:
                                 fakes.trust,    fakes.opener, fakes.settings, fakes.languages,
                                 fakes.loginItem};
     std::shared_ptr<DockMouseGuard> guard = DockMouseGuard::create(platform);
+    std::vector<std::string> messages;
 };
+
+using Answer = FakeShellService::Answer;
 
 struct LayoutCase {
     const char* name;
@@ -184,8 +195,25 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GnomeLayoutTest& test) {
                        test.blockAll();
                        test.run();
-                       test.shell.answerLast(false);
+                       test.shell.answerLast(Answer::invalid);
                        test.displaysChanged();
+                   },
+                   {"lines", "lines"}},
+        LayoutCase{"nothingMoreWhileAnotherProgramHoldsTheBarriers",
+                   [](GnomeLayoutTest& test) {
+                       test.blockAll();
+                       test.run();
+                       test.shell.answerLast(Answer::heldByAnother);
+                       test.displaysChanged();
+                   },
+                   {"lines"}},
+        LayoutCase{"theLinesAgainOnceTheHolderLetsGo",
+                   [](GnomeLayoutTest& test) {
+                       test.blockAll();
+                       test.run();
+                       test.shell.answerLast(Answer::heldByAnother);
+                       test.run();
+                       test.taps.handleVacated();
                    },
                    {"lines", "lines"}},
         LayoutCase{"nothingGoesToAnExtensionThatDoesNotAnswer",
@@ -237,9 +265,60 @@ TEST_F(GnomeLayoutTest, APushIsDecidedOncePerSequence) {
     taps.handleHit({id, 4, x, double(line.y1), 0, 5, clutterAlt});
     EXPECT_EQ(shell.releases, (std::vector<std::pair<unsigned, unsigned>>{{id, 3}, {id, 4}}))
         << "passed from the change of modifiers on";
-    taps.handleLeft(id);
+    taps.handleLeft(id, clutterAlt);
     taps.handleHit({id, 5, x, double(line.y1), 0, 5, 0});
     EXPECT_EQ(shell.releases.size(), 2u) << "a new sequence is decided anew";
+}
+
+// The extension reports a push once; the unlock key pressed while it goes on
+// comes as a change of modifiers, and lets the push through at once.
+TEST_F(GnomeLayoutTest, TheUnlockKeyPressedMidPushReleasesIt) {
+    blockAll();
+    run();
+    shell.answerLast();
+    const auto [id, line] = bottomLine();
+    taps.handleHit({id, 1, double(line.x1 + 100), double(line.y1), 0, 5, 0});
+    taps.handleModifiersChanged(0);
+    EXPECT_TRUE(shell.releases.empty());
+    taps.handleModifiersChanged(clutterAlt);
+    EXPECT_EQ(shell.releases, (std::vector<std::pair<unsigned, unsigned>>{{id, 1}}));
+    EXPECT_TRUE(guard->isTemporarilyUnlocked());
+    taps.handleModifiersChanged(0);
+    EXPECT_EQ(shell.releases.size(), 1u) << "through already";
+}
+
+// The modifiers that come with the end of a push tell the guard whether the
+// unlock key is still held, without counting a block.
+TEST_F(GnomeLayoutTest, TheModifiersAtTheEndOfAPushReachTheGuard) {
+    blockAll();
+    run();
+    shell.answerLast();
+    const auto [id, line] = bottomLine();
+    taps.handleHit({id, 1, double(line.x1 + 100), double(line.y1), 0, 5, clutterAlt});
+    ASSERT_TRUE(guard->isTemporarilyUnlocked());
+    taps.handleLeft(id, 0);
+    EXPECT_FALSE(guard->isTemporarilyUnlocked());
+    EXPECT_EQ(guard->blockedCount(), 0);
+}
+
+// Refused for another holder: the guard stops and says it could not set its
+// barriers; once the holder lets go, it guards again by itself.
+TEST_F(GnomeLayoutTest, AnotherHolderStopsTheGuardUntilItLetsGo) {
+    blockAll();
+    run();
+    shell.answerLast(Answer::heldByAnother);
+    EXPECT_TRUE(taps.heldByAnother());
+    EXPECT_FALSE(guard->isRunning());
+    run();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Could not set the pointer barriers. Make sure Quillmere's "
+                               "extension is turned on.");
+    taps.handleVacated();
+    EXPECT_TRUE(guard->isRunning());
+    run();
+    shell.answerLast();
+    EXPECT_FALSE(taps.heldByAnother());
+    EXPECT_TRUE(taps.layoutAccepted());
 }
 
 } // namespace
