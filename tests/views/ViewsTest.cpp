@@ -212,19 +212,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("call");
         QTest::newRow("close") << "closeButton"
-                               << "action"
+                               << "clicked"
                                << "closeMainWindow";
         QTest::newRow("minimise") << "minimizeButton"
-                                  << "action"
+                                  << "clicked"
                                   << "minimizeMainWindow";
         QTest::newRow("settings") << "settingsButton"
                                   << "clicked"
                                   << "showSettings";
         QTest::newRow("first card") << "displayCard0"
-                                    << "action"
+                                    << "clicked"
                                     << "selectDisplay:1";
         QTest::newRow("second card") << "displayCard1"
-                                     << "action"
+                                     << "clicked"
                                      << "selectDisplay:2";
         QTest::newRow("pin") << "pinButton"
                              << "clicked"
@@ -604,6 +604,11 @@ private:
             initial.insert(name, QVariant::fromValue(stub(name.toLatin1().constData())));
         }
         QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Quillmere/") + file));
+        // Qt 6.4 crashes creating a component that did not compile.
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
         root_.reset(component.createWithInitialProperties(initial));
         if (!root_) {
             qWarning("%s", qPrintable(component.errorString()));
