@@ -147,6 +147,7 @@ private Q_SLOTS:
                                  "checkmark",
                                  "display",
                                  "power",
+                                 "rectangle.portrait.and.arrow.right",
                                  "macwindow",
                                  "globe",
                                  "keyboard",
@@ -333,8 +334,8 @@ private Q_SLOTS:
         QVERIFY(done->property("enabled").toBool());
     }
 
-    // Only enabled action rows and the switches answer a click; a switch
-    // row's own body does nothing.
+    // An enabled row answers a click anywhere on it, a switch row on its
+    // title as on its switch; a disabled row does nothing.
     void menuRowsAnswerClicksByTheirKind() {
         QVERIFY(build(QStringLiteral("StatusMenuWindow.qml"), {"menu", "theme"}));
         auto* window = qobject_cast<QQuickWindow*>(root_.get());
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QQuickItem* actionRow = row(4);
         QVERIFY(switchRow && disabledRow && actionRow);
 
-        QCOMPARE(clickAt(switchRow, 60), QVariantList{});
+        QCOMPARE(clickAt(switchRow, 60), QVariantList{"activate:0"});
         QCOMPARE(clickAt(switchRow, switchRow->width() - 20), QVariantList{"activate:0"});
         QCOMPARE(clickAt(disabledRow, 60), QVariantList{});
         QCOMPARE(clickAt(actionRow, 60), QVariantList{"activate:4"});
