@@ -18,7 +18,7 @@
 
 #include "platform/AccessibilityTrust.h"
 #include "platform/DisplayList.h"
-#include "platform/DockPreferences.h"
+#include "platform/Dock.h"
 #include "platform/EventTap.h"
 
 #include <QDBusConnection>
@@ -41,7 +41,7 @@ public:
     platform::DisplayList& displays();
     platform::EventTapFactory& taps();
     platform::AccessibilityTrust& trust();
-    platform::DockPreferences& dock();
+    platform::Dock& dock();
 
     ShellConnection& shell();
     GnomeEventTapFactory& tapFactory();

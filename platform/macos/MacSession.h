@@ -3,7 +3,7 @@
 #include "AppKitScreenSource.h"
 #include "MacAccessibilityTrust.h"
 #include "MacDisplayList.h"
-#include "MacDockPreferences.h"
+#include "MacDock.h"
 #include "MacEventTapFactory.h"
 #include "MacLoginItem.h"
 #include "PreferencesSettingsStore.h"
@@ -20,7 +20,7 @@ struct MacSession {
     AppKitScreenSource screenSource;
     MacDisplayList displays{screenSource};
     MacEventTapFactory taps;
-    MacDockPreferences dock;
+    MacDock dock;
     MacAccessibilityTrust trust;
     WorkspaceOpener opener;
     PreferencesSettingsStore settings;

@@ -2,7 +2,7 @@
 
 #include "platform/AccessibilityTrust.h"
 #include "platform/DisplayList.h"
-#include "platform/DockPreferences.h"
+#include "platform/Dock.h"
 #include "platform/EventTap.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ public:
     platform::DisplayList& displays();
     platform::EventTapFactory& taps();
     platform::AccessibilityTrust& trust();
-    platform::DockPreferences& dock();
+    platform::Dock& dock();
 
 private:
     struct Services;

@@ -4,7 +4,7 @@
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
@@ -22,7 +22,7 @@ public:
     X11DisplayList displays;
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
-    desktop::LinuxDockPreferences dock;
+    desktop::LinuxDock dock;
     bool dispatching = false;
     bool reportedLoss = false;
 };
@@ -104,7 +104,7 @@ platform::EventTapFactory& X11Session::taps() {
 platform::AccessibilityTrust& X11Session::trust() {
     return impl_->trust;
 }
-platform::DockPreferences& X11Session::dock() {
+platform::Dock& X11Session::dock() {
     return impl_->dock;
 }
 

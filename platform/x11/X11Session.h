@@ -37,7 +37,7 @@
 
 #include "platform/AccessibilityTrust.h"
 #include "platform/DisplayList.h"
-#include "platform/DockPreferences.h"
+#include "platform/Dock.h"
 #include "platform/EventTap.h"
 #include "platform/MainQueue.h"
 
@@ -90,9 +90,9 @@ public:
     // and XFixes 5 or later.
     platform::AccessibilityTrust& trust();
     // The edge of the desktop's dock: Dash to Dock, Ubuntu Dock, Plank or an
-    // autohiding xfce4-panel (see platform/linux/LinuxDockPreferences.h),
+    // autohiding xfce4-panel (see platform/linux/LinuxDock.h),
     // followed while it runs; no value when no dock was found.
-    platform::DockPreferences& dock();
+    platform::Dock& dock();
 
     class Impl;
 

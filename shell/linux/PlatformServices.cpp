@@ -109,17 +109,17 @@ struct OpenServices {
                              &QAbstractEventDispatcher::aboutToBlock, x11Events.get(),
                              [session] { session->processPendingEvents(); });
         }
-        auto& dock = backends.pick<platform::DockPreferences>(
-            [](auto& backend) -> auto& { return backend.dock(); });
+        auto& dock =
+            backends.pick<platform::Dock>([](auto& backend) -> auto& { return backend.dock(); });
         auto& trust = backends.pick<platform::AccessibilityTrust>(
             [](auto& backend) -> auto& { return backend.trust(); });
         // The settings places in the desktop's own programs, said in a notice where there are none.
         opener = std::make_unique<desktop::DesktopSettingsOpener>(
             links,
             [&dock, &trust] {
-                const auto name = dock.dockName();
+                const auto found = dock.current();
                 return desktop::Desktop{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
-                                        name ? desktop::dockKindNamed(*name) : std::nullopt,
+                                        found ? desktop::dockKindNamed(found->name) : std::nullopt,
                                         trust.grant()};
             },
             [this, &trust](desktop::SettingsPlace place) {

@@ -218,13 +218,15 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
     NoOpener opener;
     NoLoginItem loginItem;
     const auto report = [&](const SessionReport& session, platform::EventTapFactory& taps,
-                            platform::DisplayList& list, platform::DockPreferences& dock,
+                            platform::DisplayList& list, platform::Dock& dock,
                             platform::AccessibilityTrust& trust) {
         const platform::Platform platform{queue,  taps,     list,      dock,     trust,
                                           opener, settings, languages, loginItem};
         const auto displays = DockMouseGuard::displays(platform);
         const DockPosition position = DockUtils::getDockPosition(dock);
-        const std::optional<std::string> dockName = dock.dockName();
+        const auto found = dock.current();
+        const std::optional<std::string> dockName =
+            found ? std::optional(found->name) : std::nullopt;
         out << (asJson ? json(session, trust.isProcessTrusted(), position, dockName, displays)
                        : table(session, trust.isProcessTrusted(), position, dockName, displays));
         return exitSuccess;
