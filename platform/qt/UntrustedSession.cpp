@@ -93,7 +93,8 @@ struct UntrustedSession::Services {
     NoDock dock;
 };
 
-UntrustedSession::UntrustedSession() : services_(std::make_unique<Services>()) {}
+UntrustedSession::UntrustedSession(std::unique_ptr<platform::LoginItem> loginItem)
+    : services_(std::make_unique<Services>()), loginItem_(std::move(loginItem)) {}
 
 UntrustedSession::~UntrustedSession() = default;
 
@@ -111,6 +112,10 @@ platform::AccessibilityTrust& UntrustedSession::trust() {
 
 platform::Dock& UntrustedSession::dock() {
     return services_->dock;
+}
+
+platform::LoginItem& UntrustedSession::loginItem() {
+    return *loginItem_;
 }
 
 } // namespace quillmere
