@@ -237,6 +237,18 @@ function newBarrier(x1, y1, x2, y2, directions) {
     return new Meta.Barrier({backend: global.backend, x1, y1, x2, y2, directions});
 }
 
+// The seat that warps the pointer: newer shells reach it only through the
+// stage's context, older ones only through Clutter's default backend.
+function defaultSeat() {
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
+function cursorTracker() {
+    return global.backend.get_cursor_tracker?.() ??
+        Meta.CursorTracker.get_for_display(global.display);
+}
+
 // The button itself: a padlock, closed while the program guards.
 class StatusItem {
     constructor(onActivate) {
@@ -285,8 +297,7 @@ var QuillmereService = class QuillmereService {
             () => this._monitorsChanged());
         this._workAreasId = global.display.connect('workareas-changed', () =>
             this.connection.emit_signal(null, objectPath, interfaceName, 'MonitorsChanged', null));
-        this._cursorTracker = global.backend.get_cursor_tracker?.() ??
-            Meta.CursorTracker.get_for_display(global.display);
+        this._cursorTracker = cursorTracker();
         this._cursorId = 0;
     }
 
@@ -429,8 +440,7 @@ var QuillmereService = class QuillmereService {
             if (!Number.isFinite(x) || !Number.isFinite(y) ||
                 Math.hypot(x - px, y - py) > maxMove)
                 throw invalidArgs(`${x},${y} is too far from the pointer`);
-            Clutter.get_default_backend().get_default_seat().warp_pointer(
-                Math.round(x), Math.round(y));
+            defaultSeat().warp_pointer(Math.round(x), Math.round(y));
             return null;
         });
     }
