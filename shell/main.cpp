@@ -2,8 +2,8 @@
 // Wires the platform's services, which the build picks, into the application.
 
 #include "AppDelegate.h"
-#include "FramelessWindowShape.h"
 #include "PlatformServices.h"
+#include "PopupAccessibility.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
 #include "QtGuidePresenter.h"
@@ -12,6 +12,7 @@
 #include "SingleInstance.h"
 #include "SoftwareRendering.h"
 #include "StatusMenuController.h"
+#include "WindowSystem.h"
 #include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QuillmereTheme.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
+    PopupAccessibility::install();
 
     SingleInstance instance;
     if (!instance.claim()) {
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
         PortalAppearance appearance(QDBusConnection::sessionBus());
         QuillmereTheme theme(&appearance);
         QmlWindowFactory factory;
-        factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
+        factory.setCompositingCheck(&WindowSystem::compositorRunning);
         const platform::TrustGrant grant = platform.trust.grant();
         QtAlertPresenter alerts(factory, &theme, platform.settings, platform.languages, grant);
         QtGuidePresenter guides(factory, &theme, platform.settings, platform.languages,

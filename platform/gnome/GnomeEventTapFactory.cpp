@@ -20,13 +20,13 @@ int pixel(double value) {
 }
 
 // One pixel in the direction a line lets through.
-x11::PixelPoint outOfTheZone(const x11::BarrierLine& line) {
-    switch (line.passes) {
-    case x11::barrierPositiveX:
+desktop::PixelPoint outOfTheZone(const desktop::BarrierLine& line) {
+    switch (line.directions) {
+    case desktop::barrierPositiveX:
         return {1, 0};
-    case x11::barrierNegativeX:
+    case desktop::barrierNegativeX:
         return {-1, 0};
-    case x11::barrierPositiveY:
+    case desktop::barrierPositiveY:
         return {0, 1};
     default:
         return {0, -1};
@@ -154,14 +154,14 @@ void GnomeEventTapFactory::sendLayout() {
     Layout layout;
     layout.origin = arrangement_.origin;
     std::vector<Standing> laidOut;
-    std::vector<ShellBarrier> barriers;
+    std::vector<desktop::BarrierLine> barriers;
     for (const auto& tap : activeTaps()) {
-        const std::vector<x11::BarrierLine> tapLines =
-            x11::layOutBarriers(tap->zones, arrangement_.globalFrames);
+        const std::vector<desktop::BarrierLine> tapLines =
+            desktop::layOutBarriers(tap->zones, arrangement_.globalFrames);
         for (const auto& line : tapLines) {
             laidOut.push_back({tap, line});
         }
-        const std::vector<ShellBarrier> shell = shellBarriers(tapLines, layout.origin);
+        const std::vector<desktop::BarrierLine> shell = shellBarriers(tapLines, layout.origin);
         barriers.insert(barriers.end(), shell.begin(), shell.end());
         for (const TriggerZone& zone : tap->zones) {
             const int x0 = pixel(zone.rect.minX());
@@ -170,9 +170,7 @@ void GnomeEventTapFactory::sendLayout() {
                                       pixel(zone.rect.maxX()) - x0, pixel(zone.rect.maxY()) - y0});
         }
     }
-    for (const ShellBarrier& b : barriers) {
-        layout.lines.push_back({b.x1, b.y1, b.x2, b.y2, b.directions});
-    }
+    layout.lines = QList<desktop::BarrierLine>(barriers.begin(), barriers.end());
     sent_ = std::move(barriers);
     origin_ = layout.origin;
     // The same lines may now belong to another tap (a restarted guard).
@@ -246,7 +244,7 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         }
         sequence.modifiers = hit.modifiers;
     } else {
-        if (!x11::pushesInto(standing->line, pixel(hit.dx), pixel(hit.dy))) {
+        if (!desktop::pushesInto(standing->line, pixel(hit.dx), pixel(hit.dy))) {
             return; // a brush against the line, not a push in
         }
         sequences_[hit.barrier] = {hit.eventId, hit.modifiers, hit.x, hit.y, false};
@@ -282,10 +280,10 @@ void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> 
     }
     // The unlock key let go of (or pressed) as the push ended: the filter
     // hears of it at the point on the line's near side, outside every zone.
-    const x11::BarrierLine& line = standing->line;
-    const x11::PixelPoint beyond =
-        x11::pixelBeyond(line, pixel(ended.x) - origin_.x, pixel(ended.y) - origin_.y);
-    const x11::PixelPoint step = outOfTheZone(line);
+    const desktop::BarrierLine& line = standing->line;
+    const desktop::PixelPoint beyond =
+        desktop::pixelBeyond(line, pixel(ended.x) - origin_.x, pixel(ended.y) - origin_.y);
+    const desktop::PixelPoint step = outOfTheZone(line);
     standing->tap.lock()->filter({pointerMovedEventType, eventFlagsOf(*modifiers),
                                   Point{double(beyond.x + step.x), double(beyond.y + step.y)}});
 }
@@ -304,8 +302,8 @@ void GnomeEventTapFactory::decide(unsigned barrier) {
     const Sequence& sequence = sequences_.at(barrier);
     const Standing& standing = *standingFor(barrier);
     // Where the push would have landed, in global display space.
-    const x11::PixelPoint beyond = x11::pixelBeyond(standing.line, pixel(sequence.x) - origin_.x,
-                                                    pixel(sequence.y) - origin_.y);
+    const desktop::PixelPoint beyond = desktop::pixelBeyond(
+        standing.line, pixel(sequence.x) - origin_.x, pixel(sequence.y) - origin_.y);
     const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(sequence.modifiers),
                                        Point{double(beyond.x), double(beyond.y)}};
     const unsigned eventId = sequence.eventId;

@@ -47,7 +47,7 @@ public:
     std::unique_ptr<platform::EventTap> create(platform::PointerFilter filter) override;
 
     // The barriers last laid out, in the shell's coordinates (tests and measurements).
-    const std::vector<ShellBarrier>& sentBarriers() const { return sent_; }
+    const std::vector<desktop::BarrierLine>& sentBarriers() const { return sent_; }
     // Whether the extension took the last layout and no newer one is due.
     bool layoutAccepted() const { return accepted_ && !layoutDue_; }
     // Lays out again from the current displays when the main queue runs next.
@@ -86,13 +86,13 @@ private:
     };
     struct Standing {
         std::weak_ptr<TapState> tap;
-        x11::BarrierLine line; // global display space, as laid out
+        desktop::BarrierLine line; // global display space, as laid out
     };
     // One call's worth, in the shell's coordinates.
     struct Layout {
-        QList<ShellLine> lines;
+        QList<desktop::BarrierLine> lines;
         QList<ShellArea> watches;
-        x11::PixelPoint origin;
+        desktop::PixelPoint origin;
         bool operator==(const Layout& other) const;
     };
 
@@ -109,7 +109,7 @@ private:
     const ShellArrangement& arrangement_;
     platform::MainQueue& queue_;
     std::vector<std::weak_ptr<TapState>> taps_;
-    std::vector<ShellBarrier> sent_;
+    std::vector<desktop::BarrierLine> sent_;
     bool accepted_ = false;
     bool layoutDue_ = false;
     bool heldByAnother_ = false;
@@ -119,7 +119,7 @@ private:
     std::vector<Standing> laidOut_;            // in the order of the lines
     std::map<unsigned, std::size_t> standing_; // the extension's barrier id -> laidOut_ index
     std::map<unsigned, Sequence> sequences_;
-    x11::PixelPoint origin_;
+    desktop::PixelPoint origin_;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 

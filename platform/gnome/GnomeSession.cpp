@@ -3,7 +3,8 @@
 #include "GnomeDisplayList.h"
 #include "GnomeEventTapFactory.h"
 #include "ShellConnection.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <cstdio>
 
@@ -24,9 +25,10 @@ private:
 
 class GnomeSession::Impl {
 public:
-    Impl(platform::MainQueue& queue, QDBusConnection bus)
+    Impl(platform::MainQueue& queue, QDBusConnection bus, std::string executablePath)
         : connection(bus), displays(bus), taps(connection, displays.arrangement(), queue),
-          trust(connection) {
+          trust(connection), loginItem(executablePath.empty() ? desktop::runningExecutablePath()
+                                                              : std::move(executablePath)) {
         QObject::connect(&connection, &ShellConnection::availabilityChanged, &connection, [this] {
             if (connection.answers()) {
                 taps.startOver();
@@ -79,7 +81,7 @@ public:
                 if (!alive.lock()) {
                     return;
                 }
-                std::vector<x11::PixelRect> rects;
+                std::vector<desktop::PixelRect> rects;
                 for (const ShellArea& a : areas.value_or(QList<ShellArea>())) {
                     rects.push_back({a.x, a.y, a.width, a.height});
                 }
@@ -91,15 +93,17 @@ public:
     GnomeDisplayList displays;
     GnomeEventTapFactory taps;
     ExtensionTrust trust;
-    desktop::LinuxDockPreferences dock;
+    desktop::LinuxDock dock;
+    desktop::XdgAutostartLoginItem loginItem;
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
-std::unique_ptr<GnomeSession> GnomeSession::open(platform::MainQueue& queue, QDBusConnection bus) {
+std::unique_ptr<GnomeSession> GnomeSession::open(platform::MainQueue& queue, QDBusConnection bus,
+                                                 std::string executablePath) {
     if (!bus.isConnected()) {
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(queue, bus);
+    auto impl = std::make_unique<Impl>(queue, bus, std::move(executablePath));
     if (!impl->displays.answered()) {
         return nullptr;
     }
@@ -122,8 +126,12 @@ platform::AccessibilityTrust& GnomeSession::trust() {
     return impl_->trust;
 }
 
-platform::DockPreferences& GnomeSession::dock() {
+platform::Dock& GnomeSession::dock() {
     return impl_->dock;
+}
+
+platform::LoginItem& GnomeSession::loginItem() {
+    return impl_->loginItem;
 }
 
 ShellConnection& GnomeSession::shell() {

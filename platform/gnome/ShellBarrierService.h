@@ -40,8 +40,8 @@ public:
     // The extension answered with the protocol this build speaks.
     virtual bool answers() const = 0;
     using BarriersSet = std::function<void(const BarriersAnswer&)>;
-    virtual void setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
-                             BarriersSet done) = 0;
+    virtual void setBarriers(const QList<desktop::BarrierLine>& lines,
+                             const QList<ShellArea>& watches, BarriersSet done) = 0;
     virtual void release(unsigned barrier, unsigned eventId) = 0;
     virtual void movePointer(double x, double y) = 0;
 };

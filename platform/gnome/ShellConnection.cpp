@@ -120,8 +120,8 @@ void ShellConnection::askVersion(const QString& destination) {
                  });
 }
 
-void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
-                                  BarriersSet done) {
+void ShellConnection::setBarriers(const QList<desktop::BarrierLine>& lines,
+                                  const QList<ShellArea>& watches, BarriersSet done) {
     QDBusMessage call = methodCall("SetBarriers");
     call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {

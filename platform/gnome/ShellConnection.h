@@ -34,7 +34,7 @@ public:
     const std::optional<QString>& version() const { return version_; }
     QDBusConnection& bus() { return bus_; }
 
-    void setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
+    void setBarriers(const QList<desktop::BarrierLine>& lines, const QList<ShellArea>& watches,
                      BarriersSet done) override;
     void release(unsigned barrier, unsigned eventId) override;
     void movePointer(double x, double y) override;

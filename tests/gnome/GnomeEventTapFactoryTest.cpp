@@ -17,13 +17,13 @@ constexpr unsigned clutterAlt = 1u << 3;
 class FakeShellService final : public ShellBarrierService {
 public:
     struct Call {
-        QList<ShellLine> lines;
+        QList<desktop::BarrierLine> lines;
         QList<ShellArea> watches;
         BarriersSet done;
     };
 
     bool answers() const override { return answering; }
-    void setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
+    void setBarriers(const QList<desktop::BarrierLine>& lines, const QList<ShellArea>& watches,
                      BarriersSet done) override {
         calls.push_back({lines, watches, std::move(done)});
     }
@@ -94,7 +94,7 @@ public:
     std::string firstDisplayId() const { return DockMouseGuard::displays(platform)[0].id; }
 
     // The first line that blocks downward pushes, by its id in the last answer.
-    std::pair<unsigned, ShellBarrier> bottomLine() const {
+    std::pair<unsigned, desktop::BarrierLine> bottomLine() const {
         const auto& sent = taps.sentBarriers();
         for (std::size_t i = 0; i < sent.size(); ++i) {
             if (sent[i].y1 == sent[i].y2) {

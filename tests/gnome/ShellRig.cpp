@@ -310,7 +310,7 @@ bool ShellImpostor::handleMessage(const QDBusMessage& message, const QDBusConnec
         answer = {gnome::shellProtocolVersion, QStringLiteral("impostor")};
     } else if (message.member() == QLatin1String("SetBarriers") &&
                message.arguments().size() == 2) {
-        QList<gnome::ShellLine> lines;
+        QList<desktop::BarrierLine> lines;
         message.arguments()[0].value<QDBusArgument>() >> lines;
         layouts.push_back(int(lines.size()));
         QList<unsigned> ids;
@@ -347,7 +347,7 @@ QDBusMessage ShellClient::call(const QString& method, const QVariantList& argume
     return QDBusConnection(name_).call(message, QDBus::Block, 10000);
 }
 
-QDBusMessage ShellClient::setBarriers(const QList<gnome::ShellLine>& lines,
+QDBusMessage ShellClient::setBarriers(const QList<desktop::BarrierLine>& lines,
                                       const QList<gnome::ShellArea>& watches) {
     return call(QStringLiteral("SetBarriers"),
                 {QVariant::fromValue(lines), QVariant::fromValue(watches)});

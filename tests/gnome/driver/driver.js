@@ -1,0 +1,125 @@
+// Test only: pointer and key input through the shell's own virtual devices,
+// and what the tests need to see (pointer, docks) that the shell keeps to itself.
+// One body for every shell; legacy.js.in and module.js.in wrap it.
+
+const interfaceXml = `
+<node>
+  <interface name="io.github.quillmere.TestDriver">
+    <method name="MoveBy"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+    <method name="MoveTo"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+    <method name="Key"><arg type="u" direction="in"/><arg type="b" direction="in"/></method>
+    <method name="Pointer">
+      <arg type="d" direction="out"/><arg type="d" direction="out"/><arg type="u" direction="out"/>
+    </method>
+    <method name="DockStates"><arg type="a(ii)" direction="out"/></method>
+    <method name="Click"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
+    <method name="StatusItem">
+      <arg type="b" direction="out"/><arg type="s" direction="out"/><arg type="ai" direction="out"/>
+    </method>
+    <method name="WorkArea"><arg type="ai" direction="out"/></method>
+    <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
+    <method name="LeaveOverview"><arg type="b" direction="out"/></method>
+    <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
+  </interface>
+</node>`;
+
+// Newer shells reach the seat only through the stage's context.
+function defaultSeat() {
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
+// Dash to Dock 110 made its state a property.
+function dockState(dock) {
+    return dock.dockState ?? dock.getDockState?.();
+}
+
+var Driver = class Driver {
+    constructor() {
+        const seat = defaultSeat();
+        this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        this._exported = Gio.DBusExportedObject.wrapJSObject(interfaceXml, this);
+        this._exported.export(Gio.DBus.session, '/io/github/quillmere/TestDriver');
+        this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session,
+            'io.github.quillmere.TestDriver', Gio.BusNameOwnerFlags.NONE, null, null);
+    }
+
+    destroy() {
+        Gio.bus_unown_name(this._nameId);
+        this._exported.unexport();
+    }
+
+    MoveBy(dx, dy) {
+        this._pointer.notify_relative_motion(GLib.get_monotonic_time(), dx, dy);
+    }
+
+    MoveTo(x, y) {
+        this._pointer.notify_absolute_motion(GLib.get_monotonic_time(), x, y);
+    }
+
+    Key(keyval, pressed) {
+        this._keyboard.notify_keyval(GLib.get_monotonic_time(), keyval,
+            pressed ? Clutter.KeyState.PRESSED : Clutter.KeyState.RELEASED);
+    }
+
+    Pointer() {
+        return global.get_pointer();
+    }
+
+    DockStates() {
+        return Main.layoutManager.uiGroup.get_children()
+            .filter(a => a.get_name() === 'dashtodockContainer' && dockState(a) !== undefined)
+            .map(a => [a.monitorIndex, dockState(a)]);
+    }
+
+    // The press waits for the motion to be taken in: on 48 a press that
+    // comes with it still goes to the window the pointer left.
+    Click(x, y) {
+        this.MoveTo(x, y);
+        GLib.timeout_add(GLib.PRIORITY_DEFAULT, 50, () => {
+            const time = GLib.get_monotonic_time();
+            this._pointer.notify_button(time, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+            this._pointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY,
+                Clutter.ButtonState.RELEASED);
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+
+    // Quillmere's top-bar button: whether it is there, its icon and geometry.
+    StatusItem() {
+        const button = Main.panel.statusArea['quillmere'];
+        if (!button)
+            return [false, '', []];
+        const icon = button.get_first_child();
+        const [x, y] = button.get_transformed_position();
+        const [width, height] = button.get_transformed_size();
+        const name = icon?.gicon?.get_names?.()[0] ?? icon?.icon_name ?? '';
+        return [true, name, [x, y, width, height].map(Math.round)];
+    }
+
+    // The primary monitor's area without the top bar and docks that reserve space.
+    WorkArea() {
+        const area = Main.layoutManager.getWorkAreaForMonitor(Main.layoutManager.primaryIndex);
+        return [area.x, area.y, area.width, area.height];
+    }
+
+    // Every window's title and frame.
+    Windows() {
+        return global.get_window_actors().map(a => a.meta_window).map(w => {
+            const r = w.get_frame_rect();
+            return [w.get_title() ?? '', r.x, r.y, r.width, r.height];
+        });
+    }
+
+    // The shell starts in the overview, where every dock shows.
+    LeaveOverview() {
+        Main.overview.hide();
+        return Main.overview.visible;
+    }
+
+    Monitors() {
+        return Main.layoutManager.monitors.map(m =>
+            [m.x, m.y, m.width, m.height, m.geometry_scale]);
+    }
+};
