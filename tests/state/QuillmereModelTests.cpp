@@ -368,7 +368,7 @@ TEST_F(ModelTest, DockSettingsAreForwardedToTheGuard) {
 TEST_F(ModelTest, NothingScheduledOrSubscribedActsOnceTheModelIsGone) {
     fake.trust.trusted = false;
     QuillmereModel& m = makeModel();
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
     m.toggleSelectedDisplayLock();        // continuation handed to the permission flow
     m.openAccessibilitySettings();        // delayed re-check
     fake.displays.change({mainScreen()}); // the model's screen task is queued
