@@ -35,21 +35,21 @@ desktop::PixelPoint outOfTheZone(const desktop::BarrierLine& line) {
 
 } // namespace
 
-std::uint64_t eventFlagsOf(unsigned clutterModifiers) {
-    std::uint64_t flags = 0;
+platform::ModifierKeys modifierKeysOf(unsigned clutterModifiers) {
+    platform::ModifierKeys keys;
     if (clutterModifiers & clutterAlt) {
-        flags |= 0x80000;
+        keys.add(platform::ModifierKey::alt);
     }
     if (clutterModifiers & clutterControl) {
-        flags |= 0x40000;
+        keys.add(platform::ModifierKey::control);
     }
     if (clutterModifiers & clutterShift) {
-        flags |= 0x20000;
+        keys.add(platform::ModifierKey::shift);
     }
     if (clutterModifiers & (clutterMod4 | clutterSuper)) {
-        flags |= 0x100000;
+        keys.add(platform::ModifierKey::super);
     }
-    return flags;
+    return keys;
 }
 
 struct GnomeEventTapFactory::TapState {
@@ -98,12 +98,12 @@ GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
 
 GnomeEventTapFactory::~GnomeEventTapFactory() = default;
 
-std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::PointerFilter filter) {
+std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
     if (!service_.answers() || heldByAnother_) {
         return nullptr;
     }
     auto state = std::make_shared<TapState>();
-    state->filter = std::move(filter);
+    state->filter = std::move(handlers.filter);
     taps_.push_back(state);
     return std::make_unique<GnomeEventTap>(*this, std::move(state));
 }
@@ -284,8 +284,8 @@ void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> 
     const desktop::PixelPoint beyond =
         desktop::pixelBeyond(line, pixel(ended.x) - origin_.x, pixel(ended.y) - origin_.y);
     const desktop::PixelPoint step = outOfTheZone(line);
-    standing->tap.lock()->filter({pointerMovedEventType, eventFlagsOf(*modifiers),
-                                  Point{double(beyond.x + step.x), double(beyond.y + step.y)}});
+    standing->tap.lock()->filter(
+        {Point{double(beyond.x + step.x), double(beyond.y + step.y)}, modifierKeysOf(*modifiers)});
 }
 
 const GnomeEventTapFactory::Standing* GnomeEventTapFactory::standingFor(unsigned barrier) const {
@@ -304,8 +304,8 @@ void GnomeEventTapFactory::decide(unsigned barrier) {
     // Where the push would have landed, in global display space.
     const desktop::PixelPoint beyond = desktop::pixelBeyond(
         standing.line, pixel(sequence.x) - origin_.x, pixel(sequence.y) - origin_.y);
-    const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(sequence.modifiers),
-                                       Point{double(beyond.x), double(beyond.y)}};
+    const platform::PointerEvent event{Point{double(beyond.x), double(beyond.y)},
+                                       modifierKeysOf(sequence.modifiers)};
     const unsigned eventId = sequence.eventId;
     if (standing.tap.lock()->filter(event)) {
         return;
@@ -319,8 +319,7 @@ void GnomeEventTapFactory::decide(unsigned barrier) {
 void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report) {
     const Point global{report.x - origin_.x, report.y - origin_.y};
     for (const auto& tap : activeTaps()) {
-        const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(report.modifiers),
-                                           global};
+        const platform::PointerEvent event{global, modifierKeysOf(report.modifiers)};
         if (const auto nudged = tap->filter(event)) {
             service_.movePointer(nudged->x + origin_.x, nudged->y + origin_.y);
             return;
