@@ -122,8 +122,6 @@ Q_SIGNALS:
     void languageOptionsChanged();
     void modifierOptionsChanged();
     void dockNoticeChanged();
-    // After an action of the user that changes a stored setting.
-    void userChangedSettings();
 
 private:
     struct State {

@@ -73,7 +73,6 @@ Q_SIGNALS:
     void rowsChanged();
     void iconUpdateRequested();
     void quitRequested();
-    void userChangedSettings();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
