@@ -4,6 +4,8 @@
 // shared by the backend and the tests. Coordinates are the shell's logical
 // pixels, origin at the top-left corner of the whole layout.
 
+#include "platform/linux/BarrierLayout.h"
+
 #include <QDBusArgument>
 #include <QList>
 #include <QMetaType>
@@ -16,23 +18,6 @@ inline constexpr const char* shellInterface = "io.github.quillmere.Shell1";
 inline constexpr const char* extensionUuid = "quillmere@quillmere.github.io";
 inline constexpr unsigned shellProtocolVersion = 1;
 
-// The directions a barrier lets the pointer through (Meta.BarrierDirection).
-enum ShellDirection : unsigned {
-    shellPositiveX = 1 << 0,
-    shellPositiveY = 1 << 1,
-    shellNegativeX = 1 << 2,
-    shellNegativeY = 1 << 3,
-};
-
-struct ShellLine {
-    qint32 x1 = 0;
-    qint32 y1 = 0;
-    qint32 x2 = 0;
-    qint32 y2 = 0;
-    quint32 directions = 0; // the permeable ones
-    friend bool operator==(const ShellLine&, const ShellLine&) = default;
-};
-
 struct ShellArea {
     qint32 x = 0;
     qint32 y = 0;
@@ -41,8 +26,6 @@ struct ShellArea {
     friend bool operator==(const ShellArea&, const ShellArea&) = default;
 };
 
-QDBusArgument& operator<<(QDBusArgument& argument, const ShellLine& line);
-const QDBusArgument& operator>>(const QDBusArgument& argument, ShellLine& line);
 QDBusArgument& operator<<(QDBusArgument& argument, const ShellArea& area);
 const QDBusArgument& operator>>(const QDBusArgument& argument, ShellArea& area);
 
@@ -51,5 +34,12 @@ void registerShellTypes();
 
 } // namespace quillmere::gnome
 
-Q_DECLARE_METATYPE(quillmere::gnome::ShellLine)
+// A line goes over the bus as (iiiiu): its ends, then the directions it lets
+// through (Meta.BarrierDirection numbers them as BarrierDirection does).
+namespace quillmere::desktop {
+QDBusArgument& operator<<(QDBusArgument& argument, const BarrierLine& line);
+const QDBusArgument& operator>>(const QDBusArgument& argument, BarrierLine& line);
+} // namespace quillmere::desktop
+
+Q_DECLARE_METATYPE(quillmere::desktop::BarrierLine)
 Q_DECLARE_METATYPE(quillmere::gnome::ShellArea)

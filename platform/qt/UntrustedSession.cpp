@@ -98,7 +98,8 @@ struct UntrustedSession::Services {
     NoDockPreferences dock;
 };
 
-UntrustedSession::UntrustedSession() : services_(std::make_unique<Services>()) {}
+UntrustedSession::UntrustedSession(std::unique_ptr<platform::LoginItem> loginItem)
+    : services_(std::make_unique<Services>()), loginItem_(std::move(loginItem)) {}
 
 UntrustedSession::~UntrustedSession() = default;
 
@@ -116,6 +117,10 @@ platform::AccessibilityTrust& UntrustedSession::trust() {
 
 platform::DockPreferences& UntrustedSession::dock() {
     return services_->dock;
+}
+
+platform::LoginItem& UntrustedSession::loginItem() {
+    return *loginItem_;
 }
 
 } // namespace quillmere

@@ -12,7 +12,7 @@
 namespace quillmere::testing {
 namespace {
 
-using x11::PixelPoint;
+using desktop::PixelPoint;
 
 class GuardEndToEndTest : public X11Fixture {
 protected:
@@ -62,7 +62,7 @@ protected:
         return std::ranges::find(messages_, message) != messages_.end();
     }
 
-    std::vector<x11::BarrierLine> standingBarriers() {
+    std::vector<desktop::BarrierLine> standingBarriers() {
         return dynamic_cast<x11::X11EventTapFactory&>(rig().session().taps()).standingBarriers();
     }
 
@@ -104,7 +104,7 @@ TEST_F(GuardEndToEndTest, AFlickNeverReachesTheEdgeRow) {
     arrangeSideBySide();
     pinTo("DUMMY0");
     struct Flick {
-        PixelPoint from;
+        desktop::PixelPoint from;
         int dx;
         int dy;
     };
@@ -260,7 +260,7 @@ TEST_F(GuardEndToEndTest, BlocksAtTheLeftAndRightEdgesToo) {
     struct Case {
         const char* edge;
         const char* pinned;
-        PixelPoint from;
+        desktop::PixelPoint from;
         int dx;
         int stopsAtX;
     };

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 
 using UuidBytes = std::array<std::uint8_t, 16>;
 
@@ -13,4 +13,4 @@ using UuidBytes = std::array<std::uint8_t, 16>;
 // 36-character upper-case text: the same name always gives the same text.
 std::string nameBasedUuid(const UuidBytes& namespaceId, std::span<const std::uint8_t> name);
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

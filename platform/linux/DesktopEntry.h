@@ -7,7 +7,7 @@
 #include <vector>
 
 // The pieces of the Desktop Entry format an autostart entry needs.
-namespace quillmere::x11::DesktopEntry {
+namespace quillmere::desktop::DesktopEntry {
 
 // A value of type string as the file holds it: \s \n \t \r \\ escaped.
 std::string escapeString(std::string_view value);
@@ -26,4 +26,4 @@ std::map<std::string, std::string> readGroup(std::string_view text,
 
 bool isValidUtf8(std::string_view text);
 
-} // namespace quillmere::x11::DesktopEntry
+} // namespace quillmere::desktop::DesktopEntry

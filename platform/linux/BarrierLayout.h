@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 
 // A rectangle of whole pixels, half-open like Rect.
 struct PixelRect {
@@ -20,23 +20,26 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// The directions a barrier lets the pointer through, as XFixes numbers them.
-enum BarrierDirection : int {
+// The directions a barrier lets the pointer through, numbered alike by
+// XFixes and by Mutter.
+enum BarrierDirection : unsigned {
     barrierPositiveX = 1 << 0,
     barrierPositiveY = 1 << 1,
     barrierNegativeX = 1 << 2,
     barrierNegativeY = 1 << 3,
 };
 
-// One pointer barrier as the X server reads it: a vertical barrier at x = x1
-// runs between pixel columns x1 - 1 and x1 and holds every row from y1 to y2
-// inclusive; a horizontal one likewise between rows y1 - 1 and y1.
+// One pointer barrier. As laid out here, the X server's reading: a vertical
+// barrier at x = x1 runs between pixel columns x1 - 1 and x1 and holds every
+// row from y1 to y2 inclusive, a horizontal one likewise between rows y1 - 1
+// and y1, and it lets through one direction, out of its zone. A compositor
+// may read its lines otherwise (see platform/gnome/ShellBarrierLayout.h).
 struct BarrierLine {
     int x1 = 0;
     int y1 = 0;
     int x2 = 0;
     int y2 = 0;
-    int passes = 0; // the one direction it lets through: out of the zone
+    unsigned directions = 0; // the BarrierDirections it lets through
 
     bool isVertical() const { return x1 == x2; }
     friend bool operator==(const BarrierLine&, const BarrierLine&) = default;
@@ -61,4 +64,4 @@ PixelPoint pixelBeyond(const BarrierLine& barrier, int px, int py);
 // Whether a movement by (dx, dy) pushes across the barrier into its zone.
 bool pushesInto(const BarrierLine& barrier, int dx, int dy);
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

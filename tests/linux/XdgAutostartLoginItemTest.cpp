@@ -1,4 +1,4 @@
-#include "platform/x11/XdgAutostartLoginItem.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,8 +75,8 @@ template <typename Condition> bool waitFor(Condition condition) {
 class XdgAutostartLoginItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(QUILLMERE_X11_TEST_SCRATCH_DIR);
-        std::string pattern = std::string(QUILLMERE_X11_TEST_SCRATCH_DIR) + "/autostart-XXXXXX";
+        fs::create_directories(QUILLMERE_LINUX_TEST_SCRATCH_DIR);
+        std::string pattern = std::string(QUILLMERE_LINUX_TEST_SCRATCH_DIR) + "/autostart-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         autostart_ = root_ / "config" / "autostart";
@@ -253,4 +253,4 @@ TEST(XdgAutostartDirectoryTest, FollowsTheXdgBaseDirectories) {
 }
 
 } // namespace
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

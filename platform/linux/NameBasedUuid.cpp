@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 using Digest = std::array<std::uint8_t, 20>;
@@ -89,4 +89,4 @@ std::string nameBasedUuid(const UuidBytes& namespaceId, std::span<const std::uin
     return text;
 }
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 
 // Launch at login through an XDG autostart entry "quillmere.desktop" in
 // $XDG_CONFIG_HOME/autostart (default ~/.config/autostart).
@@ -42,4 +42,4 @@ std::string runningExecutablePath();
 // $XDG_CONFIG_HOME/autostart, or ~/.config/autostart; empty when neither is known.
 std::string defaultAutostartDirectory();
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

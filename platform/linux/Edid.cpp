@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 constexpr std::size_t baseBlockSize = 128;
@@ -80,4 +80,4 @@ std::optional<std::string> edidUuid(std::span<const std::uint8_t> bytes) {
     return nameBasedUuid(monitorNamespace, nameBytes);
 }
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 constexpr const char* entryName = "quillmere.desktop";
@@ -225,4 +225,4 @@ std::optional<std::string> XdgAutostartLoginItem::unregisterItem() {
     return errorText("cannot remove " + entryPath_, errno);
 }
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

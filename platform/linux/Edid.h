@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 
 // What identifies a monitor in its EDID base block.
 struct Edid {
@@ -24,4 +24,4 @@ struct Edid {
 // itself when the monitor gives no serial. Nothing without a valid EDID.
 std::optional<std::string> edidUuid(std::span<const std::uint8_t> bytes);
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 
 // A monitor's identity as GNOME's display configuration names it: the
 // EDID's manufacturer, its name text or else its product code (0x%04x), its
@@ -23,4 +23,8 @@ MonitorIdentity monitorIdentity(const Edid& edid);
 // display configuration. Nothing when the identity is unknown.
 std::optional<std::string> monitorUuid(const MonitorIdentity& identity);
 
-} // namespace quillmere::x11
+// The colour-space name every Linux backend gives its screens; part of stored
+// display identifiers, so it is the same under each of them.
+inline constexpr const char* screenColorSpaceName = "NSCalibratedRGBColorSpace";
+
+} // namespace quillmere::desktop

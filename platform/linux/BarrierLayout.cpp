@@ -4,7 +4,7 @@
 #include <cmath>
 #include <tuple>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 PixelRect toPixels(const Rect& rect) {
@@ -23,7 +23,7 @@ struct Side {
     int from;
     int to; // exclusive
     int outsideOffset;
-    int passes;
+    unsigned directions;
 };
 
 class Layout {
@@ -63,9 +63,9 @@ private:
             }
         }
         if (side.vertical) {
-            return {side.line, first, side.line, last, side.passes};
+            return {side.line, first, side.line, last, side.directions};
         }
-        return {first, side.line, last, side.line, side.passes};
+        return {first, side.line, last, side.line, side.directions};
     }
 
     std::span<const PixelRect> zones_;
@@ -73,8 +73,8 @@ private:
 };
 
 auto mergeKey(const BarrierLine& b) {
-    return b.isVertical() ? std::tuple(1, b.x1, b.passes, b.y1, b.y2)
-                          : std::tuple(0, b.y1, b.passes, b.x1, b.x2);
+    return b.isVertical() ? std::tuple(1, b.x1, b.directions, b.y1, b.y2)
+                          : std::tuple(0, b.y1, b.directions, b.x1, b.x2);
 }
 
 } // namespace
@@ -104,7 +104,8 @@ std::vector<BarrierLine> layOutBarriers(std::span<const TriggerZone> zones,
     for (const auto& b : barriers) {
         if (!merged.empty()) {
             BarrierLine& last = merged.back();
-            const bool sameLine = last.isVertical() == b.isVertical() && last.passes == b.passes &&
+            const bool sameLine = last.isVertical() == b.isVertical() &&
+                                  last.directions == b.directions &&
                                   (b.isVertical() ? last.x1 == b.x1 : last.y1 == b.y1);
             if (sameLine && b.isVertical() && b.y1 <= last.y2 + 1) {
                 last.y2 = std::max(last.y2, b.y2);
@@ -122,15 +123,15 @@ std::vector<BarrierLine> layOutBarriers(std::span<const TriggerZone> zones,
 
 PixelPoint pixelBeyond(const BarrierLine& barrier, int px, int py) {
     if (barrier.isVertical()) {
-        const int x = barrier.passes == barrierNegativeX ? barrier.x1 : barrier.x1 - 1;
+        const int x = barrier.directions == barrierNegativeX ? barrier.x1 : barrier.x1 - 1;
         return {x, std::clamp(py, barrier.y1, barrier.y2)};
     }
-    const int y = barrier.passes == barrierNegativeY ? barrier.y1 : barrier.y1 - 1;
+    const int y = barrier.directions == barrierNegativeY ? barrier.y1 : barrier.y1 - 1;
     return {std::clamp(px, barrier.x1, barrier.x2), y};
 }
 
 bool pushesInto(const BarrierLine& barrier, int dx, int dy) {
-    switch (barrier.passes) {
+    switch (barrier.directions) {
     case barrierNegativeY:
         return dy > 0;
     case barrierPositiveY:
@@ -144,4 +145,4 @@ bool pushesInto(const BarrierLine& barrier, int dx, int dy) {
     }
 }
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

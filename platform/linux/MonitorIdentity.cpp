@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 // Its own namespace: these names must never meet the EDID-named UUIDs.
@@ -35,4 +35,4 @@ std::optional<std::string> monitorUuid(const MonitorIdentity& identity) {
     return nameBasedUuid(identityNamespace, std::vector<std::uint8_t>(name.begin(), name.end()));
 }
 
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

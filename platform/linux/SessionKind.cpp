@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace quillmere::gnome {
+namespace quillmere::desktop {
 namespace {
 
 std::string environment(const char* name) {
@@ -51,4 +51,4 @@ const char* sessionKindName(SessionKind kind) {
     return "x11";
 }
 
-} // namespace quillmere::gnome
+} // namespace quillmere::desktop

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace quillmere::x11::DesktopEntry {
+namespace quillmere::desktop::DesktopEntry {
 
 std::string escapeString(std::string_view value) {
     std::string escaped;
@@ -197,4 +197,4 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
-} // namespace quillmere::x11::DesktopEntry
+} // namespace quillmere::desktop::DesktopEntry

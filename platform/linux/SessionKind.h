@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace quillmere::gnome {
+namespace quillmere::desktop {
 
 enum class SessionKind {
     x11,          // an X server of the session's own, GNOME's included
@@ -19,4 +19,4 @@ SessionKind currentSessionKind();
 
 const char* sessionKindName(SessionKind kind);
 
-} // namespace quillmere::gnome
+} // namespace quillmere::desktop

@@ -1,4 +1,4 @@
-#include "platform/x11/BarrierLayout.h"
+#include "platform/linux/BarrierLayout.h"
 
 #include "engine/QuillmereGeometry.h"
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 std::vector<PixelRect> pixels(const std::vector<Rect>& frames) {
@@ -122,13 +122,14 @@ public:
 
 private:
     static int direction(int x1, int y1, int x2, int y2) {
-        return (x2 > x1 ? barrierPositiveX : 0) | (x2 < x1 ? barrierNegativeX : 0) |
-               (y2 > y1 ? barrierPositiveY : 0) | (y2 < y1 ? barrierNegativeY : 0);
+        const auto when = [](bool moves, BarrierDirection d) { return moves ? int(d) : 0; };
+        return when(x2 > x1, barrierPositiveX) | when(x2 < x1, barrierNegativeX) |
+               when(y2 > y1, barrierPositiveY) | when(y2 < y1, barrierNegativeY);
     }
     // The server drops the directions along a barrier.
     static int allowed(const BarrierLine& b) {
-        return b.passes & (b.isVertical() ? (barrierPositiveX | barrierNegativeX)
-                                          : (barrierPositiveY | barrierNegativeY));
+        return b.directions & (b.isVertical() ? (barrierPositiveX | barrierNegativeX)
+                                              : (barrierPositiveY | barrierNegativeY));
     }
     static bool blocksDirection(const BarrierLine& b, int dir) { return (allowed(b) & dir) != dir; }
     static bool blocks(const BarrierLine& b, int x1, int y1, int x2, int y2, double& distance) {
@@ -309,4 +310,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return param.param.name; });
 
 } // namespace
-} // namespace quillmere::x11
+} // namespace quillmere::desktop

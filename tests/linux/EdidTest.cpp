@@ -1,12 +1,12 @@
-#include "platform/x11/Edid.h"
+#include "platform/linux/Edid.h"
 
-#include "platform/x11/NameBasedUuid.h"
+#include "platform/linux/NameBasedUuid.h"
 
 #include <gtest/gtest.h>
 #include <regex>
 #include <vector>
 
-namespace quillmere::x11 {
+namespace quillmere::desktop {
 namespace {
 
 struct Descriptor {
@@ -118,4 +118,4 @@ TEST(NameBasedUuidTest, MatchesTheStandardVersionFiveResult) {
 }
 
 } // namespace
-} // namespace quillmere::x11
+} // namespace quillmere::desktop
