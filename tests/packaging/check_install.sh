@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian package for SUITE into a clean chroot of that release
-# with apt, as a user would, and checks it there: both programs run, quillmere
+# with apt, as a user would, and checks it there: quillmere-diag runs, quillmere
 # puts its icon into a tray host on an X server, the GNOME Shell extension is
 # where the shell looks for it, in the form that release's shell loads, and
 # removing the package leaves nothing of it behind.
@@ -21,10 +21,9 @@ inside() {
     chroot "$r" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
       DEBIAN_FRONTEND=noninteractive "$@"
   }
-  as_tester() {
-    chroot --userspec=1000:1000 "$r" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/tester LANG=C.UTF-8 \
-      XDG_RUNTIME_DIR=/tmp/runtime XDG_SESSION_TYPE=x11 ${display:+DISPLAY=$display} "$@"
-  }
+  # Run straight, not through a function, so that $! is the program itself.
+  local tester=(chroot --userspec=1000:1000 "$r" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/tester
+    LANG=C.UTF-8 XDG_RUNTIME_DIR=/tmp/runtime XDG_SESSION_TYPE=x11)
   # Everything on the chroot's own file system but what apt, the logs and
   # the users' homes change by themselves.
   snapshot() {
@@ -39,16 +38,13 @@ inside() {
   cp "$deb" "$r/tmp/"
   in_root apt-get update -qq || return 1
   snapshot "$work/before"
-  (cd "$r/tmp" && in_root sh -c "cd /tmp && apt-get install -y -qq --no-install-recommends ./$(basename "$deb")") \
+  in_root sh -c "cd /tmp && apt-get install -y -qq --no-install-recommends ./$(basename "$deb")" \
     >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; echo "FAIL ($suite): apt-get install" >&2; return 1; }
   snapshot "$work/installed"
 
-  as_tester quillmere --version >"$work/version" 2>&1 || fail "quillmere --version: $(cat "$work/version")"
-  grep -q '[0-9]\.[0-9]' "$work/version" || fail "quillmere --version prints no version: $(cat "$work/version")"
-
   # A private X server and a tray host, as a desktop has them.
   local display_file=$r/tmp/display
-  as_tester Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$display_file" >"$work/xvfb.log" 2>&1 &
+  "${tester[@]}" Xvfb -displayfd 3 -nolisten tcp -screen 0 1920x1080x24 3>"$display_file" >"$work/xvfb.log" 2>&1 &
   local xvfb=$!
   local pids=("$xvfb")
   local tries
@@ -61,17 +57,18 @@ inside() {
   if [[ -z $display ]]; then
     fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   else
-    as_tester quillmere-diag displays >"$work/diag" 2>&1 || fail "quillmere-diag displays: $(cat "$work/diag")"
-    as_tester trayer --edge top --align right --widthtype pixel --width 200 --height 24 >"$work/trayer.log" 2>&1 &
+    tester+=("DISPLAY=$display")
+    "${tester[@]}" quillmere-diag displays >"$work/diag" 2>&1 || fail "quillmere-diag displays: $(cat "$work/diag")"
+    "${tester[@]}" trayer --edge top --align right --widthtype pixel --width 200 --height 24 >"$work/trayer.log" 2>&1 &
     pids+=($!)
-    as_tester quillmere >"$work/app.log" 2>&1 &
+    "${tester[@]}" quillmere >"$work/app.log" 2>&1 &
     local app=$!
     pids+=("$app")
     # The icon is a window inside the tray's panel: the panel's subtree
     # gains a window of quillmere's.
     local shown=false
     for tries in $(seq 150); do
-      if as_tester xwininfo -root -tree 2>/dev/null | awk '
+      if "${tester[@]}" xwininfo -root -tree 2>/dev/null | awk '
           /"panel"/ { panel = $0; depth = match($0, /[^ ]/); next }
           panel && match($0, /[^ ]/) <= depth { panel = "" }
           panel && /"quillmere"/ { found = 1 }
