@@ -2,7 +2,7 @@
 
 #include "AccessibilityTrust.h"
 #include "DisplayList.h"
-#include "DockPreferences.h"
+#include "Dock.h"
 #include "EventTap.h"
 #include "LoginItem.h"
 
@@ -22,7 +22,7 @@ public:
     virtual EventTapFactory& taps() = 0;
     // Whether taps can be installed, and what grants it where they cannot.
     virtual AccessibilityTrust& trust() = 0;
-    virtual DockPreferences& dock() = 0;
+    virtual Dock& dock() = 0;
     virtual LoginItem& loginItem() = 0;
     // The backend's name for diagnosis, one lower-case word ("x11", "gnome").
     virtual std::string name() const = 0;

@@ -3,6 +3,7 @@
 #include "QmlWindowFactory.h"
 #include "QuillmereWindowController.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -123,7 +124,8 @@ void StatusMenuController::rebuild() {
              windows_.showSettings();
              Q_EMIT iconUpdateRequested();
          }});
-    rows.push_back({RowKind::action, localized("Quit", "退出"), "power", false, true, false,
+    rows.push_back({RowKind::action, localized("Quit", "退出"),
+                    "rectangle.portrait.and.arrow.right", false, true, false,
                     [this] { Q_EMIT quitRequested(); }});
     rows_ = std::move(rows);
     Q_EMIT rowsChanged();
@@ -153,6 +155,11 @@ void StatusMenuController::open(const QRect& anchor) {
     menuWillOpen();
     anchor_ = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     isOpen_ = true;
+    if (const bool fromKeyboard = !anchor_.contains(QCursor::pos());
+        fromKeyboard != openedFromKeyboard_) {
+        openedFromKeyboard_ = fromKeyboard;
+        Q_EMIT openedFromKeyboardChanged();
+    }
     if (!factory_) {
         return;
     }
@@ -173,6 +180,8 @@ void StatusMenuController::open(const QRect& anchor) {
     window_->requestActivate();
     window_->setKeyboardGrabEnabled(true);
     window_->setMouseGrabEnabled(true);
+    QAccessibleEvent started(window_, QAccessible::PopupMenuStart);
+    QAccessible::updateAccessibility(&started);
 }
 
 void StatusMenuController::place() {
@@ -222,6 +231,8 @@ void StatusMenuController::dismiss() {
     if (QQuickWindow* window = window_) {
         window_ = nullptr;
         window->removeEventFilter(this);
+        QAccessibleEvent ended(window, QAccessible::PopupMenuEnd);
+        QAccessible::updateAccessibility(&ended);
         window->setMouseGrabEnabled(false);
         window->setKeyboardGrabEnabled(false);
         window->close();

@@ -78,6 +78,7 @@ DockPanel {
             text: panel.model.lockButtonTitle
             systemImage: panel.model.pinActive ? "lock.open" : "lock"
             tint: panel.model.pinActive ? colors.redFill : panel.accentFill
+            accent: panel.accent
             enabled: panel.model.hasSelectedDisplay
             onClicked: panel.model.toggleSelectedDisplayLock()
             Behavior on tint { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }

@@ -3,7 +3,7 @@
 #include "GnomeDisplayList.h"
 #include "GnomeEventTapFactory.h"
 #include "ShellConnection.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 namespace quillmere::gnome {
@@ -65,7 +65,7 @@ public:
     GnomeDisplayList displays;
     GnomeEventTapFactory taps;
     ExtensionTrust trust;
-    desktop::LinuxDockPreferences dock;
+    desktop::LinuxDock dock;
     desktop::XdgAutostartLoginItem loginItem;
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
@@ -97,7 +97,7 @@ platform::AccessibilityTrust& GnomeSession::trust() {
     return impl_->trust;
 }
 
-platform::DockPreferences& GnomeSession::dock() {
+platform::Dock& GnomeSession::dock() {
     return impl_->dock;
 }
 

@@ -38,7 +38,7 @@ public:
     platform::DisplayList& displays() override;
     platform::EventTapFactory& taps() override;
     platform::AccessibilityTrust& trust() override;
-    platform::DockPreferences& dock() override;
+    platform::Dock& dock() override;
     // The XDG autostart entry, as on X11.
     platform::LoginItem& loginItem() override;
     std::string name() const override { return "gnome"; }

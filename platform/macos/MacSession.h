@@ -3,7 +3,7 @@
 #include "AppKitScreenSource.h"
 #include "MacAccessibilityTrust.h"
 #include "MacDisplayList.h"
-#include "MacDockPreferences.h"
+#include "MacDock.h"
 #include "MacEventTapFactory.h"
 #include "MacLoginItem.h"
 #include "PreferencesSettingsStore.h"
@@ -22,7 +22,7 @@ public:
     platform::DisplayList& displays() override { return displays_; }
     platform::EventTapFactory& taps() override { return taps_; }
     platform::AccessibilityTrust& trust() override { return trust_; }
-    platform::DockPreferences& dock() override { return dock_; }
+    platform::Dock& dock() override { return dock_; }
     platform::LoginItem& loginItem() override { return loginItem_; }
     std::string name() const override { return "macos"; }
 
@@ -34,7 +34,7 @@ private:
     AppKitScreenSource screenSource_;
     MacDisplayList displays_{screenSource_};
     MacEventTapFactory taps_;
-    MacDockPreferences dock_;
+    MacDock dock_;
     MacAccessibilityTrust trust_;
     WorkspaceOpener opener_;
     PreferencesSettingsStore settings_;

@@ -20,7 +20,7 @@ public:
     platform::DisplayList& displays() override;
     platform::EventTapFactory& taps() override;
     platform::AccessibilityTrust& trust() override;
-    platform::DockPreferences& dock() override;
+    platform::Dock& dock() override;
     platform::LoginItem& loginItem() override;
     // Nothing guards here.
     std::string name() const override { return "none"; }

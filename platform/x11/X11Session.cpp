@@ -4,7 +4,7 @@
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
@@ -26,7 +26,7 @@ public:
     X11DisplayList displays;
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
-    desktop::LinuxDockPreferences dock;
+    desktop::LinuxDock dock;
     desktop::XdgAutostartLoginItem loginItem;
     bool dispatching = false;
     bool reportedLoss = false;
@@ -109,7 +109,7 @@ platform::EventTapFactory& X11Session::taps() {
 platform::AccessibilityTrust& X11Session::trust() {
     return impl_->trust;
 }
-platform::DockPreferences& X11Session::dock() {
+platform::Dock& X11Session::dock() {
     return impl_->dock;
 }
 platform::LoginItem& X11Session::loginItem() {

@@ -78,9 +78,9 @@ public:
     // and XFixes 5 or later.
     platform::AccessibilityTrust& trust() override;
     // The edge of the desktop's dock: Dash to Dock, Ubuntu Dock, Plank or an
-    // autohiding xfce4-panel (see platform/linux/LinuxDockPreferences.h),
+    // autohiding xfce4-panel (see platform/linux/LinuxDock.h),
     // followed while it runs; no value when no dock was found.
-    platform::DockPreferences& dock() override;
+    platform::Dock& dock() override;
     // The XDG autostart entry (see platform/linux/XdgAutostartLoginItem.h).
     platform::LoginItem& loginItem() override;
     std::string name() const override { return "x11"; }

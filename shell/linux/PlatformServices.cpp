@@ -80,9 +80,9 @@ struct OpenServices {
         opener = std::make_unique<desktop::DesktopSettingsOpener>(
             links,
             [&dock, &trust] {
-                const auto name = dock.dockName();
+                const auto found = dock.current();
                 return desktop::Desktop{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
-                                        name ? desktop::dockKindNamed(*name) : std::nullopt,
+                                        found ? desktop::dockKindNamed(found->name) : std::nullopt,
                                         trust.grant()};
             },
             [this, &trust](desktop::SettingsPlace place) {

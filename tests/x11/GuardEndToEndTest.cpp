@@ -267,7 +267,7 @@ TEST_F(GuardEndToEndTest, BlocksAtTheLeftAndRightEdgesToo) {
     for (const Case& c : {Case{"left", "DUMMY1", {300, 500}, -600, 12},
                           Case{"right", "DUMMY0", {3500, 500}, 600, 3827}}) {
         SCOPED_TRACE(c.edge);
-        guarded_->dock.anyHost["orientation"] = std::string(c.edge);
+        guarded_->dock.setEdge(dockPositionNamed(c.edge));
         arrangeSideBySide();
         pinTo(c.pinned);
         ASSERT_TRUE(guard_->isRunning());

@@ -239,7 +239,8 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
                                       settings,       languages,       session.loginItem()};
     const auto displays = DockMouseGuard::displays(platform);
     const DockPosition position = DockUtils::getDockPosition(session.dock());
-    const std::optional<std::string> dockName = session.dock().dockName();
+    const auto found = session.dock().current();
+    const std::optional<std::string> dockName = found ? std::optional(found->name) : std::nullopt;
     const bool trusted = session.trust().isProcessTrusted();
     out << (asJson ? json(report, trusted, position, dockName, displays)
                    : table(report, trusted, position, dockName, displays));

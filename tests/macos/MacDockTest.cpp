@@ -33,7 +33,7 @@ TEST_P(MacDockLookupTest, ReadsTheOrientationInTheDocksOrder) {
     for (const auto& [domain, value] : GetParam().stored) {
         Simulation::writeFromOtherProcess(domain, "orientation", value);
     }
-    macos::MacDockPreferences dock;
+    macos::MacDock dock;
 
     EXPECT_EQ(DockUtils::getDockPosition(dock), GetParam().expected);
 }
@@ -64,15 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"Bottom", {{currentHost, "bottom"}}, DockPosition::bottom}),
     CaseName());
 
-TEST(MacDockPreferencesTest, SeesWhatTheDockWroteSinceTheLastRead) {
+TEST(MacDockTest, SeesWhatTheDockWroteSinceTheLastRead) {
     SimulationScope scope;
-    macos::MacDockPreferences dock;
+    macos::MacDock dock;
     Simulation::writeFromOtherProcess(anyHost, "orientation", "left");
     ASSERT_EQ(DockUtils::getDockPosition(dock), DockPosition::left);
 
     Simulation::writeFromOtherProcess(anyHost, "orientation", "right");
 
     EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::right);
+}
+
+TEST(MacDockTest, IsAlwaysThereAndHidesAsItsAutohideSays) {
+    SimulationScope scope;
+    macos::MacDock dock;
+    EXPECT_EQ(dock.current(), (platform::DockState{"Dock", DockPosition::bottom, false}));
+
+    Simulation::writeFromOtherProcess(currentHost, "autohide", true);
+    Simulation::writeFromOtherProcess(anyHost, "orientation", "left");
+    EXPECT_EQ(dock.current(), (platform::DockState{"Dock", DockPosition::left, true}));
+
+    // Found first, and no Boolean: the Dock shows.
+    Simulation::writeFromOtherProcess(anyHost, "autohide", 1.0);
+    EXPECT_FALSE(dock.current()->hides);
+    EXPECT_EQ(dock.subscribe([] {}), nullptr);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,19 +68,20 @@ void check(bool passed, const std::string& what) {
     }
 }
 
-std::string orientation(const LinuxDockPreferences& docks) {
-    const auto value = docks.copyAppValue("orientation");
-    return value ? std::get<std::string>(*value) : "none";
+std::string orientation(const LinuxDock& docks) {
+    const auto dock = docks.chosenDock();
+    return dock ? dock->position : "none";
 }
 
-std::string found(const LinuxDockPreferences& docks) {
-    return docks.dockName().value_or("none");
+std::string found(const LinuxDock& docks) {
+    const auto dock = docks.current();
+    return dock ? dock->name : "none";
 }
 
 // A subscription that counts, and the main context turned until it is told.
 // A change made in this process may be told before the write returns.
 struct ChangeCounter {
-    explicit ChangeCounter(LinuxDockPreferences& docks)
+    explicit ChangeCounter(LinuxDock& docks)
         : subscription(docks.subscribe([this] { ++changes; })) {}
 
     // Whether a notice came since the last call. Bounded only so that a
@@ -131,7 +132,7 @@ void setStrings(GSettings* settings, const char* key, std::initializer_list<cons
     g_settings_set_strv(settings, key, list.data());
 }
 
-class LinuxDockPreferencesTest : public ::testing::Test {
+class LinuxDockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
@@ -166,13 +167,13 @@ protected:
 };
 
 [[noreturn]] void expectNoDockWhileNothingRuns() {
-    LinuxDockPreferences docks;
+    LinuxDock docks;
     finish(found(docks) == "none" && orientation(docks) == "none" && docks.foundDocks().empty(),
            "a dock was found: " + found(docks));
 }
 
 [[noreturn]] void expectDashToDockOnlyWhileEnabled() {
-    LinuxDockPreferences docks;
+    LinuxDock docks;
     ChangeCounter counter(docks);
     GSettings* shell = g_settings_new("org.gnome.shell");
     GSettings* dash = g_settings_new("org.gnome.shell.extensions.dash-to-dock");
@@ -191,7 +192,7 @@ protected:
 }
 
 [[noreturn]] void expectPlankWhileItRuns() {
-    LinuxDockPreferences docks;
+    LinuxDock docks;
     ChangeCounter counter(docks);
     GSettings* dock1 = g_settings_new_with_path("net.launchpad.plank.dock.settings",
                                                 "/net/launchpad/plank/docks/dock1/");
@@ -201,6 +202,8 @@ protected:
     check(counter.waitForChange(), "Plank's start is not followed");
     check(found(docks) == "Plank" && orientation(docks) == "right",
           "running: " + found(docks) + " at " + orientation(docks));
+    check(docks.current() == platform::DockState{"Plank", DockPosition::right, true},
+          "Plank's state is not what it says");
     g_settings_set_string(dock1, "position", "top");
     check(counter.waitForChange() && orientation(docks) == "top", "moving Plank is not followed");
     ownName("net.launchpad.plank", false);
@@ -209,7 +212,7 @@ protected:
 }
 
 [[noreturn]] void expectTheDockThatHidesToCount() {
-    LinuxDockPreferences docks;
+    LinuxDock docks;
     ChangeCounter counter(docks);
     GSettings* shell = g_settings_new("org.gnome.shell");
     GSettings* dash = g_settings_new("org.gnome.shell.extensions.dash-to-dock");
@@ -233,7 +236,7 @@ protected:
     xfconf("-p /panels/panel-1/position -n -t string -s 'p=6;x=0;y=0'");
     xfconf("-p /panels/panel-2/position -n -t string -s 'p=10;x=0;y=0'");
     xfconf("-p /panels/panel-2/autohide-behavior -n -t uint -s 2");
-    LinuxDockPreferences docks;
+    LinuxDock docks;
     ChangeCounter counter(docks);
     check(found(docks) == "none", "a panel that does not run counts");
     ownName("org.xfce.Panel", true);
@@ -248,27 +251,27 @@ protected:
     finish(found(docks) == "none", "a panel that no longer hides still counts");
 }
 
-TEST_F(LinuxDockPreferencesTest, NoDockIsFoundWhileNoneRuns) {
+TEST_F(LinuxDockTest, NoDockIsFoundWhileNoneRuns) {
     isolate();
     EXPECT_EXIT(expectNoDockWhileNothingRuns(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(LinuxDockPreferencesTest, DashToDockCountsWhileTheShellHasItEnabled) {
+TEST_F(LinuxDockTest, DashToDockCountsWhileTheShellHasItEnabled) {
     isolate();
     EXPECT_EXIT(expectDashToDockOnlyWhileEnabled(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(LinuxDockPreferencesTest, PlankCountsWhileItRuns) {
+TEST_F(LinuxDockTest, PlankCountsWhileItRuns) {
     isolate();
     EXPECT_EXIT(expectPlankWhileItRuns(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(LinuxDockPreferencesTest, OfTwoDocksTheOneThatHidesCounts) {
+TEST_F(LinuxDockTest, OfTwoDocksTheOneThatHidesCounts) {
     isolate();
     EXPECT_EXIT(expectTheDockThatHidesToCount(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(LinuxDockPreferencesTest, AnAutohidingXfcePanelCountsWhileThePanelRuns) {
+TEST_F(LinuxDockTest, AnAutohidingXfcePanelCountsWhileThePanelRuns) {
     isolate();
     EXPECT_EXIT(expectTheAutohidingPanel(), ::testing::ExitedWithCode(0), "");
 }

@@ -1,4 +1,4 @@
-#include "LinuxDockPreferences.h"
+#include "LinuxDock.h"
 
 #include "GSettingsKey.h"
 #include "PlankDockPreferences.h"
@@ -73,7 +73,7 @@ std::optional<long long> integer(GVariant* value) {
 
 } // namespace
 
-struct LinuxDockPreferences::Impl {
+struct LinuxDock::Impl {
     // Nothing is opened until the first read or subscription: a process that
     // never asks (or forks first) starts no GLib machinery here.
     void start() {
@@ -84,7 +84,7 @@ struct LinuxDockPreferences::Impl {
         if (const char* mode = std::getenv("GNOME_SHELL_SESSION_MODE")) {
             sessionMode = mode;
         }
-        const auto changed = [this] { notify(); };
+        const auto changed = [this] { refresh(); };
         enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
         disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
         userExtensionsDisabled =
@@ -96,12 +96,18 @@ struct LinuxDockPreferences::Impl {
         if (bus != nullptr) {
             for (const char* name : {plankBusName, panelBusName}) {
                 watch("org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",
-                      "/org/freedesktop/DBus", name);
+                      "/org/freedesktop/DBus", name, &Impl::ownerChanged);
             }
             for (const char* member : {"PropertyChanged", "PropertyRemoved"}) {
-                watch(xfconfBusName, xfconfBusName, member, "/org/xfce/Xfconf", panelChannel);
+                watch(xfconfBusName, xfconfBusName, member, "/org/xfce/Xfconf", panelChannel,
+                      &Impl::panelChanged);
             }
+            // Asked once; the owner changes say the rest.
+            isPlankRunning = hasOwner(plankBusName);
+            isPanelRunning = hasOwner(panelBusName);
         }
+        readPanels();
+        find();
     }
 
     ~Impl() {
@@ -113,16 +119,60 @@ struct LinuxDockPreferences::Impl {
         }
     }
 
+    using SignalHandler = void (Impl::*)(GVariant*);
+
     void watch(const char* sender, const char* interface, const char* member, const char* path,
-               const char* arg0) {
+               const char* arg0, SignalHandler handler) {
+        handlers.push_back(std::make_unique<Watch>(Watch{this, handler}));
         signalIds.push_back(g_dbus_connection_signal_subscribe(
             bus, sender, interface, member, path, arg0, G_DBUS_SIGNAL_FLAGS_NONE,
-            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
-                gpointer self) { static_cast<Impl*>(self)->notify(); },
-            this, nullptr));
+            +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                GVariant* parameters, gpointer data) {
+                const Watch& watch = *static_cast<const Watch*>(data);
+                (watch.impl->*watch.handler)(parameters);
+            },
+            handlers.back().get(), nullptr));
     }
 
-    void notify() { subscribers.notify(); }
+    void ownerChanged(GVariant* parameters) {
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) {
+            return;
+        }
+        const gchar* name = nullptr;
+        const gchar* newOwner = nullptr;
+        g_variant_get(parameters, "(&s&s&s)", &name, nullptr, &newOwner);
+        const bool owned = newOwner != nullptr && *newOwner != '\0';
+        if (std::string_view(name) == plankBusName) {
+            isPlankRunning = owned;
+        } else if (std::string_view(name) == panelBusName) {
+            isPanelRunning = owned;
+            readPanels();
+        }
+        refresh();
+    }
+
+    void panelChanged(GVariant*) {
+        readPanels();
+        refresh();
+    }
+
+    // Looks again at what is found and tells the subscribers.
+    void refresh() {
+        find();
+        subscribers.notify();
+    }
+
+    void find() {
+        found.clear();
+        if (auto dock = gnomeDock()) {
+            found.push_back(std::move(*dock));
+        }
+        if (auto dock = plankDock()) {
+            found.push_back(std::move(*dock));
+        }
+        found.insert(found.end(), autohidingPanels.begin(), autohidingPanels.end());
+        chosen = chooseDock(found);
+    }
 
     Variant call(const char* name, const char* path, const char* interface, const char* method,
                  GVariant* parameters, const char* replyType) const {
@@ -131,10 +181,7 @@ struct LinuxDockPreferences::Impl {
             G_DBUS_CALL_FLAGS_NO_AUTO_START, busTimeoutMs, nullptr, nullptr));
     }
 
-    bool isRunning(const char* busName) const {
-        if (bus == nullptr) {
-            return false;
-        }
+    bool hasOwner(const char* busName) const {
         const Variant reply =
             call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                  "NameHasOwner", g_variant_new("(s)", busName), "(b)");
@@ -165,7 +212,7 @@ struct LinuxDockPreferences::Impl {
     }
 
     std::optional<FoundDock> plankDock() const {
-        if (!isRunning(plankBusName)) {
+        if (!isPlankRunning) {
             return std::nullopt;
         }
         const auto position = plank->position();
@@ -175,10 +222,12 @@ struct LinuxDockPreferences::Impl {
         return FoundDock{DockKind::plank, *position, plank->hides().value_or(true)};
     }
 
+    void readPanels() { autohidingPanels = xfcePanels(); }
+
     // The autohiding panels with an edge, in the panel's own order.
     std::vector<FoundDock> xfcePanels() const {
         std::vector<FoundDock> panels;
-        if (!isRunning(panelBusName)) {
+        if (!isPanelRunning) {
             return panels;
         }
         const Variant reply =
@@ -238,58 +287,44 @@ struct LinuxDockPreferences::Impl {
     std::unique_ptr<GSettingsKey> dashFixed;
     std::unique_ptr<PlankDockPreferences> plank;
     GDBusConnection* bus = nullptr;
+    struct Watch {
+        Impl* impl;
+        SignalHandler handler;
+    };
+    std::vector<std::unique_ptr<Watch>> handlers;
     std::vector<guint> signalIds;
+    bool isPlankRunning = false;
+    bool isPanelRunning = false;
+    std::vector<FoundDock> autohidingPanels;
+    std::vector<FoundDock> found;
+    std::optional<FoundDock> chosen;
     platform::Subscribers subscribers;
 };
 
-LinuxDockPreferences::LinuxDockPreferences() : impl_(std::make_unique<Impl>()) {}
+LinuxDock::LinuxDock() : impl_(std::make_unique<Impl>()) {}
 
-LinuxDockPreferences::~LinuxDockPreferences() = default;
+LinuxDock::~LinuxDock() = default;
 
-std::vector<FoundDock> LinuxDockPreferences::foundDocks() const {
+std::vector<FoundDock> LinuxDock::foundDocks() const {
     impl_->start();
-    std::vector<FoundDock> docks;
-    if (auto dock = impl_->gnomeDock()) {
-        docks.push_back(std::move(*dock));
-    }
-    if (auto dock = impl_->plankDock()) {
-        docks.push_back(std::move(*dock));
-    }
-    for (FoundDock& panel : impl_->xfcePanels()) {
-        docks.push_back(std::move(panel));
-    }
-    return docks;
+    return impl_->found;
 }
 
-std::optional<FoundDock> LinuxDockPreferences::chosenDock() const {
-    return chooseDock(foundDocks());
+std::optional<FoundDock> LinuxDock::chosenDock() const {
+    impl_->start();
+    return impl_->chosen;
 }
 
-std::optional<platform::PreferenceValue>
-LinuxDockPreferences::copyValue(const std::string& key, platform::PreferenceHost host) const {
-    return host == platform::PreferenceHost::any ? copyAppValue(key) : std::nullopt;
-}
-
-std::optional<platform::PreferenceValue>
-LinuxDockPreferences::copyAppValue(const std::string& key) const {
-    if (key != "orientation") {
+std::optional<platform::DockState> LinuxDock::current() const {
+    const auto dock = chosenDock();
+    if (!dock) {
         return std::nullopt;
     }
-    if (auto dock = chosenDock()) {
-        return platform::PreferenceValue(std::move(dock->position));
-    }
-    return std::nullopt;
+    return platform::DockState{std::string(dockKindName(dock->kind)),
+                               dockPositionNamed(dock->position), dock->hides};
 }
 
-std::optional<std::string> LinuxDockPreferences::dockName() const {
-    if (const auto dock = chosenDock()) {
-        return std::string(dockKindName(dock->kind));
-    }
-    return std::nullopt;
-}
-
-std::unique_ptr<platform::Subscription>
-LinuxDockPreferences::subscribe(std::function<void()> onChange) {
+std::unique_ptr<platform::Subscription> LinuxDock::subscribe(std::function<void()> onChange) {
     impl_->start();
     return impl_->subscribers.add(std::move(onChange));
 }
