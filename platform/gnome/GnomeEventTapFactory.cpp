@@ -96,7 +96,12 @@ GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
                                            platform::MainQueue& queue)
     : service_(service), arrangement_(arrangement), queue_(queue) {}
 
-GnomeEventTapFactory::~GnomeEventTapFactory() = default;
+// A layout still due goes now: the queue may never run it.
+GnomeEventTapFactory::~GnomeEventTapFactory() {
+    if (layoutDue_) {
+        sendLayout();
+    }
+}
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
     if (!service_.answers() || heldByAnother_) {

@@ -44,8 +44,12 @@ ShellStatusItem::ShellStatusItem(ShellConnection& connection, QDBusConnection bu
     });
 }
 
+// The button goes with its owner, before the connection closes.
 ShellStatusItem::~ShellStatusItem() {
     connection_.onStatusItemActivated = nullptr;
+    if (shown_) {
+        connection_.hideStatusItem();
+    }
 }
 
 void ShellStatusItem::setGuarding(bool guarding) {

@@ -224,6 +224,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The lines let go as the session ends, though the queue never runs again.
+TEST_F(GnomeLayoutTest, TheLayoutDueGoesOutWhenTheTapsGo) {
+    FakeShellService extension;
+    {
+        GnomeEventTapFactory ending{extension, arrangement, fakes.queue};
+        auto tap = ending.create({});
+        ASSERT_TRUE(tap);
+        const TriggerZone zone{{0, 1068, 1920, 12}, {0, -12}};
+        tap->setZones(std::span(&zone, 1));
+        run();
+        extension.answerLast();
+        tap.reset();
+    }
+    EXPECT_EQ(extension.kinds(), (std::vector<std::string>{"lines", "empty"}));
+}
+
 TEST_F(GnomeLayoutTest, ALayoutAcceptedIsOneNoNewerIsDueAfter) {
     blockAll();
     EXPECT_FALSE(taps.layoutAccepted());

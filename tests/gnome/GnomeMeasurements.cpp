@@ -6,36 +6,50 @@
 #include "ShellFixture.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace quillmere::testing {
 namespace {
 
-// user + system CPU seconds of a process.
+// The CPU seconds a process's threads have run, to the nanosecond (the
+// scheduler's own count), of those whose name keep takes.
+template <typename Keep> double cpuSeconds(qint64 pid, Keep keep) {
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (keep(name) && schedstat >> nanoseconds) {
+            seconds += nanoseconds / 1e9;
+        }
+    }
+    return seconds;
+}
+
 double cpuSeconds(qint64 pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    std::vector<std::string> values;
-    while (fields >> field) {
-        values.push_back(field);
-    }
-    if (values.size() < 13) {
-        return 0;
-    }
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (std::stod(values[11]) + std::stod(values[12])) / ticks;
+    return cpuSeconds(pid, [](const std::string&) { return true; });
+}
+
+// The shell's own threads, rendering aside: all but the software renderer's
+// (llvmpipe's rasterizers and its shader cache's).
+double shellCpuSeconds(qint64 pid) {
+    return cpuSeconds(pid, [](const std::string& name) {
+        return !name.starts_with("llvmpipe") && !name.starts_with("gnome-s:disk");
+    });
 }
 
 std::string statusField(qint64 pid, const std::string& name) {
@@ -90,13 +104,63 @@ struct Guard {
     qint64 pid() const { return process.processId(); }
 };
 
-template <typename Move> double cpuPerThousand(const Guard& guard, Move move) {
-    const double before = cpuSeconds(guard.pid());
+// CPU ms for 1,000 motions: the guard's, where one runs, and the shell's own.
+struct Cost {
+    double guardMs = 0;
+    double shellMs = 0;
+};
+
+template <typename Move>
+Cost costPerThousand(qint64 guardPid, qint64 shellPid, double x, double y, Move move) {
+    ShellDriver::moveTo(x, y);
+    spinFor(0.2);
+    const double guardBefore = guardPid ? cpuSeconds(guardPid) : 0;
+    const double shellBefore = shellCpuSeconds(shellPid);
     for (int i = 0; i < 1000; ++i) {
         move(i);
     }
     spinFor(0.3);
-    return (cpuSeconds(guard.pid()) - before) * 1000;
+    return {guardPid ? (cpuSeconds(guardPid) - guardBefore) * 1000 : 0,
+            (shellCpuSeconds(shellPid) - shellBefore) * 1000};
+}
+
+void far(int i) {
+    ShellDriver::moveBy(i % 2 ? 5 : -5, i % 4 < 2 ? 3 : -3);
+}
+void near(int i) {
+    ShellDriver::moveBy(i % 2 ? 7 : -7, i % 4 < 2 ? 10 : -10);
+}
+void pushing(int i) {
+    ShellDriver::moveBy(i % 2 ? 1 : -1, 5);
+}
+
+double percent(double with, double without) {
+    return without > 0 ? (with - without) / without * 100 : 0;
+}
+
+// The shell's own CPU near the zones and pushing, without Quillmere's client
+// and with a pinned guard, in turns so that a busy machine weighs on both;
+// the medians of five rounds. Without the guard the pushes meet the screen's
+// edge, where the dock may come up.
+void measureTheShell(qint64 shell) {
+    std::vector<double> nearAlone, pushingAlone, nearGuarded, pushingGuarded;
+    for (int round = 0; round < 5; ++round) {
+        nearAlone.push_back(costPerThousand(0, shell, 2880, 1040, near).shellMs);
+        pushingAlone.push_back(costPerThousand(0, shell, 2880, 1040, pushing).shellMs);
+        ShellDriver::moveTo(960, 540);
+        Guard guard(false);
+        nearGuarded.push_back(costPerThousand(guard.pid(), shell, 2880, 1040, near).shellMs);
+        pushingGuarded.push_back(costPerThousand(guard.pid(), shell, 2880, 1040, pushing).shellMs);
+    }
+    const double nearWithout = median(nearAlone);
+    const double nearWith = median(nearGuarded);
+    const double pushingWithout = median(pushingAlone);
+    const double pushingWith = median(pushingGuarded);
+    std::printf("the shell's own CPU per 1000 motions (rendering aside), without Quillmere and "
+                "guarding: near zones %.1f and %.1f ms (%+.1f %%), pushing %.1f and %.1f ms "
+                "(%+.1f %%)\n",
+                nearWithout, nearWith, percent(nearWith, nearWithout), pushingWithout, pushingWith,
+                percent(pushingWith, pushingWithout));
 }
 
 // The application itself through XWayland, idle with its top-bar button.
@@ -124,23 +188,20 @@ int measure() {
     if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
         measureApplication(QStringLiteral(QUILLMERE_APP_PATH));
     }
+    const qint64 shell =
+        QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.gnome.Shell"));
+    measureTheShell(shell);
     {
         Guard guard(false);
         std::printf("memory (pinned, idle): VmRSS%s, VmHWM%s\n",
                     statusField(guard.pid(), "VmRSS").c_str(),
                     statusField(guard.pid(), "VmHWM").c_str());
-        ShellDriver::moveTo(960, 540);
-        const double far = cpuPerThousand(
-            guard, [](int i) { ShellDriver::moveBy(i % 2 ? 5 : -5, i % 4 < 2 ? 3 : -3); });
-        ShellDriver::moveTo(2880, 1040);
-        const double near = cpuPerThousand(
-            guard, [](int i) { ShellDriver::moveBy(i % 2 ? 7 : -7, i % 4 < 2 ? 10 : -10); });
-        ShellDriver::moveTo(2880, 1040);
-        const double pushing =
-            cpuPerThousand(guard, [](int i) { ShellDriver::moveBy(i % 2 ? 1 : -1, 5); });
-        std::printf("CPU per 1000 motions: far from zones %.1f ms, near zones %.1f ms, "
-                    "pushing against a line %.1f ms\n",
-                    far, near, pushing);
+        const Cost farGuarded = costPerThousand(guard.pid(), shell, 960, 540, far);
+        const Cost nearGuarded = costPerThousand(guard.pid(), shell, 2880, 1040, near);
+        const Cost pushingGuarded = costPerThousand(guard.pid(), shell, 2880, 1040, pushing);
+        std::printf("CPU per 1000 motions: far from zones %.2f ms, near zones %.2f ms, "
+                    "pushing against a line %.2f ms\n",
+                    farGuarded.guardMs, nearGuarded.guardMs, pushingGuarded.guardMs);
         std::printf("memory (pinned, after the motions): VmRSS%s\n",
                     statusField(guard.pid(), "VmRSS").c_str());
 
