@@ -159,7 +159,7 @@ void ShellConnection::handleHit(const QDBusMessage& message) {
 
 void ShellConnection::handleLeft(const QDBusMessage& message) {
     const QVariantList a = message.arguments();
-    if (a.size() == 2 && onLeft) {
+    if (a.size() >= 2 && onLeft) {
         onLeft(a[0].toUInt(), a[1].toUInt());
     }
 }

@@ -29,9 +29,8 @@ ShellStatusItem::ShellStatusItem(ShellConnection& connection, QDBusConnection bu
             [this] { askForTrayHost(); });
     hostPresent_ = hostRegistered(bus_.call(hostQuery(), QDBus::Block, startTimeoutMs));
     // A returning extension has forgotten the button.
-    auto* shellWatcher =
-        new QDBusServiceWatcher(QString::fromLatin1("io.github.quillmere.Shell"), bus_,
-                                QDBusServiceWatcher::WatchForOwnerChange, this);
+    auto* shellWatcher = new QDBusServiceWatcher(QString::fromLatin1(shellService), bus_,
+                                                 QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
         sentGuarding_.reset();
         shown_ = false;
