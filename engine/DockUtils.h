@@ -1,18 +1,10 @@
 #pragma once
 
-#include "DockPosition.h"
-#include "platform/DockPreferences.h"
-
-#include <optional>
-#include <string>
+#include "platform/Dock.h"
 
 namespace quillmere::DockUtils {
 
-inline constexpr const char* dockPreferencesID = "com.apple.dock";
-
-// Any host, then the current host, then the plain application value.
-std::optional<platform::PreferenceValue> readDockPreference(platform::DockPreferences& preferences,
-                                                            const std::string& key);
-DockPosition getDockPosition(platform::DockPreferences& preferences);
+// The found dock's edge; the bottom when no dock was found.
+DockPosition getDockPosition(const platform::Dock& dock);
 
 } // namespace quillmere::DockUtils

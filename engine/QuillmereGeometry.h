@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DockPosition.h"
 #include "EdgeInterval.h"
+#include "platform/Dock.h"
 #include "platform/Geometry.h"
 
 #include <set>

@@ -2,7 +2,7 @@
 
 #include "AccessibilityTrust.h"
 #include "DisplayList.h"
-#include "DockPreferences.h"
+#include "Dock.h"
 #include "EventTap.h"
 #include "LanguageSource.h"
 #include "LoginItem.h"
@@ -18,7 +18,7 @@ struct Platform {
     MainQueue& queue;
     EventTapFactory& taps;
     DisplayList& displays;
-    DockPreferences& dock;
+    Dock& dock;
     AccessibilityTrust& trust;
     Opener& opener;
     SettingsStore& settings;

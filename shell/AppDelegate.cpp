@@ -2,7 +2,7 @@
 
 #include "QuillmereWindowController.h"
 #include "StatusMenuController.h"
-#include "TrayPanelColors.h"
+#include "WindowSystem.h"
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
@@ -91,7 +91,8 @@ void AppDelegate::updateStatusItemIcon() {
     const bool symbolic =
         QIcon::hasThemeIcon(name) && bus &&
         bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
-    const std::optional<QColor> panel = symbolic ? std::nullopt : TrayPanelColors::foreground();
+    const std::optional<QColor> panel =
+        symbolic ? std::nullopt : WindowSystem::trayIconForeground();
     // The same picture again would make the tray redraw it every second.
     if (symbol == shownSymbol_ && symbolic == shownSymbolic_ && panel == shownPanelForeground_) {
         return;

@@ -16,10 +16,6 @@ class FramelessWindowShape final {
 public:
     FramelessWindowShape() = delete;
 
-    // Whether a compositing manager owns the _NET_WM_CM_S<screen> selection.
-    // True off X11, where the platform composites itself.
-    static bool compositorRunning();
-
     // A rounded rectangle of `size` as whole pixels: each corner row keeps the
     // pixels whose centres fall inside the arc.
     static QRegion roundedRegion(QSize size, int radius);
@@ -28,8 +24,8 @@ public:
     static void clipToRoundedShape(QWindow& window, int radius);
 
     // A window that draws its own shadow in a clear `margin` around its
-    // surface: the window manager learns the surface's extent
-    // (_GTK_FRAME_EXTENTS), and pointer input falls through the margin.
+    // surface: the window system learns the surface's extent, now and
+    // whenever the size changes (see WindowSystem::declareShadowMargin).
     static void setShadowMargin(QWindow& window, int margin);
     // The margin a window root declares in `shadowMargin`, 0 without one.
     static int shadowMargin(const QWindow& window);

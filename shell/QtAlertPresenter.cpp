@@ -4,23 +4,23 @@
 #include "QmlWindowFactory.h"
 #include "QuillmereTextLanguage.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 
 namespace quillmere {
 
 namespace {
 
-class QtModalPanel final : public ModalPanel {
+class QtAlertPanel final : public AlertPanel {
 public:
-    QtModalPanel(QmlWindowFactory& factory, QObject* theme, const platform::SettingsStore& settings,
+    QtAlertPanel(QmlWindowFactory& factory, QObject* theme, const platform::SettingsStore& settings,
                  const platform::LanguageSource& languages, platform::TrustGrant grant,
-                 std::function<void()> onOpenSettings, std::function<void()> onCancel,
-                 std::function<void()> onWillClose)
-        : context_(std::make_unique<QObject>()), onWillClose_(std::move(onWillClose)) {
+                 std::function<void()> onOpenSettings, std::function<void()> onCancel)
+        : context_(std::make_unique<QObject>()), onOpenSettings_(std::move(onOpenSettings)),
+          onCancel_(std::move(onCancel)) {
         auto* texts = new QuillmereTextLanguage(settings, languages, grant, context_.get());
         window_ = factory.create(QStringLiteral("QuillmereAlertPanel.qml"),
                                  {{QStringLiteral("texts"), QVariant::fromValue<QObject*>(texts)},
@@ -29,23 +29,21 @@ public:
             return;
         }
         QmlSignalRelay::connect(window_, SIGNAL(openSettingsRequested()), context_.get(),
-                                std::move(onOpenSettings));
+                                [this] { answer(onOpenSettings_); });
         QmlSignalRelay::connect(window_, SIGNAL(cancelRequested()), context_.get(),
-                                std::move(onCancel));
+                                [this] { answer(onCancel_); });
+        // The close button: "Not Now".
         QmlSignalRelay::connect(window_, SIGNAL(closing(QQuickCloseEvent*)), context_.get(),
-                                [this] { willClose(); });
+                                [this] { answer(onCancel_); });
     }
 
-    ~QtModalPanel() override { destroyWindow(); }
+    ~QtAlertPanel() override { close(); }
 
-    int runModal() override {
+    void show() override {
         if (!window_) {
-            // Nothing to show: as if the user had said "Not Now".
-            willClose();
-            stopModal(modalResponseNotNow);
-        }
-        if (stopped_) {
-            return code_;
+            // Nothing to show: as if the user had said "Not Now", from the loop.
+            QTimer::singleShot(0, context_.get(), [this] { answer(onCancel_); });
+            return;
         }
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), window_->size());
@@ -55,41 +53,10 @@ public:
         window_->show();
         window_->raise();
         window_->requestActivate();
-        QEventLoop loop;
-        loop_ = &loop;
-        loop.exec();
-        loop_ = nullptr;
-        return code_;
-    }
-
-    void stopModal(int code) override {
-        if (stopped_) {
-            return;
-        }
-        stopped_ = true;
-        code_ = code;
-        if (loop_) {
-            loop_->exit(code);
-        }
     }
 
     void close() override {
-        willClose();
-        destroyWindow();
-    }
-
-private:
-    void willClose() {
-        if (closed_) {
-            return;
-        }
         closed_ = true;
-        if (onWillClose_) {
-            onWillClose_();
-        }
-    }
-
-    void destroyWindow() {
         if (QQuickWindow* window = window_) {
             window_ = nullptr;
             window->hide();
@@ -97,13 +64,18 @@ private:
         }
     }
 
+private:
+    void answer(const std::function<void()>& callback) const {
+        if (!closed_ && callback) {
+            callback();
+        }
+    }
+
     std::unique_ptr<QObject> context_;
-    std::function<void()> onWillClose_;
+    std::function<void()> onOpenSettings_;
+    std::function<void()> onCancel_;
     QPointer<QQuickWindow> window_;
-    QEventLoop* loop_ = nullptr;
-    bool stopped_ = false;
     bool closed_ = false;
-    int code_ = modalResponseNotNow;
 };
 
 } // namespace
@@ -116,15 +88,13 @@ QtAlertPresenter::QtAlertPresenter(QmlWindowFactory& factory, QObject* theme,
 
 void QtAlertPresenter::activateApplication() {}
 
-std::unique_ptr<ModalPanel> QtAlertPresenter::createAlertPanel(std::function<void()> onOpenSettings,
-                                                               std::function<void()> onCancel,
-                                                               std::function<void()> onWillClose) {
+std::unique_ptr<AlertPanel> QtAlertPresenter::createAlertPanel(std::function<void()> onOpenSettings,
+                                                               std::function<void()> onCancel) {
     if (onWillShowAlert) {
         onWillShowAlert();
     }
-    return std::make_unique<QtModalPanel>(factory_, theme_, settings_, languages_, grant_,
-                                          std::move(onOpenSettings), std::move(onCancel),
-                                          std::move(onWillClose));
+    return std::make_unique<QtAlertPanel>(factory_, theme_, settings_, languages_, grant_,
+                                          std::move(onOpenSettings), std::move(onCancel));
 }
 
 } // namespace quillmere

@@ -13,7 +13,8 @@ namespace quillmere {
 
 class QmlWindowFactory;
 
-// The permission alert as a modal QML window (QuillmereAlertPanel.qml).
+// The permission alert as a QML window (QuillmereAlertPanel.qml) above the
+// others; showing it returns at once, and its buttons answer later.
 class QtAlertPresenter final : public AlertPresenter {
 public:
     // Everything given must outlive the presenter and its panels.
@@ -28,9 +29,8 @@ public:
     // X11 has no application to bring forward; the panel asks for the focus
     // when it is shown.
     void activateApplication() override;
-    std::unique_ptr<ModalPanel> createAlertPanel(std::function<void()> onOpenSettings,
-                                                 std::function<void()> onCancel,
-                                                 std::function<void()> onWillClose) override;
+    std::unique_ptr<AlertPanel> createAlertPanel(std::function<void()> onOpenSettings,
+                                                 std::function<void()> onCancel) override;
 
 private:
     QmlWindowFactory& factory_;

@@ -95,7 +95,9 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
         qText(ContentViewText::hideButtonTitle(state.popUpBlockActive, localize));
     state.hideDescriptionText =
         qText(ContentViewText::hideDescriptionText(state.popUpBlockActive, localize));
-    if (!model_.foundDockName()) {
+    const auto dock = model_.foundDock();
+    state.dockHides = !dock || dock->hides;
+    if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
     }
@@ -147,6 +149,7 @@ void QuillmereModelBridge::refresh() {
     update(this, state_.languageOptions, next.languageOptions, &B::languageOptionsChanged);
     update(this, state_.modifierOptions, next.modifierOptions, &B::modifierOptionsChanged);
     update(this, state_.dockNotice, next.dockNotice, &B::dockNoticeChanged);
+    update(this, state_.dockHides, next.dockHides, &B::dockHidesChanged);
 }
 
 void QuillmereModelBridge::setHasAccessibilityPermission(bool has) {

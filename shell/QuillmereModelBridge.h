@@ -51,6 +51,9 @@ class QuillmereModelBridge final : public QObject {
     Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
     // Empty while a dock is found; otherwise says that none was.
     Q_PROPERTY(QString dockNotice READ dockNotice NOTIFY dockNoticeChanged)
+    // Whether the found dock hides itself, so that blocking its edge matters:
+    // false only for a found dock that always shows (no dock: dockNotice says so).
+    Q_PROPERTY(bool dockHides READ dockHides NOTIFY dockHidesChanged)
 
 public:
     // The model and the trust must outlive the bridge.
@@ -81,6 +84,7 @@ public:
     QVariantList modifierOptions() const { return state_.modifierOptions; }
     QVariantMap platformTexts() const { return platformTexts_; }
     QString dockNotice() const { return state_.dockNotice; }
+    bool dockHides() const { return state_.dockHides; }
 
     void setHasAccessibilityPermission(bool has);
     void setHidesDockOnAllDisplays(bool hides);
@@ -122,6 +126,7 @@ Q_SIGNALS:
     void languageOptionsChanged();
     void modifierOptionsChanged();
     void dockNoticeChanged();
+    void dockHidesChanged();
     // After an action of the user that changes a stored setting.
     void userChangedSettings();
 
@@ -149,6 +154,7 @@ private:
         QVariantList languageOptions;
         QVariantList modifierOptions;
         QString dockNotice;
+        bool dockHides = true;
     };
 
     State read() const;

@@ -2,7 +2,6 @@
 // Wires the platform's services, which the build picks, into the application.
 
 #include "AppDelegate.h"
-#include "FramelessWindowShape.h"
 #include "PlatformServices.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
@@ -12,6 +11,7 @@
 #include "SingleInstance.h"
 #include "SoftwareRendering.h"
 #include "StatusMenuController.h"
+#include "WindowSystem.h"
 #include "platform/qt/PortalAppearance.h"
 #include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QuillmereTheme.h"
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         PortalAppearance appearance(QDBusConnection::sessionBus());
         QuillmereTheme theme(&appearance);
         QmlWindowFactory factory;
-        factory.setCompositingCheck(&FramelessWindowShape::compositorRunning);
+        factory.setCompositingCheck(&WindowSystem::compositorRunning);
         const platform::TrustGrant grant = platform.trust.grant();
         QtAlertPresenter alerts(factory, &theme, platform.settings, platform.languages, grant);
         QtGuidePresenter guides(factory, &theme, platform.settings, platform.languages,

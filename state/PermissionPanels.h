@@ -13,18 +13,15 @@ namespace quillmere {
 
 enum class PermissionGuideState { checking, success, timeout };
 
-inline constexpr int modalResponseOpenSettings = 1000;
-inline constexpr int modalResponseNotNow = 1001;
-
-// A modal panel whose nested event loop runs until stopModal is called.
-class ModalPanel {
+// The permission alert. It stays up until the user answers it, while the
+// main loop goes on serving everything else; the answer arrives through the
+// callbacks it was made with.
+class AlertPanel {
 public:
-    virtual ~ModalPanel() = default;
-    // Centres the panel on the screen, shows it and blocks in a nested loop
-    // (main-queue work still runs); returns the code given to stopModal.
-    virtual int runModal() = 0;
-    virtual void stopModal(int code) = 0;
-    // Closes the panel; the first close by any means calls the panel's onWillClose.
+    virtual ~AlertPanel() = default;
+    // Centres the panel on the screen and shows it, then returns.
+    virtual void show() = 0;
+    // Takes the panel down; none of its callbacks runs after this.
     virtual void close() = 0;
 };
 
@@ -33,11 +30,10 @@ public:
     virtual ~AlertPresenter() = default;
     // Brings the application to the front.
     virtual void activateApplication() = 0;
-    // The alert's two buttons call onOpenSettings and onCancel (Return and Escape
-    // too); its close button closes it.
-    virtual std::unique_ptr<ModalPanel> createAlertPanel(std::function<void()> onOpenSettings,
-                                                         std::function<void()> onCancel,
-                                                         std::function<void()> onWillClose) = 0;
+    // The alert's two buttons call onOpenSettings and onCancel (Return and
+    // Escape too); its close button counts as "Not Now" and calls onCancel.
+    virtual std::unique_ptr<AlertPanel> createAlertPanel(std::function<void()> onOpenSettings,
+                                                         std::function<void()> onCancel) = 0;
 };
 
 struct Size {

@@ -1,36 +1,11 @@
 #include "QuillmereAccessibilityPermission.h"
 
-#include "QuillmereModalPanelDelegate.h"
 #include "engine/QuillmereUrl.h"
 
 #include <string>
 #include <utility>
 
 namespace quillmere {
-
-namespace {
-
-// What the panel's callbacks reach; cleared once the modal loop is over, so
-// that a late callback from a panel being torn down does nothing.
-struct AlertSession {
-    QuillmereModalPanelDelegate* delegate = nullptr;
-    ModalPanel* panel = nullptr;
-
-    void finish(int code) const {
-        if (panel == nullptr) {
-            return;
-        }
-        delegate->stopModalOnce(*panel, code);
-        panel->close();
-    }
-    void willClose() const {
-        if (panel != nullptr) {
-            delegate->windowWillClose(*panel);
-        }
-    }
-};
-
-} // namespace
 
 std::shared_ptr<QuillmereAccessibilityPermission> QuillmereAccessibilityPermission::create(
     platform::Platform& platform, AlertPresenter& alerts,
@@ -75,21 +50,40 @@ void QuillmereAccessibilityPermission::showPermissionAlert(std::function<void()>
 
 void QuillmereAccessibilityPermission::runPermissionAlert(std::function<void()> onGranted) {
     alerts_.activateApplication();
-    QuillmereModalPanelDelegate delegate;
-    auto session = std::make_shared<AlertSession>();
-    std::unique_ptr<ModalPanel> panel = alerts_.createAlertPanel(
-        [session] { session->finish(modalResponseOpenSettings); },
-        [session] { session->finish(modalResponseNotNow); }, [session] { session->willClose(); });
-    session->delegate = &delegate;
-    session->panel = panel.get();
+    const unsigned alert = ++alertsMade_;
+    std::weak_ptr<QuillmereAccessibilityPermission> weak = weak_from_this();
+    auto granted = std::make_shared<std::function<void()>>(std::move(onGranted));
+    std::unique_ptr<AlertPanel> panel = alerts_.createAlertPanel(
+        [weak, alert, granted] {
+            if (auto self = weak.lock(); self && self->endAlert(alert)) {
+                self->openSettingsThenGuide(std::move(*granted));
+            }
+        },
+        [weak, alert] {
+            // "Not Now": the action is dropped.
+            if (auto self = weak.lock()) {
+                self->endAlert(alert);
+            }
+        });
+    AlertPanel& shown = *panel;
+    openAlerts_.emplace(alert, std::move(panel));
+    shown.show();
+}
 
-    const int code = panel->runModal();
-
-    *session = {};
-    panel.reset();
-    if (code != modalResponseOpenSettings) {
-        return;
+bool QuillmereAccessibilityPermission::endAlert(unsigned alert) {
+    const auto found = openAlerts_.find(alert);
+    if (found == openAlerts_.end()) {
+        return false;
     }
+    std::shared_ptr<AlertPanel> panel = std::move(found->second);
+    openAlerts_.erase(found);
+    panel->close();
+    // The callback that answered runs inside the panel: it goes once that returns.
+    platform_.queue.submit([panel] {});
+    return true;
+}
+
+void QuillmereAccessibilityPermission::openSettingsThenGuide(std::function<void()> onGranted) {
     openSystemSettings();
     std::weak_ptr<QuillmerePermissionGuideWindowController> guide = guide_;
     platform_.queue.submitAfter(guideDelay, [guide, onGranted = std::move(onGranted)]() mutable {

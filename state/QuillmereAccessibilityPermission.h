@@ -6,15 +6,17 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string_view>
 
 namespace quillmere {
 
 // The single entry to the permission flow: runs an action at once when the
-// process is trusted, otherwise explains the need in a modal alert, opens the
+// process is trusted, otherwise explains the need in an alert, opens the
 // accessibility settings on request and hands the action to the guide, which
-// runs it once the grant is detected.
+// runs it once the grant is detected. The alert's answer continues the flow
+// from the alert's own callbacks; nothing waits for it.
 class QuillmereAccessibilityPermission
     : public std::enable_shared_from_this<QuillmereAccessibilityPermission> {
 public:
@@ -51,11 +53,17 @@ private:
 
     void showPermissionAlert(std::function<void()> onGranted);
     void runPermissionAlert(std::function<void()> onGranted);
+    // Takes the alert down at its first answer; false for any later one.
+    bool endAlert(unsigned alert);
+    void openSettingsThenGuide(std::function<void()> onGranted);
 
     platform::Platform& platform_;
     AlertPresenter& alerts_;
     std::shared_ptr<QuillmerePermissionGuideWindowController> guide_;
     bool isChecking_ = false;
+    // The alerts up and not yet answered (one more may follow the debounce).
+    std::map<unsigned, std::unique_ptr<AlertPanel>> openAlerts_;
+    unsigned alertsMade_ = 0;
 };
 
 } // namespace quillmere

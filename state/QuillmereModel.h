@@ -68,7 +68,7 @@ public:
     std::optional<DisplaySnapshot> selectedDisplay() const;
     bool isGuardRunning() const { return guardService_->isRunning(); }
     // The dock whose edge the zones follow; nothing when no dock was found.
-    std::optional<std::string> foundDockName() const { return platform_.dock.dockName(); }
+    std::optional<platform::DockState> foundDock() const { return platform_.dock.current(); }
     DockMouseGuard& guardService() { return *guardService_; }
     // Texts in the model's language.
     std::string localized(std::string_view english, std::string_view chinese) const;

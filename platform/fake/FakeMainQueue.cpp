@@ -59,7 +59,7 @@ void FakeMainQueue::advance(double seconds) {
         }
         entry.task();
     }
-    // A task may have advanced the clock further itself (a nested modal loop does).
+    // A task may have advanced the clock further itself.
     now_ = std::max(now_, target);
 }
 

@@ -13,7 +13,7 @@ struct FakePlatform {
     FakeMainQueue queue;
     FakeEventTapFactory taps;
     FakeDisplayList displays;
-    FakeDockPreferences dock;
+    FakeDock dock;
     FakeAccessibilityTrust trust;
     FakeOpener opener;
     FakeSettingsStore settings;

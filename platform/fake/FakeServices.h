@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AccessibilityTrust.h"
-#include "platform/DockPreferences.h"
+#include "platform/Dock.h"
 #include "platform/LanguageSource.h"
 #include "platform/LoginItem.h"
 #include "platform/Opener.h"
@@ -31,34 +31,28 @@ public:
     mutable int queries = 0;
 };
 
-class FakeDockPreferences final : public platform::DockPreferences {
+class FakeDock final : public platform::Dock {
 public:
-    void synchronize() override { ++synchronizations; }
-    std::optional<platform::PreferenceValue>
-    copyValue(const std::string& key, platform::PreferenceHost host) const override {
-        const auto& values = host == platform::PreferenceHost::any ? anyHost : currentHost;
-        auto it = values.find(key);
-        return it == values.end() ? std::nullopt : std::optional(it->second);
+    std::optional<platform::DockState> current() const override {
+        ++reads;
+        return found;
     }
-    std::optional<platform::PreferenceValue> copyAppValue(const std::string& key) const override {
-        auto it = appValues.find(key);
-        return it == appValues.end() ? std::nullopt : std::optional(it->second);
-    }
-
-    std::optional<std::string> dockName() const override { return foundDock; }
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override {
         return subscribers.add(std::move(onChange));
     }
     // Tells every live subscriber, as a dock's change would.
     void notify() { subscribers.notify(); }
     std::size_t subscriberCount() const { return subscribers.count(); }
+    void setEdge(DockPosition edge) {
+        if (!found) {
+            found = platform::DockState{"Dock"};
+        }
+        found->edge = edge;
+    }
 
-    std::map<std::string, platform::PreferenceValue> anyHost;
-    std::map<std::string, platform::PreferenceValue> currentHost;
-    std::map<std::string, platform::PreferenceValue> appValues;
-    std::optional<std::string> foundDock = std::string("Dock");
+    std::optional<platform::DockState> found = platform::DockState{"Dock"};
     platform::Subscribers subscribers;
-    int synchronizations = 0;
+    mutable int reads = 0;
 };
 
 class FakeOpener final : public platform::Opener {

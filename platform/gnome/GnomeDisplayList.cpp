@@ -17,7 +17,7 @@ constexpr unsigned logicalLayoutMode = 1;
 using MonitorKey = std::tuple<QString, QString, QString, QString>;
 
 struct Monitor {
-    x11::MonitorIdentity identity;
+    desktop::MonitorIdentity identity;
     QString connector;
     int width = 0;
     int height = 0;
@@ -171,7 +171,7 @@ void GnomeDisplayList::accept(const QDBusMessage& reply) {
     announce();
 }
 
-void GnomeDisplayList::setWorkAreas(std::vector<x11::PixelRect> areas) {
+void GnomeDisplayList::setWorkAreas(std::vector<desktop::PixelRect> areas) {
     if (areas == workAreas_) {
         return;
     }

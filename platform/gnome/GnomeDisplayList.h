@@ -37,7 +37,7 @@ public:
     // (the extension's trust) that they read along with them.
     void announce();
     // The shell's work areas, from the extension; none without it.
-    void setWorkAreas(std::vector<x11::PixelRect> areas);
+    void setWorkAreas(std::vector<desktop::PixelRect> areas);
 
 private Q_SLOTS:
     void handleMonitorsChanged();
@@ -49,7 +49,7 @@ private:
     QDBusConnection bus_;
     ShellArrangement arrangement_;
     std::vector<ShellMonitor> monitors_;
-    std::vector<x11::PixelRect> workAreas_;
+    std::vector<desktop::PixelRect> workAreas_;
     bool answered_ = false;
     unsigned pending_ = 0;
     platform::Subscribers subscribers_;

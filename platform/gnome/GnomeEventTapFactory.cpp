@@ -116,16 +116,15 @@ void GnomeEventTapFactory::layOutAgain() {
     const ShellArrangement& arrangement = displays_.arrangement();
     origin_ = arrangement.origin;
     std::vector<Standing> laidOut;
-    QList<ShellLine> lines;
     QList<ShellArea> watches;
-    std::vector<ShellBarrier> barriers;
+    std::vector<desktop::BarrierLine> barriers;
     for (const auto& tap : activeTaps()) {
-        const std::vector<x11::BarrierLine> tapLines =
-            x11::layOutBarriers(tap->zones, arrangement.globalFrames);
+        const std::vector<desktop::BarrierLine> tapLines =
+            desktop::layOutBarriers(tap->zones, arrangement.globalFrames);
         for (const auto& line : tapLines) {
             laidOut.push_back({tap, line});
         }
-        const std::vector<ShellBarrier> shell = shellBarriers(tapLines, origin_);
+        const std::vector<desktop::BarrierLine> shell = shellBarriers(tapLines, origin_);
         barriers.insert(barriers.end(), shell.begin(), shell.end());
         for (const TriggerZone& zone : tap->zones) {
             const int x0 = pixel(zone.rect.minX());
@@ -134,9 +133,7 @@ void GnomeEventTapFactory::layOutAgain() {
                                pixel(zone.rect.maxY()) - y0});
         }
     }
-    for (const ShellBarrier& b : barriers) {
-        lines.push_back({b.x1, b.y1, b.x2, b.y2, b.directions});
-    }
+    const QList<desktop::BarrierLine> lines(barriers.begin(), barriers.end());
     sent_ = std::move(barriers);
     standing_.clear();
     sequences_.clear();
@@ -168,7 +165,7 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         return; // from a layout that has been replaced
     }
     const auto tap = found->second.tap.lock();
-    const x11::BarrierLine line = found->second.line;
+    const desktop::BarrierLine line = found->second.line;
     if (!tap || !tap->alive || !tap->enabled) {
         return;
     }
@@ -185,14 +182,14 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         }
         sequence.modifiers = hit.modifiers;
     } else {
-        if (!x11::pushesInto(line, pixel(hit.dx), pixel(hit.dy))) {
+        if (!desktop::pushesInto(line, pixel(hit.dx), pixel(hit.dy))) {
             return; // a brush against the line, not a push in
         }
         sequences_[hit.barrier] = {hit.eventId, hit.modifiers, false};
     }
     // Where the push would have landed, in global display space.
-    const x11::PixelPoint beyond =
-        x11::pixelBeyond(line, pixel(hit.x) - origin_.x, pixel(hit.y) - origin_.y);
+    const desktop::PixelPoint beyond =
+        desktop::pixelBeyond(line, pixel(hit.x) - origin_.x, pixel(hit.y) - origin_.y);
     const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(hit.modifiers),
                                        Point{double(beyond.x), double(beyond.y)}};
     // The filter may lay the barriers out again before it returns.

@@ -39,7 +39,7 @@ public:
     std::unique_ptr<platform::EventTap> create(platform::PointerFilter filter) override;
 
     // The barriers last sent, in the shell's coordinates (tests and measurements).
-    const std::vector<ShellBarrier>& sentBarriers() const { return sent_; }
+    const std::vector<desktop::BarrierLine>& sentBarriers() const { return sent_; }
     // Whether the extension took the last layout sent.
     bool layoutAccepted() const { return accepted_; }
     // Lays out again from the current displays; also after the extension changed.
@@ -56,7 +56,7 @@ private:
     };
     struct Standing {
         std::weak_ptr<TapState> tap;
-        x11::BarrierLine line; // global display space, as laid out
+        desktop::BarrierLine line; // global display space, as laid out
     };
 
     std::vector<std::shared_ptr<TapState>> activeTaps() const;
@@ -67,12 +67,12 @@ private:
     ShellConnection& connection_;
     const GnomeDisplayList& displays_;
     std::vector<std::weak_ptr<TapState>> taps_;
-    std::vector<ShellBarrier> sent_;
+    std::vector<desktop::BarrierLine> sent_;
     bool accepted_ = false;
     unsigned generation_ = 0;
     std::map<unsigned, Standing> standing_; // by the extension's barrier id
     std::map<unsigned, Sequence> sequences_;
-    x11::PixelPoint origin_;
+    desktop::PixelPoint origin_;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 

@@ -3,7 +3,8 @@
 #include "GnomeDisplayList.h"
 #include "GnomeEventTapFactory.h"
 #include "ShellConnection.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 
 namespace quillmere::gnome {
 namespace {
@@ -22,8 +23,10 @@ private:
 
 class GnomeSession::Impl {
 public:
-    explicit Impl(QDBusConnection bus)
-        : connection(bus), displays(bus), taps(connection, displays), trust(connection) {
+    Impl(QDBusConnection bus, std::string executablePath)
+        : connection(bus), displays(bus), taps(connection, displays), trust(connection),
+          loginItem(executablePath.empty() ? desktop::runningExecutablePath()
+                                           : std::move(executablePath)) {
         connection.onAvailabilityChanged = [this] {
             if (connection.answers()) {
                 taps.layOutAgain();
@@ -50,7 +53,7 @@ public:
                 if (!alive.lock()) {
                     return;
                 }
-                std::vector<x11::PixelRect> rects;
+                std::vector<desktop::PixelRect> rects;
                 for (const ShellArea& a : areas.value_or(QList<ShellArea>())) {
                     rects.push_back({a.x, a.y, a.width, a.height});
                 }
@@ -62,15 +65,16 @@ public:
     GnomeDisplayList displays;
     GnomeEventTapFactory taps;
     ExtensionTrust trust;
-    desktop::LinuxDockPreferences dock;
+    desktop::LinuxDock dock;
+    desktop::XdgAutostartLoginItem loginItem;
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
-std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus) {
+std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus, std::string executablePath) {
     if (!bus.isConnected()) {
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(bus);
+    auto impl = std::make_unique<Impl>(bus, std::move(executablePath));
     if (!impl->displays.answered()) {
         return nullptr;
     }
@@ -93,8 +97,12 @@ platform::AccessibilityTrust& GnomeSession::trust() {
     return impl_->trust;
 }
 
-platform::DockPreferences& GnomeSession::dock() {
+platform::Dock& GnomeSession::dock() {
     return impl_->dock;
+}
+
+platform::LoginItem& GnomeSession::loginItem() {
+    return impl_->loginItem;
 }
 
 ShellConnection& GnomeSession::shell() {

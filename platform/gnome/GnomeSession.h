@@ -3,11 +3,8 @@
 // The GNOME backend for Wayland sessions: the barriers are held by
 // Quillmere's GNOME Shell extension (see extension/quillmere.js), the
 // displays come from Mutter's DisplayConfig. Everything runs on the Qt event
-// loop of the thread that opened the session:
-//
-//   auto session = quillmere::gnome::GnomeSession::open();  // null: no Mutter
-//   quillmere::platform::Platform platform{queue, session->taps(), session->displays(),
-//       session->dock(), session->trust(), opener, settings, languages, loginItem};
+// loop of the thread that opened the session (platform/linux/SessionChooser.cpp
+// opens it on GNOME's Wayland).
 //
 // Trust is the extension answering with this build's protocol. When that
 // changes, the display list's subscribers are told, as they read trust along
@@ -16,13 +13,11 @@
 // Coordinates: the shell's logical pixels. The global display space has its
 // origin at the primary logical monitor's top-left corner.
 
-#include "platform/AccessibilityTrust.h"
-#include "platform/DisplayList.h"
-#include "platform/DockPreferences.h"
-#include "platform/EventTap.h"
+#include "platform/Session.h"
 
 #include <QDBusConnection>
 #include <memory>
+#include <string>
 
 namespace quillmere::gnome {
 
@@ -30,18 +25,23 @@ class ShellConnection;
 class GnomeDisplayList;
 class GnomeEventTapFactory;
 
-class GnomeSession {
+class GnomeSession final : public platform::Session {
 public:
     // Nothing when Mutter's display configuration does not answer.
-    static std::unique_ptr<GnomeSession> open(QDBusConnection bus = QDBusConnection::sessionBus());
-    ~GnomeSession();
+    // executablePath: the program the autostart entry starts; empty: the running one.
+    static std::unique_ptr<GnomeSession> open(QDBusConnection bus = QDBusConnection::sessionBus(),
+                                              std::string executablePath = {});
+    ~GnomeSession() override;
     GnomeSession(const GnomeSession&) = delete;
     GnomeSession& operator=(const GnomeSession&) = delete;
 
-    platform::DisplayList& displays();
-    platform::EventTapFactory& taps();
-    platform::AccessibilityTrust& trust();
-    platform::DockPreferences& dock();
+    platform::DisplayList& displays() override;
+    platform::EventTapFactory& taps() override;
+    platform::AccessibilityTrust& trust() override;
+    platform::Dock& dock() override;
+    // The XDG autostart entry, as on X11.
+    platform::LoginItem& loginItem() override;
+    std::string name() const override { return "gnome"; }
 
     ShellConnection& shell();
     GnomeEventTapFactory& tapFactory();

@@ -2,25 +2,27 @@
 
 namespace quillmere::gnome {
 
-std::vector<ShellBarrier> shellBarriers(std::span<const x11::BarrierLine> lines,
-                                        x11::PixelPoint origin) {
-    std::vector<ShellBarrier> barriers;
+using desktop::BarrierLine;
+
+std::vector<BarrierLine> shellBarriers(std::span<const BarrierLine> lines,
+                                       desktop::PixelPoint origin) {
+    std::vector<BarrierLine> barriers;
     barriers.reserve(lines.size());
-    for (const x11::BarrierLine& line : lines) {
-        ShellBarrier barrier{line.x1 + origin.x, line.y1 + origin.y, line.x2 + origin.x,
-                             line.y2 + origin.y, static_cast<unsigned>(line.passes)};
+    for (const BarrierLine& line : lines) {
+        BarrierLine barrier{line.x1 + origin.x, line.y1 + origin.y, line.x2 + origin.x,
+                            line.y2 + origin.y, line.directions};
         if (line.isVertical()) {
-            if (line.passes == x11::barrierNegativeX) {
+            if (line.directions == desktop::barrierNegativeX) {
                 --barrier.x1;
                 --barrier.x2;
             }
-            barrier.directions |= x11::barrierPositiveY | x11::barrierNegativeY;
+            barrier.directions |= desktop::barrierPositiveY | desktop::barrierNegativeY;
         } else {
-            if (line.passes == x11::barrierNegativeY) {
+            if (line.directions == desktop::barrierNegativeY) {
                 --barrier.y1;
                 --barrier.y2;
             }
-            barrier.directions |= x11::barrierPositiveX | x11::barrierNegativeX;
+            barrier.directions |= desktop::barrierPositiveX | desktop::barrierNegativeX;
         }
         barriers.push_back(barrier);
     }

@@ -104,8 +104,8 @@ void ShellConnection::askVersion() {
                  [this](const QDBusMessage& reply) { acceptVersion(reply); });
 }
 
-void ShellConnection::setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
-                                  BarriersSet done) {
+void ShellConnection::setBarriers(const QList<desktop::BarrierLine>& lines,
+                                  const QList<ShellArea>& watches, BarriersSet done) {
     QDBusMessage call = methodCall("SetBarriers");
     call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {

@@ -48,7 +48,7 @@ public:
 
     // The barriers' ids in the order of lines, or nothing when refused.
     using BarriersSet = std::function<void(std::optional<std::vector<unsigned>>)>;
-    void setBarriers(const QList<ShellLine>& lines, const QList<ShellArea>& watches,
+    void setBarriers(const QList<desktop::BarrierLine>& lines, const QList<ShellArea>& watches,
                      BarriersSet done);
     void release(unsigned barrier, unsigned eventId);
     void movePointer(double x, double y);

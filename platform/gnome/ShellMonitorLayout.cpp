@@ -1,6 +1,6 @@
 #include "ShellMonitorLayout.h"
 
-#include "platform/x11/X11DisplayList.h"
+#include "platform/linux/MonitorIdentity.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ bool isProductCode(const std::string& product) {
 } // namespace
 
 ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
-                                  std::span<const x11::PixelRect> workAreas) {
+                                  std::span<const desktop::PixelRect> workAreas) {
     ShellArrangement arrangement;
     std::vector<const ShellMonitor*> ordered;
     for (const ShellMonitor& monitor : monitors) {
@@ -30,18 +30,18 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
     }
     std::ranges::sort(connectors);
 
-    const x11::PixelRect& primary = ordered.front()->frame;
+    const desktop::PixelRect& primary = ordered.front()->frame;
     arrangement.origin = {primary.x, primary.y};
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const ShellMonitor& monitor = *ordered[i];
-        const x11::PixelRect global{monitor.frame.x - primary.x, monitor.frame.y - primary.y,
-                                    monitor.frame.width, monitor.frame.height};
+        const desktop::PixelRect global{monitor.frame.x - primary.x, monitor.frame.y - primary.y,
+                                        monitor.frame.width, monitor.frame.height};
         platform::ScreenDescription screen;
         screen.frame = Rect{double(global.x), double(primary.height - (global.y + global.height)),
                             double(global.width), double(global.height)};
         screen.visibleFrame = screen.frame;
-        const x11::PixelRect& f = monitor.frame;
-        for (const x11::PixelRect& area : workAreas) {
+        const desktop::PixelRect& f = monitor.frame;
+        for (const desktop::PixelRect& area : workAreas) {
             if (area.width > 0 && area.height > 0 && f.x <= area.x && f.y <= area.y &&
                 area.x + area.width <= f.x + f.width && area.y + area.height <= f.y + f.height) {
                 const int globalY = area.y - primary.y;
@@ -58,8 +58,8 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
         screen.screenNumber = static_cast<std::uint32_t>(
             std::ranges::find(connectors, monitor.connector) - connectors.begin() + 1);
         screen.bitsPerSample = 8;
-        screen.colorSpaceName = x11::screenColorSpaceName;
-        screen.uuid = x11::monitorUuid(monitor.identity);
+        screen.colorSpaceName = desktop::screenColorSpaceName;
+        screen.uuid = desktop::monitorUuid(monitor.identity);
         screen.isMain = i == 0;
         screen.isBuiltIn = monitor.isBuiltIn;
         arrangement.screens.push_back(std::move(screen));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/DisplayList.h"
-#include "platform/x11/BarrierLayout.h"
-#include "platform/x11/MonitorIdentity.h"
+#include "platform/linux/BarrierLayout.h"
+#include "platform/linux/MonitorIdentity.h"
 
 #include <span>
 #include <string>
@@ -15,10 +15,10 @@ namespace quillmere::gnome {
 // place in the shell's coordinates (logical pixels, the stage's own).
 struct ShellMonitor {
     std::string connector;
-    x11::MonitorIdentity identity;
+    desktop::MonitorIdentity identity;
     bool isBuiltIn = false;
     bool isPrimary = false;
-    x11::PixelRect frame;
+    desktop::PixelRect frame;
     double scale = 1;
 };
 
@@ -26,8 +26,8 @@ struct ShellMonitor {
 // the frames the barriers are laid out in.
 struct ShellArrangement {
     std::vector<platform::ScreenDescription> screens; // primary first
-    std::vector<x11::PixelRect> globalFrames;         // same order, global display space
-    x11::PixelPoint origin;                           // the primary's top-left in the shell
+    std::vector<desktop::PixelRect> globalFrames;     // same order, global display space
+    desktop::PixelPoint origin;                       // the primary's top-left in the shell
 };
 
 // Screens as the X11 backend describes the same monitors: its number from
@@ -36,6 +36,6 @@ struct ShellArrangement {
 // connector. The visible frame is the shell's work area within the frame
 // (without the top bar and docks that reserve space), else the frame.
 ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
-                                  std::span<const x11::PixelRect> workAreas = {});
+                                  std::span<const desktop::PixelRect> workAreas = {});
 
 } // namespace quillmere::gnome

@@ -7,6 +7,8 @@
 
 #include "gnome-extension/ShellContract.h"
 
+#include "platform/linux/BarrierLayout.h"
+
 #include <QDBusArgument>
 #include <QList>
 #include <QMetaType>
@@ -19,23 +21,6 @@ inline constexpr const char* shellInterface = contract::interfaceName;
 inline constexpr const char* extensionUuid = contract::extensionUuid;
 inline constexpr unsigned shellProtocolVersion = contract::protocolVersion;
 
-// The directions a barrier lets the pointer through (Meta.BarrierDirection).
-enum ShellDirection : unsigned {
-    shellPositiveX = 1 << 0,
-    shellPositiveY = 1 << 1,
-    shellNegativeX = 1 << 2,
-    shellNegativeY = 1 << 3,
-};
-
-struct ShellLine {
-    qint32 x1 = 0;
-    qint32 y1 = 0;
-    qint32 x2 = 0;
-    qint32 y2 = 0;
-    quint32 directions = 0; // the permeable ones
-    friend bool operator==(const ShellLine&, const ShellLine&) = default;
-};
-
 struct ShellArea {
     qint32 x = 0;
     qint32 y = 0;
@@ -44,8 +29,6 @@ struct ShellArea {
     friend bool operator==(const ShellArea&, const ShellArea&) = default;
 };
 
-QDBusArgument& operator<<(QDBusArgument& argument, const ShellLine& line);
-const QDBusArgument& operator>>(const QDBusArgument& argument, ShellLine& line);
 QDBusArgument& operator<<(QDBusArgument& argument, const ShellArea& area);
 const QDBusArgument& operator>>(const QDBusArgument& argument, ShellArea& area);
 
@@ -54,5 +37,12 @@ void registerShellTypes();
 
 } // namespace quillmere::gnome
 
-Q_DECLARE_METATYPE(quillmere::gnome::ShellLine)
+// A line goes over the bus as (iiiiu): its ends, then the directions it lets
+// through (Meta.BarrierDirection numbers them as BarrierDirection does).
+namespace quillmere::desktop {
+QDBusArgument& operator<<(QDBusArgument& argument, const BarrierLine& line);
+const QDBusArgument& operator>>(const QDBusArgument& argument, BarrierLine& line);
+} // namespace quillmere::desktop
+
+Q_DECLARE_METATYPE(quillmere::desktop::BarrierLine)
 Q_DECLARE_METATYPE(quillmere::gnome::ShellArea)

@@ -58,23 +58,4 @@ std::optional<bool> PlankDockPreferences::hides() const {
     return mode ? std::optional(*mode != "none") : std::nullopt;
 }
 
-std::optional<platform::PreferenceValue>
-PlankDockPreferences::copyValue(const std::string& key, platform::PreferenceHost host) const {
-    if (host != platform::PreferenceHost::any) {
-        return std::nullopt;
-    }
-    return copyAppValue(key);
-}
-
-std::optional<platform::PreferenceValue>
-PlankDockPreferences::copyAppValue(const std::string& key) const {
-    if (key != "orientation") {
-        return std::nullopt;
-    }
-    if (auto value = position()) {
-        return platform::PreferenceValue(std::move(*value));
-    }
-    return std::nullopt;
-}
-
 } // namespace quillmere::desktop

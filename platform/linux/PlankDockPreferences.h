@@ -1,7 +1,6 @@
 #pragma once
 
 #include "GSettingsKey.h"
-#include "platform/DockPreferences.h"
 
 #include <functional>
 #include <memory>
@@ -9,20 +8,16 @@
 
 namespace quillmere::desktop {
 
-// The dock's screen edge under the key "orientation", where the desktop's
-// dock publishes it with the same strings: Plank's "position" setting of its
-// first enabled dock. Without Plank's settings schema there is no value.
-class PlankDockPreferences final : public platform::DockPreferences {
+// Plank's settings of its first enabled dock: its screen edge ("position", in
+// the words "top", "bottom", "left", "right") and whether it hides. Without
+// Plank's settings schema there is no value.
+class PlankDockPreferences final {
 public:
     // onChange, when given, runs after every change of what is read here.
     explicit PlankDockPreferences(std::function<void()> onChange = {});
-    ~PlankDockPreferences() override;
-
-    // GSettings reads are always current: nothing to do.
-    void synchronize() override {}
-    std::optional<platform::PreferenceValue>
-    copyValue(const std::string& key, platform::PreferenceHost host) const override;
-    std::optional<platform::PreferenceValue> copyAppValue(const std::string& key) const override;
+    ~PlankDockPreferences();
+    PlankDockPreferences(const PlankDockPreferences&) = delete;
+    PlankDockPreferences& operator=(const PlankDockPreferences&) = delete;
 
     std::optional<std::string> position() const;
     // Whether the first enabled dock hides itself (any "hide-mode" but "none").

@@ -7,7 +7,7 @@ namespace quillmere::macos {
 
 namespace {
 
-std::optional<platform::PreferenceValue> read(const std::string& key) {
+std::optional<PreferenceValue> read(const std::string& key) {
     const CFOwned<CFStringRef> name = cfString(key);
     const CFOwned<CFPropertyListRef> value(
         CFPreferencesCopyAppValue(name.get(), kCFPreferencesCurrentApplication));

@@ -76,17 +76,12 @@ public:
     bool isProcessTrusted() const override { return false; }
 };
 
-class NoDockPreferences final : public platform::DockPreferences {
+class NoDock final : public platform::Dock {
 public:
-    void synchronize() override {}
-    std::optional<platform::PreferenceValue> copyValue(const std::string&,
-                                                       platform::PreferenceHost) const override {
-        return std::nullopt;
+    std::optional<platform::DockState> current() const override { return std::nullopt; }
+    std::unique_ptr<platform::Subscription> subscribe(std::function<void()>) override {
+        return nullptr;
     }
-    std::optional<platform::PreferenceValue> copyAppValue(const std::string&) const override {
-        return std::nullopt;
-    }
-    std::optional<std::string> dockName() const override { return std::nullopt; }
 };
 
 } // namespace
@@ -95,10 +90,11 @@ struct UntrustedSession::Services {
     QtScreenList displays;
     RefusedTaps taps;
     NoTrust trust;
-    NoDockPreferences dock;
+    NoDock dock;
 };
 
-UntrustedSession::UntrustedSession() : services_(std::make_unique<Services>()) {}
+UntrustedSession::UntrustedSession(std::unique_ptr<platform::LoginItem> loginItem)
+    : services_(std::make_unique<Services>()), loginItem_(std::move(loginItem)) {}
 
 UntrustedSession::~UntrustedSession() = default;
 
@@ -114,8 +110,12 @@ platform::AccessibilityTrust& UntrustedSession::trust() {
     return services_->trust;
 }
 
-platform::DockPreferences& UntrustedSession::dock() {
+platform::Dock& UntrustedSession::dock() {
     return services_->dock;
+}
+
+platform::LoginItem& UntrustedSession::loginItem() {
+    return *loginItem_;
 }
 
 } // namespace quillmere

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/AccessibilityTrust.h"
-#include "platform/DisplayList.h"
-#include "platform/DockPreferences.h"
-#include "platform/EventTap.h"
+#include "platform/Session.h"
 
 #include <memory>
 
@@ -11,22 +8,27 @@ namespace quillmere {
 
 // The services of a session Quillmere cannot guard (no X server of its own,
 // Wayland, missing extensions): the screens as Qt sees them, no trust and no
-// taps, so the normal permission flow explains what is missing.
-class UntrustedSession {
+// taps, so the normal permission flow explains what is missing. The login
+// item is the platform's own, given by whoever picks the session.
+class UntrustedSession final : public platform::Session {
 public:
-    UntrustedSession();
-    ~UntrustedSession();
+    explicit UntrustedSession(std::unique_ptr<platform::LoginItem> loginItem);
+    ~UntrustedSession() override;
     UntrustedSession(const UntrustedSession&) = delete;
     UntrustedSession& operator=(const UntrustedSession&) = delete;
 
-    platform::DisplayList& displays();
-    platform::EventTapFactory& taps();
-    platform::AccessibilityTrust& trust();
-    platform::DockPreferences& dock();
+    platform::DisplayList& displays() override;
+    platform::EventTapFactory& taps() override;
+    platform::AccessibilityTrust& trust() override;
+    platform::Dock& dock() override;
+    platform::LoginItem& loginItem() override;
+    // Nothing guards here.
+    std::string name() const override { return "none"; }
 
 private:
     struct Services;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<platform::LoginItem> loginItem_;
 };
 
 } // namespace quillmere

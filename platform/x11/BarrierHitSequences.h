@@ -14,7 +14,7 @@ struct HitSequence {
     XResource barrier = 0;
     std::uint32_t eventId = 0;
     int deviceId = 0;
-    PixelPoint beyond;          // root coordinates: where the push would have landed
+    desktop::PixelPoint beyond; // root coordinates: where the push would have landed
     unsigned int modifiers = 0; // when the filter was last asked
     bool released = false;      // the filter let it through
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BarrierLayout.h"
 #include "TapRequests.h"
 #include "ZoneShields.h"
 #include "platform/EventTap.h"
+#include "platform/linux/BarrierLayout.h"
 
 #include <vector>
 
@@ -20,8 +20,8 @@ struct GuardedTap {
     bool alive = true;
     bool enabled = true;
     std::vector<TriggerZone> zones; // global display space
-    PixelPoint origin;              // the global origin when the zones were laid out
-    std::vector<BarrierLine> lines;
+    desktop::PixelPoint origin;     // the global origin when the zones were laid out
+    std::vector<desktop::BarrierLine> lines;
     std::vector<XResource> barriers;
     ZoneShields shields;
 };

@@ -7,7 +7,8 @@
 namespace quillmere::x11 {
 namespace {
 
-platform::PointerEvent movementAt(PixelPoint rootPoint, PixelPoint origin, unsigned int modifiers) {
+platform::PointerEvent movementAt(desktop::PixelPoint rootPoint, desktop::PixelPoint origin,
+                                  unsigned int modifiers) {
     return {pointerMovedEventType, eventFlagsOf(modifiers),
             Point{double(rootPoint.x - origin.x), double(rootPoint.y - origin.y)}};
 }
@@ -31,7 +32,7 @@ std::uint64_t eventFlagsOf(unsigned int modifierMask) {
     return flags;
 }
 
-bool PointerNudge::blocks(GuardedTap& tap, PixelPoint rootPoint, unsigned int modifiers) {
+bool PointerNudge::blocks(GuardedTap& tap, desktop::PixelPoint rootPoint, unsigned int modifiers) {
     lastFlags_ = eventFlagsOf(modifiers);
     return tap.filter(movementAt(rootPoint, tap.origin, modifiers)).has_value();
 }

@@ -34,7 +34,7 @@ public:
     PointerLook look(const PointerState& pointer,
                      std::span<const std::shared_ptr<GuardedTap>> taps);
     // Asks a tap's filter about a movement to a root point; whether it blocked.
-    bool blocks(GuardedTap& tap, PixelPoint rootPoint, unsigned int modifiers);
+    bool blocks(GuardedTap& tap, desktop::PixelPoint rootPoint, unsigned int modifiers);
     // Whether the modifiers differ, in the keys the filter sees, from those
     // of the last look or question.
     bool modifiersChanged(unsigned int modifiers) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BarrierLayout.h"
+#include "platform/linux/BarrierLayout.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@ namespace quillmere::x11 {
 using XResource = unsigned long; // a barrier's or a window's XID
 
 struct PointerState {
-    PixelPoint at;              // root coordinates
+    desktop::PixelPoint at;     // root coordinates
     unsigned int modifiers = 0; // X modifier mask
     friend bool operator==(const PointerState&, const PointerState&) = default;
 };
@@ -21,13 +21,13 @@ class PointerRequests {
 public:
     virtual ~PointerRequests() = default;
     virtual std::optional<PointerState> queryPointer() = 0;
-    virtual void warpPointer(PixelPoint to) = 0;
+    virtual void warpPointer(desktop::PixelPoint to) = 0;
 };
 
 class BarrierRequests {
 public:
     virtual ~BarrierRequests() = default;
-    virtual XResource createBarrier(const BarrierLine& line) = 0;
+    virtual XResource createBarrier(const desktop::BarrierLine& line) = 0;
     virtual void destroyBarrier(XResource barrier) = 0;
     // Lets one hit sequence through.
     virtual void releaseBarrier(int deviceId, XResource barrier, std::uint32_t eventId) = 0;
@@ -52,7 +52,7 @@ class ShieldRequests {
 public:
     virtual ~ShieldRequests() = default;
     // An input-only window that reports the pointer entering it, not yet shown.
-    virtual XResource createShield(const PixelRect& rect) = 0;
+    virtual XResource createShield(const desktop::PixelRect& rect) = 0;
     virtual void destroyShield(XResource shield) = 0;
     virtual void showShield(XResource shield) = 0; // mapped, on top
     virtual void hideShield(XResource shield) = 0;

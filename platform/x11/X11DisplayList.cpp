@@ -1,7 +1,7 @@
 #include "X11DisplayList.h"
 
-#include "Edid.h"
-#include "MonitorIdentity.h"
+#include "platform/linux/Edid.h"
+#include "platform/linux/MonitorIdentity.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> outputEdid(Display* display, RROutput output) {
 }
 
 // The desktop's work area on the current desktop, in root coordinates.
-std::optional<PixelRect> workArea(Display* display, Window root) {
+std::optional<desktop::PixelRect> workArea(Display* display, Window root) {
     const auto cardinals = [&](const char* name, long length) {
         std::vector<long> values;
         const Atom atom = XInternAtom(display, name, True);
@@ -77,19 +77,19 @@ std::optional<PixelRect> workArea(Display* display, Window root) {
         return std::nullopt;
     }
     const auto at = [&](std::size_t i) { return static_cast<int>(areas[4 * desktop + i]); };
-    return PixelRect{at(0), at(1), at(2), at(3)};
+    return desktop::PixelRect{at(0), at(1), at(2), at(3)};
 }
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+desktop::PixelRect intersection(const desktop::PixelRect& a, const desktop::PixelRect& b) {
     const int x0 = std::max(a.x, b.x);
     const int y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.width, b.x + b.width);
     const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+    return x1 > x0 && y1 > y0 ? desktop::PixelRect{x0, y0, x1 - x0, y1 - y0} : desktop::PixelRect{};
 }
 
 struct Monitor {
-    PixelRect rootFrame;
+    desktop::PixelRect rootFrame;
     RROutput output = None;
 };
 
@@ -113,7 +113,7 @@ std::vector<Monitor> readMonitors(const X11Connection& connection) {
     }
     std::ranges::stable_partition(ordered, [](const XRRMonitorInfo* m) { return m->primary != 0; });
     for (const XRRMonitorInfo* m : ordered) {
-        const PixelRect frame{m->x, m->y, m->width, m->height};
+        const desktop::PixelRect frame{m->x, m->y, m->width, m->height};
         // Outputs that mirror each other show one picture: one screen.
         if (std::ranges::none_of(monitors,
                                  [&](const Monitor& seen) { return seen.rootFrame == frame; })) {
@@ -151,13 +151,13 @@ Arrangement X11DisplayList::read() const {
     if (monitors.empty()) {
         return arrangement;
     }
-    const PixelRect& primary = monitors.front().rootFrame;
+    const desktop::PixelRect& primary = monitors.front().rootFrame;
     arrangement.origin = {primary.x, primary.y};
-    const auto toGlobal = [&](const PixelRect& r) {
-        return PixelRect{r.x - primary.x, r.y - primary.y, r.width, r.height};
+    const auto toGlobal = [&](const desktop::PixelRect& r) {
+        return desktop::PixelRect{r.x - primary.x, r.y - primary.y, r.width, r.height};
     };
     // Desktop space is the flip of the global space about the primary's height.
-    const auto toDesktop = [&](const PixelRect& global) {
+    const auto toDesktop = [&](const desktop::PixelRect& global) {
         return Rect{double(global.x), double(primary.height - (global.y + global.height)),
                     double(global.width), double(global.height)};
     };
@@ -165,18 +165,19 @@ Arrangement X11DisplayList::read() const {
     XRRScreenResources* resources = connection_.hasMonitors()
                                         ? XRRGetScreenResourcesCurrent(display, connection_.root())
                                         : nullptr;
-    const std::optional<PixelRect> area = workArea(display, connection_.root());
+    const std::optional<desktop::PixelRect> area = workArea(display, connection_.root());
     const int bitsPerSample = DefaultVisual(display, connection_.screen())->bits_per_rgb;
 
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const Monitor& monitor = monitors[i];
         platform::ScreenDescription screen;
-        const PixelRect global = toGlobal(monitor.rootFrame);
+        const desktop::PixelRect global = toGlobal(monitor.rootFrame);
         screen.frame = toDesktop(global);
-        const PixelRect visible = area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
+        const desktop::PixelRect visible =
+            area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
         screen.visibleFrame = visible.width > 0 ? toDesktop(toGlobal(visible)) : screen.frame;
         screen.bitsPerSample = bitsPerSample;
-        screen.colorSpaceName = screenColorSpaceName;
+        screen.colorSpaceName = desktop::screenColorSpaceName;
         screen.isMain = i == 0;
 
         if (monitor.output != None) {
@@ -189,11 +190,12 @@ Arrangement X11DisplayList::read() const {
                 }
             }
             const std::vector<std::uint8_t> edid = outputEdid(display, monitor.output);
-            const auto parsed = Edid::parse(edid);
+            const auto parsed = desktop::Edid::parse(edid);
             // The identity GNOME's Wayland session sees as well; the EDID's
             // own UUID is what earlier versions stored.
-            screen.uuid = parsed ? monitorUuid(monitorIdentity(*parsed)) : std::nullopt;
-            screen.formerUuid = edidUuid(edid);
+            screen.uuid =
+                parsed ? desktop::monitorUuid(desktop::monitorIdentity(*parsed)) : std::nullopt;
+            screen.formerUuid = desktop::edidUuid(edid);
             screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
             screen.isBuiltIn = isBuiltInConnector(connector);
         }

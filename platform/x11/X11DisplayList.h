@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BarrierLayout.h"
 #include "X11Connection.h"
 #include "platform/DisplayList.h"
+#include "platform/linux/BarrierLayout.h"
 
 #include <functional>
 #include <memory>
@@ -14,12 +14,9 @@ namespace quillmere::x11 {
 // pixel frames the pointer barriers are laid out in.
 struct Arrangement {
     std::vector<platform::ScreenDescription> screens; // primary first
-    std::vector<PixelRect> globalFrames;              // same order, global display space
-    PixelPoint origin;                                // the primary's top-left in root coordinates
+    std::vector<desktop::PixelRect> globalFrames;     // same order, global display space
+    desktop::PixelPoint origin;                       // the primary's top-left in root coordinates
 };
-
-// The colour-space name every screen reports; part of stored display identifiers.
-inline constexpr const char* screenColorSpaceName = "NSCalibratedRGBColorSpace";
 
 class X11DisplayList final : public platform::DisplayList {
 public:

@@ -92,16 +92,16 @@ std::vector<std::shared_ptr<GuardedTap>> X11EventTapFactory::activeTaps() const 
     return active;
 }
 
-std::vector<BarrierLine> X11EventTapFactory::standingBarriers() const {
-    std::vector<BarrierLine> lines;
+std::vector<desktop::BarrierLine> X11EventTapFactory::standingBarriers() const {
+    std::vector<desktop::BarrierLine> lines;
     for (const auto& tap : activeTaps()) {
         lines.insert(lines.end(), tap->lines.begin(), tap->lines.end());
     }
     return lines;
 }
 
-std::vector<PixelRect> X11EventTapFactory::standingShields() const {
-    std::vector<PixelRect> rects;
+std::vector<desktop::PixelRect> X11EventTapFactory::standingShields() const {
+    std::vector<desktop::PixelRect> rects;
     for (const auto& tap : activeTaps()) {
         if (tap->shields.standing()) {
             rects.insert(rects.end(), tap->shields.rects().begin(), tap->shields.rects().end());
@@ -111,7 +111,7 @@ std::vector<PixelRect> X11EventTapFactory::standingShields() const {
 }
 
 std::shared_ptr<GuardedTap> X11EventTapFactory::ownerOf(XResource barrier,
-                                                        BarrierLine* line) const {
+                                                        desktop::BarrierLine* line) const {
     for (auto& tap : activeTaps()) {
         const auto it = std::ranges::find(tap->barriers, barrier);
         if (it != tap->barriers.end()) {
@@ -129,7 +129,8 @@ void X11EventTapFactory::layOut(GuardedTap& tap) {
         return;
     }
     const Arrangement arrangement = displays_.read();
-    std::vector<BarrierLine> lines = layOutBarriers(tap.zones, arrangement.globalFrames);
+    std::vector<desktop::BarrierLine> lines =
+        desktop::layOutBarriers(tap.zones, arrangement.globalFrames);
     for (auto& line : lines) {
         line.x1 += arrangement.origin.x;
         line.x2 += arrangement.origin.x;
@@ -213,10 +214,10 @@ void X11EventTapFactory::handleBarrierHit(const XIBarrierEvent& event) {
     if (sequences_.find(event.barrier, event.eventid) != nullptr) {
         return; // still pushing: decided already
     }
-    BarrierLine line;
+    desktop::BarrierLine line;
     const auto owner = ownerOf(event.barrier, &line);
-    if (!owner || !pushesInto(line, static_cast<int>(std::lround(event.dx)),
-                              static_cast<int>(std::lround(event.dy)))) {
+    if (!owner || !desktop::pushesInto(line, static_cast<int>(std::lround(event.dx)),
+                                       static_cast<int>(std::lround(event.dy)))) {
         return; // a brush against the barrier on the way out, not a push in
     }
     const auto pointer = requests_.queryPointer();
@@ -226,8 +227,9 @@ void X11EventTapFactory::handleBarrierHit(const XIBarrierEvent& event) {
     const HitSequence sequence{event.barrier,
                                event.eventid,
                                event.deviceid,
-                               pixelBeyond(line, static_cast<int>(std::lround(event.root_x)),
-                                           static_cast<int>(std::lround(event.root_y))),
+                               desktop::pixelBeyond(line,
+                                                    static_cast<int>(std::lround(event.root_x)),
+                                                    static_cast<int>(std::lround(event.root_y))),
                                pointer->modifiers,
                                false};
     sequences_.start(sequence);

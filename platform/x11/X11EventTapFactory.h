@@ -35,8 +35,8 @@ public:
     void handle(const XEvent& event);
 
     // Barriers and shields standing now, in root coordinates.
-    std::vector<BarrierLine> standingBarriers() const;
-    std::vector<PixelRect> standingShields() const;
+    std::vector<desktop::BarrierLine> standingBarriers() const;
+    std::vector<desktop::PixelRect> standingShields() const;
 
 private:
     friend class X11EventTap;
@@ -51,7 +51,8 @@ private:
     void release(const HitSequence& sequence);
     void setLifted(bool lifted);
     void raiseShieldsSoon();
-    std::shared_ptr<GuardedTap> ownerOf(XResource barrier, BarrierLine* line = nullptr) const;
+    std::shared_ptr<GuardedTap> ownerOf(XResource barrier,
+                                        desktop::BarrierLine* line = nullptr) const;
     std::vector<std::shared_ptr<GuardedTap>> activeTaps() const;
 
     X11Connection& connection_;

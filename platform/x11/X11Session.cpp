@@ -4,7 +4,8 @@
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
@@ -13,16 +14,20 @@ namespace quillmere::x11 {
 
 class X11Session::Impl {
 public:
-    Impl(std::unique_ptr<X11Connection> opened, platform::MainQueue& queue)
+    Impl(std::unique_ptr<X11Connection> opened, platform::MainQueue& queue,
+         std::string executablePath)
         : connection(std::move(opened)), displays(*connection), trust(*connection),
-          taps(*connection, displays, queue, trust.isProcessTrusted()) {}
+          taps(*connection, displays, queue, trust.isProcessTrusted()),
+          loginItem(executablePath.empty() ? desktop::runningExecutablePath()
+                                           : std::move(executablePath)) {}
 
     // Declared first: the services below use it until they are gone.
     std::unique_ptr<X11Connection> connection;
     X11DisplayList displays;
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
-    desktop::LinuxDockPreferences dock;
+    desktop::LinuxDock dock;
+    desktop::XdgAutostartLoginItem loginItem;
     bool dispatching = false;
     bool reportedLoss = false;
 };
@@ -33,8 +38,8 @@ std::unique_ptr<X11Session> X11Session::open(platform::MainQueue& queue,
     if (!connection) {
         return nullptr;
     }
-    return std::unique_ptr<X11Session>(
-        new X11Session(std::make_unique<Impl>(std::move(connection), queue)));
+    return std::unique_ptr<X11Session>(new X11Session(
+        std::make_unique<Impl>(std::move(connection), queue, std::move(options.executablePath))));
 }
 
 X11Session::X11Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -104,8 +109,11 @@ platform::EventTapFactory& X11Session::taps() {
 platform::AccessibilityTrust& X11Session::trust() {
     return impl_->trust;
 }
-platform::DockPreferences& X11Session::dock() {
+platform::Dock& X11Session::dock() {
     return impl_->dock;
+}
+platform::LoginItem& X11Session::loginItem() {
+    return impl_->loginItem;
 }
 
 } // namespace quillmere::x11

@@ -2,22 +2,11 @@
 
 // The X11 backend: displays, the pointer tap, trust and the Dock's edge of one
 // X session, served over one X connection of the backend's own. No Qt here;
-// the application's main wires it into its event loop:
-//
-//   auto session = quillmere::x11::X11Session::open(queue);  // null: no X display
-//   if (!session) { std::fputs("Quillmere: cannot open the X display\n", stderr); return 1; }
-//   QSocketNotifier notifier(session->connectionFd(), QSocketNotifier::Read);
-//   QObject::connect(&notifier, &QSocketNotifier::activated,
-//                    [&] { session->processPendingEvents(); });
-//   // Xlib may read events into its own queue during any request, so drain
-//   // once per loop turn as well:
-//   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-//                    [&] { session->processPendingEvents(); });
-//   // With exitOnConnectionLoss false (the default), the owner ends the process:
-//   session->onConnectionLost = [] { /* one line on stderr, then quit with a non-zero code */ };
-//   quillmere::x11::XdgAutostartLoginItem loginItem(executablePath);
-//   quillmere::platform::Platform platform{queue, session->taps(), session->displays(),
-//       session->dock(), session->trust(), opener, settings, languages, loginItem};
+// platform/linux/SessionChooser.cpp wires it into Qt's event loop: it watches
+// connectionFd() and calls processPendingEvents() when it is readable and once
+// per loop turn (Xlib may read events into its own queue during any request).
+// With exitOnConnectionLoss false (the default), the owner ends the process
+// from onConnectionLost.
 //
 // Everything runs on the thread that opened the session. The session must
 // outlive every object it handed out (taps, subscriptions). Open it after the
@@ -35,11 +24,8 @@
 // built in = eDP, LVDS or DSI; main = the primary; visible frame = the frame
 // within _NET_WORKAREA; bits per sample from the root visual.
 
-#include "platform/AccessibilityTrust.h"
-#include "platform/DisplayList.h"
-#include "platform/DockPreferences.h"
-#include "platform/EventTap.h"
 #include "platform/MainQueue.h"
+#include "platform/Session.h"
 
 #include <functional>
 #include <memory>
@@ -54,14 +40,16 @@ struct X11SessionOptions {
     // process with status 1 at once (no core dump, no destructors); false marks
     // the session lost and calls onConnectionLost from processPendingEvents.
     bool exitOnConnectionLoss = false;
+    // The program the autostart entry starts; empty: the running one.
+    std::string executablePath;
 };
 
-class X11Session {
+class X11Session final : public platform::Session {
 public:
     // Nothing when the display cannot be opened.
     static std::unique_ptr<X11Session> open(platform::MainQueue& queue,
                                             X11SessionOptions options = {});
-    ~X11Session();
+    ~X11Session() override;
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
 
@@ -82,17 +70,20 @@ public:
     std::function<void()> onConnectionLost;
 
     // Monitors from XRandR 1.5, primary first; changes come from RandR events.
-    platform::DisplayList& displays();
+    platform::DisplayList& displays() override;
     // Pointer barriers around each trigger zone and input-only windows over
     // them (see X11EventTapFactory.cpp).
-    platform::EventTapFactory& taps();
+    platform::EventTapFactory& taps() override;
     // An X11 session (not Wayland, not XWayland) whose server has XInput 2.3
     // and XFixes 5 or later.
-    platform::AccessibilityTrust& trust();
+    platform::AccessibilityTrust& trust() override;
     // The edge of the desktop's dock: Dash to Dock, Ubuntu Dock, Plank or an
-    // autohiding xfce4-panel (see platform/linux/LinuxDockPreferences.h),
+    // autohiding xfce4-panel (see platform/linux/LinuxDock.h),
     // followed while it runs; no value when no dock was found.
-    platform::DockPreferences& dock();
+    platform::Dock& dock() override;
+    // The XDG autostart entry (see platform/linux/XdgAutostartLoginItem.h).
+    platform::LoginItem& loginItem() override;
+    std::string name() const override { return "x11"; }
 
     class Impl;
 

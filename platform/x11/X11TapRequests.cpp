@@ -9,8 +9,10 @@
 
 namespace quillmere::x11 {
 
-static_assert(barrierPositiveX == BarrierPositiveX && barrierPositiveY == BarrierPositiveY &&
-              barrierNegativeX == BarrierNegativeX && barrierNegativeY == BarrierNegativeY);
+static_assert(desktop::barrierPositiveX == BarrierPositiveX &&
+              desktop::barrierPositiveY == BarrierPositiveY &&
+              desktop::barrierNegativeX == BarrierNegativeX &&
+              desktop::barrierNegativeY == BarrierNegativeY);
 
 X11TapRequests::X11TapRequests(X11Connection& connection) : connection_(connection) {
     int opcode = 0;
@@ -42,20 +44,20 @@ std::optional<PointerState> X11TapRequests::queryPointer() {
     return state;
 }
 
-void X11TapRequests::warpPointer(PixelPoint to) {
+void X11TapRequests::warpPointer(desktop::PixelPoint to) {
     if (connection_.usable()) {
         XWarpPointer(connection_.display(), None, connection_.root(), 0, 0, 0, 0, to.x, to.y);
         XFlush(connection_.display());
     }
 }
 
-XResource X11TapRequests::createBarrier(const BarrierLine& line) {
+XResource X11TapRequests::createBarrier(const desktop::BarrierLine& line) {
     if (!connection_.usable()) {
         return None;
     }
     const PointerBarrier barrier =
         XFixesCreatePointerBarrier(connection_.display(), connection_.root(), line.x1, line.y1,
-                                   line.x2, line.y2, line.passes, 0, nullptr);
+                                   line.x2, line.y2, line.directions, 0, nullptr);
     XFlush(connection_.display());
     return barrier;
 }
@@ -100,7 +102,7 @@ void X11TapRequests::select(const TapEvents& events) {
     XFlush(display);
 }
 
-XResource X11TapRequests::createShield(const PixelRect& rect) {
+XResource X11TapRequests::createShield(const desktop::PixelRect& rect) {
     if (!connection_.usable()) {
         return None;
     }

@@ -18,15 +18,15 @@ public:
     int xkbEventType() const { return xkbEventType_; }
 
     std::optional<PointerState> queryPointer() override;
-    void warpPointer(PixelPoint to) override;
+    void warpPointer(desktop::PixelPoint to) override;
 
-    XResource createBarrier(const BarrierLine& line) override;
+    XResource createBarrier(const desktop::BarrierLine& line) override;
     void destroyBarrier(XResource barrier) override;
     void releaseBarrier(int deviceId, XResource barrier, std::uint32_t eventId) override;
 
     void select(const TapEvents& events) override;
 
-    XResource createShield(const PixelRect& rect) override;
+    XResource createShield(const desktop::PixelRect& rect) override;
     void destroyShield(XResource shield) override;
     void showShield(XResource shield) override;
     void hideShield(XResource shield) override;

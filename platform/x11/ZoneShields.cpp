@@ -5,8 +5,9 @@
 
 namespace quillmere::x11 {
 
-std::vector<PixelRect> zoneRectsInRoot(std::span<const TriggerZone> zones, PixelPoint origin) {
-    std::vector<PixelRect> rects;
+std::vector<desktop::PixelRect> zoneRectsInRoot(std::span<const TriggerZone> zones,
+                                                desktop::PixelPoint origin) {
+    std::vector<desktop::PixelRect> rects;
     for (const TriggerZone& zone : zones) {
         const int x0 = static_cast<int>(std::lround(zone.rect.minX()));
         const int y0 = static_cast<int>(std::lround(zone.rect.minY()));
@@ -19,13 +20,13 @@ std::vector<PixelRect> zoneRectsInRoot(std::span<const TriggerZone> zones, Pixel
     return rects;
 }
 
-void ZoneShields::cover(std::span<const PixelRect> rects) {
+void ZoneShields::cover(std::span<const desktop::PixelRect> rects) {
     if (std::ranges::equal(rects, rects_) && windows_.size() == rects_.size()) {
         return;
     }
     clear();
     rects_.assign(rects.begin(), rects.end());
-    for (const PixelRect& rect : rects_) {
+    for (const desktop::PixelRect& rect : rects_) {
         windows_.push_back(requests_.createShield(rect));
         if (!lifted_) {
             requests_.showShield(windows_.back());

@@ -9,7 +9,8 @@
 namespace quillmere::x11 {
 
 // The zones in root pixels, given where the global origin lies in the root.
-std::vector<PixelRect> zoneRectsInRoot(std::span<const TriggerZone> zones, PixelPoint origin);
+std::vector<desktop::PixelRect> zoneRectsInRoot(std::span<const TriggerZone> zones,
+                                                desktop::PixelPoint origin);
 
 // Input-only windows over a tap's zones. Whatever puts the pointer into a zone
 // past the barriers (a tablet, a remote desktop, another program's warp), the
@@ -25,7 +26,7 @@ public:
     ZoneShields& operator=(const ZoneShields&) = delete;
 
     // One shield per rectangle, standing unless lifted.
-    void cover(std::span<const PixelRect> rects);
+    void cover(std::span<const desktop::PixelRect> rects);
     void clear();
     // Cleared, and no longer lifted: what a tap that stops guarding leaves.
     void remove() {
@@ -36,7 +37,7 @@ public:
 
     bool standing() const { return !lifted_ && !windows_.empty(); }
     bool owns(XResource window) const;
-    const std::vector<PixelRect>& rects() const { return rects_; }
+    const std::vector<desktop::PixelRect>& rects() const { return rects_; }
 
     // Whether another window's change may have put it above the shields:
     // mapped or circulated to the top (it goes on top), or stacked right above a shield.
@@ -46,7 +47,7 @@ public:
 
 private:
     ShieldRequests& requests_;
-    std::vector<PixelRect> rects_;
+    std::vector<desktop::PixelRect> rects_;
     std::vector<XResource> windows_;
     bool lifted_ = false;
 };

@@ -11,22 +11,18 @@
 #include "engine/QuillmerePreferences.h"
 #include "platform/gnome/ExtensionOpener.h"
 #include "platform/gnome/GnomeSession.h"
-#include "platform/gnome/SessionKind.h"
 #include "platform/gnome/ShellStatusItem.h"
 #include "platform/linux/DesktopSettingsOpener.h"
+#include "platform/linux/SessionChooser.h"
+#include "platform/linux/SessionKind.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
-#include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11ConnectionLoss.h"
-#include "platform/x11/X11Session.h"
-#include "platform/x11/XdgAutostartLoginItem.h"
 #include "state/QuillmereModel.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDBusConnection>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdio>
@@ -37,48 +33,26 @@ namespace quillmere {
 
 namespace {
 
-// The backends this session can have, the first that answers serving it.
-struct Backends {
-    std::unique_ptr<gnome::GnomeSession> gnome;
-    std::unique_ptr<x11::X11Session> x11;
-    std::unique_ptr<UntrustedSession> untrusted;
-
-    template <typename Service, typename Pick> Service& pick(Pick service) {
-        if (gnome) {
-            return service(*gnome);
-        }
-        if (x11) {
-            return service(*x11);
-        }
-        return service(*untrusted);
-    }
-};
-
-Backends openBackends(gnome::SessionKind kind, platform::MainQueue& queue) {
-    Backends backends;
-    if (kind == gnome::SessionKind::gnomeWayland) {
-        backends.gnome = gnome::GnomeSession::open();
-        if (!backends.gnome) {
-            std::fputs("Quillmere: GNOME's display configuration does not answer on the session "
-                       "bus, so no display can be guarded\n",
-                       stderr);
-        }
-    } else if (kind == gnome::SessionKind::otherWayland) {
+// Says why nothing can be guarded where the session is not one Quillmere knows
+// how to guard; an X server without the extensions is left to the alert.
+void reportProblem(desktop::SessionProblem problem) {
+    switch (problem) {
+    case desktop::SessionProblem::gnomeNotAnswering:
+        std::fputs("Quillmere: GNOME's display configuration does not answer on the session "
+                   "bus, so no display can be guarded\n",
+                   stderr);
+        break;
+    case desktop::SessionProblem::otherWayland:
         std::fputs("Quillmere: this Wayland desktop lets no program hold the pointer back from a "
                    "screen edge; GNOME (with Quillmere's extension) and X11 sessions can be "
                    "guarded\n",
                    stderr);
-    } else {
-        backends.x11 =
-            x11::X11Session::open(queue, {.displayName = {}, .exitOnConnectionLoss = true});
-        if (backends.x11 && !backends.x11->trust().isProcessTrusted()) {
-            backends.x11.reset();
-        }
+        break;
+    case desktop::SessionProblem::none:
+    case desktop::SessionProblem::noXDisplay:
+    case desktop::SessionProblem::unguardedX11:
+        break;
     }
-    if (!backends.gnome && !backends.x11) {
-        backends.untrusted = std::make_unique<UntrustedSession>();
-    }
-    return backends;
 }
 
 // What the process needs once it is the one instance.
@@ -86,40 +60,29 @@ struct OpenServices {
     QtSettingsStore settings;
     QtOpener links;
     EnvironmentLanguageSource languages;
-    x11::XdgAutostartLoginItem loginItem{x11::runningExecutablePath()};
-    Backends backends;
-    std::unique_ptr<QSocketNotifier> x11Events;
+    desktop::ChosenSession chosen;
     std::unique_ptr<desktop::DesktopSettingsOpener> opener;
     // The permission on GNOME's Wayland is the extension: its opener turns it on.
     std::unique_ptr<gnome::ExtensionOpener> extensionOpener;
     std::optional<platform::Platform> platform;
 
     explicit OpenServices(platform::MainQueue& queue)
-        : backends(openBackends(gnome::currentSessionKind(), queue)) {
+        : chosen(desktop::chooseSession(
+              queue, {.executablePath = {}, .exitOnConnectionLoss = true, .standIn = true})) {
         if (!settings.problem().isEmpty()) {
             std::fprintf(stderr, "Quillmere: %s\n", qPrintable(settings.problem()));
         }
-        if (x11::X11Session* session = backends.x11.get()) {
-            x11Events =
-                std::make_unique<QSocketNotifier>(session->connectionFd(), QSocketNotifier::Read);
-            QObject::connect(x11Events.get(), &QSocketNotifier::activated,
-                             [session] { session->processPendingEvents(); });
-            // Xlib may have read events into its own queue during any request.
-            QObject::connect(QAbstractEventDispatcher::instance(),
-                             &QAbstractEventDispatcher::aboutToBlock, x11Events.get(),
-                             [session] { session->processPendingEvents(); });
-        }
-        auto& dock = backends.pick<platform::DockPreferences>(
-            [](auto& backend) -> auto& { return backend.dock(); });
-        auto& trust = backends.pick<platform::AccessibilityTrust>(
-            [](auto& backend) -> auto& { return backend.trust(); });
+        reportProblem(chosen.problem);
+        platform::Session& session = *chosen.session;
+        auto& dock = session.dock();
+        auto& trust = session.trust();
         // The settings places in the desktop's own programs, said in a notice where there are none.
         opener = std::make_unique<desktop::DesktopSettingsOpener>(
             links,
             [&dock, &trust] {
-                const auto name = dock.dockName();
+                const auto found = dock.current();
                 return desktop::Desktop{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
-                                        name ? desktop::dockKindNamed(*name) : std::nullopt,
+                                        found ? desktop::dockKindNamed(found->name) : std::nullopt,
                                         trust.grant()};
             },
             [this, &trust](desktop::SettingsPlace place) {
@@ -132,17 +95,19 @@ struct OpenServices {
                                                      text.english, text.chinese, languages)));
             });
         platform::Opener* permissionOpener = opener.get();
-        if (backends.gnome) {
+        if (gnomeSession()) {
             extensionOpener =
                 std::make_unique<gnome::ExtensionOpener>(*opener, QDBusConnection::sessionBus());
             permissionOpener = extensionOpener.get();
         }
-        platform.emplace(
-            platform::Platform{queue, backends.pick<platform::EventTapFactory>([
-                               ](auto& backend) -> auto& { return backend.taps(); }),
-                               backends.pick<platform::DisplayList>(
-                                   [](auto& backend) -> auto& { return backend.displays(); }),
-                               dock, trust, *permissionOpener, settings, languages, loginItem});
+        platform.emplace(platform::Platform{queue, session.taps(), session.displays(), dock, trust,
+                                            *permissionOpener, settings, languages,
+                                            session.loginItem()});
+    }
+
+    // GNOME's Wayland has more to offer than the session's services.
+    gnome::GnomeSession* gnomeSession() const {
+        return dynamic_cast<gnome::GnomeSession*>(chosen.session.get());
     }
 };
 
@@ -160,7 +125,7 @@ QString PlatformServices::prepareEnvironment() {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // On GNOME's Wayland the windows go through XWayland, where they may still
     // place themselves under the tray icon and on the chosen display.
-    if (gnome::currentSessionKind() == gnome::SessionKind::gnomeWayland &&
+    if (desktop::currentSessionKind() == desktop::SessionKind::gnomeWayland &&
         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
@@ -199,7 +164,7 @@ void PlatformServices::acceptUserChange() {
 
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& delegate,
                                                                    QuillmereModel& model) {
-    gnome::GnomeSession* session = impl_->services->backends.gnome.get();
+    gnome::GnomeSession* session = impl_->services->gnomeSession();
     // Vanilla GNOME has no tray: the extension's top-bar button stands in.
     if (!session) {
         return nullptr;

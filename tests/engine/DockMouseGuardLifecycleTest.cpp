@@ -175,13 +175,13 @@ TEST_F(GuardLifecycle, StopClearsTheRunButKeepsTheChoices) {
 
 TEST_F(GuardLifecycle, AMovedDockCountsFromTheNextScreenChange) {
     guard->start(uuidA, QuillmereModifier::option, false);
-    fakes.dock.anyHost["orientation"] = std::string("right");
+    fakes.dock.setEdge(DockPosition::right);
     EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnB});
     fakes.displays.notify();
     EXPECT_EQ(guard->cachedTriggerZones(), (Zones{{{4468, -360, 12, 1440}, {-12, 0}}}));
     EXPECT_TRUE(guard->isRunning());
 
-    fakes.dock.anyHost["orientation"] = std::string("top");
+    fakes.dock.setEdge(DockPosition::top);
     fakes.displays.notify();
     EXPECT_FALSE(guard->isRunning());
     EXPECT_TRUE(guard->cachedTriggerZones().empty());
@@ -254,19 +254,19 @@ TEST_F(GuardLifecycle, AMovedDockMovesTheZonesAtOnce) {
         QuillmereGeometry::calculateTriggerZones(frames, 0, DockPosition::right);
     ASSERT_FALSE(rightZones.empty());
 
-    fakes.dock.anyHost["orientation"] = std::string("right");
+    fakes.dock.setEdge(DockPosition::right);
     fakes.dock.notify();
     EXPECT_EQ(guard->cachedTriggerZones(), rightZones);
     EXPECT_EQ(tap().zones(), rightZones);
     EXPECT_EQ(fakes.taps.createdCount, 1); // the same tap, told the new zones
     EXPECT_TRUE(takeMessages().empty());
 
-    fakes.dock.anyHost["orientation"] = std::string("top");
+    fakes.dock.setEdge(DockPosition::top);
     fakes.dock.notify();
     EXPECT_TRUE(guard->cachedTriggerZones().empty());
     EXPECT_FALSE(guard->isRunning());
 
-    fakes.dock.anyHost.erase("orientation");
+    fakes.dock.found.reset();
     fakes.dock.notify();
     EXPECT_TRUE(guard->isRunning());
     EXPECT_EQ(tap().zones(), Zones{zoneOnB});
@@ -278,7 +278,7 @@ TEST_F(GuardLifecycle, ADockChangeLeavesAGuardPausedForItsTargetPaused) {
     fakes.displays.set({screenB()});
     fakes.displays.notify();
     takeMessages();
-    fakes.dock.anyHost["orientation"] = std::string("right");
+    fakes.dock.setEdge(DockPosition::right);
     fakes.dock.notify();
     EXPECT_FALSE(guard->isRunning());
     EXPECT_TRUE(guard->cachedTriggerZones().empty());

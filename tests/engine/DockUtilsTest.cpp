@@ -9,63 +9,38 @@
 namespace quillmere {
 namespace {
 
-using platform::PreferenceValue;
-
-struct PositionCase {
+struct WordCase {
     const char* name;
-    friend void PrintTo(const PositionCase& row, std::ostream* os) { *os << row.name; }
-    std::optional<PreferenceValue> stored;
+    friend void PrintTo(const WordCase& row, std::ostream* os) { *os << row.name; }
+    const char* word;
     DockPosition expected;
 };
 
-class DockPositionLookup : public testing::TestWithParam<PositionCase> {};
+class DockEdgeWords : public testing::TestWithParam<WordCase> {};
 
-TEST_P(DockPositionLookup, MapsTheStoredOrientation) {
-    fake::FakeDockPreferences dock;
-    if (GetParam().stored) {
-        dock.anyHost["orientation"] = *GetParam().stored;
-    }
-    EXPECT_EQ(DockUtils::getDockPosition(dock), GetParam().expected);
-    EXPECT_EQ(dock.synchronizations, 1);
+TEST_P(DockEdgeWords, AreComparedExactly) {
+    EXPECT_EQ(dockPositionNamed(GetParam().word), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, DockPositionLookup,
-    testing::Values(
-        PositionCase{"Absent", std::nullopt, DockPosition::bottom},
-        PositionCase{"Top", PreferenceValue{std::string("top")}, DockPosition::top},
-        PositionCase{"Left", PreferenceValue{std::string("left")}, DockPosition::left},
-        PositionCase{"Right", PreferenceValue{std::string("right")}, DockPosition::right},
-        PositionCase{"Bottom", PreferenceValue{std::string("bottom")}, DockPosition::bottom},
-        PositionCase{"Number", PreferenceValue{2.0}, DockPosition::bottom},
-        PositionCase{"Boolean", PreferenceValue{true}, DockPosition::bottom},
-        PositionCase{"OtherKind", PreferenceValue{platform::OtherPreferenceValue{}},
-                     DockPosition::bottom},
-        PositionCase{"CapitalLeft", PreferenceValue{std::string("Left")},
-                     DockPosition::unrecognized},
-        PositionCase{"LeadingSpace", PreferenceValue{std::string(" left")},
-                     DockPosition::unrecognized},
-        PositionCase{"Empty", PreferenceValue{std::string("")}, DockPosition::unrecognized}),
+    Values, DockEdgeWords,
+    testing::Values(WordCase{"Top", "top", DockPosition::top},
+                    WordCase{"Left", "left", DockPosition::left},
+                    WordCase{"Right", "right", DockPosition::right},
+                    WordCase{"Bottom", "bottom", DockPosition::bottom},
+                    WordCase{"CapitalLeft", "Left", DockPosition::unrecognized},
+                    WordCase{"LeadingSpace", " left", DockPosition::unrecognized},
+                    WordCase{"Empty", "", DockPosition::unrecognized}),
     testing_support::CaseName{});
 
-TEST(DockPreference, LooksUpAnyHostThenCurrentHostThenTheAppValue) {
-    fake::FakeDockPreferences dock;
-    dock.appValues["orientation"] = std::string("top");
-    EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::top);
-    dock.currentHost["orientation"] = std::string("right");
-    EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::right);
-    dock.anyHost["orientation"] = std::string("left");
-    EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::left);
-    EXPECT_EQ(dock.synchronizations, 3);
-}
-
-TEST(DockPreference, AValueOfAnyKindStopsTheLookup) {
-    fake::FakeDockPreferences dock;
-    dock.anyHost["orientation"] = 1.0;
-    dock.currentHost["orientation"] = std::string("left");
-    EXPECT_EQ(DockUtils::readDockPreference(dock, "orientation"), PreferenceValue{1.0});
+TEST(DockPosition, IsTheFoundDocksEdgeOrTheBottomWithoutOne) {
+    fake::FakeDock dock;
+    dock.found.reset();
     EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::bottom);
-    EXPECT_EQ(DockUtils::readDockPreference(dock, "autohide"), std::nullopt);
+    dock.found = platform::DockState{"Plank", DockPosition::left, false};
+    EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::left);
+    dock.setEdge(DockPosition::top);
+    EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::top);
 }
 
 struct SettingsCase {

@@ -10,12 +10,12 @@
 namespace quillmere::testing {
 namespace {
 
+using desktop::BarrierLine;
 using gnome::ShellArea;
-using gnome::ShellLine;
 
 constexpr unsigned blocksDown =
-    gnome::shellNegativeY | gnome::shellPositiveX | gnome::shellNegativeX;
-const ShellLine secondBottom{secondMonitorX, bottomLine, 3839, bottomLine, blocksDown};
+    desktop::barrierNegativeY | desktop::barrierPositiveX | desktop::barrierNegativeX;
+const BarrierLine secondBottom{secondMonitorX, bottomLine, 3839, bottomLine, blocksDown};
 
 QString errorOf(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
@@ -41,7 +41,7 @@ TEST_F(ExtensionTest, ReportsItsProtocolVersion) {
 
 struct Refusal {
     const char* name;
-    QList<ShellLine> lines;
+    QList<BarrierLine> lines;
     QList<ShellArea> watches;
     const char* error;
 };
@@ -60,8 +60,8 @@ TEST_P(ExtensionRefusalTest, RefusesAndLeavesNothingBehind) {
               QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
 }
 
-QList<ShellLine> manyLines(int count) {
-    QList<ShellLine> lines;
+QList<BarrierLine> manyLines(int count) {
+    QList<BarrierLine> lines;
     for (int i = 0; i < count; ++i) {
         lines.push_back({secondMonitorX + 20 * i, bottomLine, secondMonitorX + 20 * i + 10,
                          bottomLine, blocksDown});
@@ -95,7 +95,7 @@ TEST_F(ExtensionTest, AnswersMalformedCallsWithAnErrorAndKeepsRunning) {
     const QList<QVariantList> calls = {
         {QStringLiteral("text"), 5},
         {},
-        {QVariant::fromValue(QList<ShellLine>{secondBottom})},
+        {QVariant::fromValue(QList<BarrierLine>{secondBottom})},
     };
     for (const QVariantList& arguments : calls) {
         EXPECT_FALSE(errorOf(client.call(QStringLiteral("SetBarriers"), arguments)).isEmpty());

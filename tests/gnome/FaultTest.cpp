@@ -39,9 +39,10 @@ TEST_P(GnomeBarrierFaultTest, SlideThenLeaveDiagonallyThenPush) {
 INSTANTIATE_TEST_SUITE_P(
     Directions, GnomeBarrierFaultTest,
     ::testing::Values(Fault{"permeableAlongItself",
-                            gnome::shellNegativeY | gnome::shellPositiveX | gnome::shellNegativeX,
+                            desktop::barrierNegativeY | desktop::barrierPositiveX |
+                                desktop::barrierNegativeX,
                             true},
-                      Fault{"permeableUpwardsOnly", gnome::shellNegativeY, false}),
+                      Fault{"permeableUpwardsOnly", desktop::barrierNegativeY, false}),
     CaseName{});
 
 } // namespace

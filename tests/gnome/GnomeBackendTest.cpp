@@ -1,9 +1,8 @@
 #include "platform/gnome/GnomeEventTapFactory.h"
-#include "platform/gnome/SessionKind.h"
 #include "platform/gnome/ShellBarrierLayout.h"
 #include "platform/gnome/ShellMonitorLayout.h"
-#include "platform/x11/Edid.h"
-#include "platform/x11/MonitorIdentity.h"
+#include "platform/linux/Edid.h"
+#include "platform/linux/MonitorIdentity.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,12 +11,12 @@
 namespace quillmere::gnome {
 namespace {
 
-using x11::BarrierLine;
+using desktop::BarrierLine;
 
 struct LineCase {
     const char* name;
     BarrierLine line;
-    ShellBarrier expected;
+    BarrierLine expected;
 };
 
 class ShellBarrierTest : public ::testing::TestWithParam<LineCase> {};
@@ -30,10 +29,10 @@ TEST_P(ShellBarrierTest, InTheCompositorsForm) {
     EXPECT_EQ(shellBarriers(lines, {100, 50}), std::vector{GetParam().expected});
 }
 
-constexpr unsigned px = x11::barrierPositiveX;
-constexpr unsigned py = x11::barrierPositiveY;
-constexpr unsigned nx = x11::barrierNegativeX;
-constexpr unsigned ny = x11::barrierNegativeY;
+constexpr unsigned px = desktop::barrierPositiveX;
+constexpr unsigned py = desktop::barrierPositiveY;
+constexpr unsigned nx = desktop::barrierNegativeX;
+constexpr unsigned ny = desktop::barrierNegativeY;
 
 INSTANTIATE_TEST_SUITE_P(
     Sides, ShellBarrierTest,
@@ -45,8 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"leftZone", {12, 0, 12, 1079, int(px)}, {112, 50, 112, 1129, px | py | ny}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-ShellMonitor monitor(const char* connector, x11::PixelRect frame, bool primary,
-                     x11::MonitorIdentity identity = {"MetaVendor", "MetaVirtualMonitor", "0x00"}) {
+ShellMonitor monitor(const char* connector, desktop::PixelRect frame, bool primary,
+                     desktop::MonitorIdentity identity = {"MetaVendor", "MetaVirtualMonitor",
+                                                          "0x00"}) {
     return {connector, identity, false, primary, frame, 1};
 }
 
@@ -55,10 +55,10 @@ TEST(ShellMonitorLayout, PutsThePrimaryFirstAndTheOriginAtItsCorner) {
                                monitor("Meta-1", {1920, 0, 960, 540}, true)};
     const ShellArrangement a = describeMonitors(monitors);
     ASSERT_EQ(a.screens.size(), 2u);
-    EXPECT_EQ(a.origin, (x11::PixelPoint{1920, 0}));
+    EXPECT_EQ(a.origin, (desktop::PixelPoint{1920, 0}));
     EXPECT_TRUE(a.screens[0].isMain);
-    EXPECT_EQ(a.globalFrames[0], (x11::PixelRect{0, 0, 960, 540}));
-    EXPECT_EQ(a.globalFrames[1], (x11::PixelRect{-1920, 0, 1920, 1080}));
+    EXPECT_EQ(a.globalFrames[0], (desktop::PixelRect{0, 0, 960, 540}));
+    EXPECT_EQ(a.globalFrames[1], (desktop::PixelRect{-1920, 0, 1920, 1080}));
     // Desktop space: y upwards from the primary's bottom edge.
     EXPECT_EQ(a.screens[1].frame, (Rect{-1920, -540, 1920, 1080}));
     EXPECT_EQ(a.screens[0].screenNumber, 2u) << "numbered by connector";
@@ -68,7 +68,7 @@ TEST(ShellMonitorLayout, PutsThePrimaryFirstAndTheOriginAtItsCorner) {
 TEST(ShellMonitorLayout, TheVisibleFrameIsTheShellsWorkAreaOnTheMonitor) {
     const std::vector monitors{monitor("Meta-0", {0, 0, 1920, 1080}, true),
                                monitor("Meta-1", {1920, 0, 1920, 1080}, false)};
-    const std::vector<x11::PixelRect> workAreas{{0, 32, 1920, 1048}, {1920, 0, 1800, 1080}};
+    const std::vector<desktop::PixelRect> workAreas{{0, 32, 1920, 1048}, {1920, 0, 1800, 1080}};
     const ShellArrangement a = describeMonitors(monitors, workAreas);
     // Desktop space: the top bar's 32 rows are off the top.
     EXPECT_EQ(a.screens[0].visibleFrame, (Rect{0, 0, 1920, 1048}));
@@ -107,16 +107,16 @@ TEST(ShellMonitorLayout, GivesAMonitorTheUuidTheX11BackendGivesIt) {
                             : i == name.size() ? 0x0A
                                                : 0x20;
     }
-    const auto edid = x11::Edid::parse(bytes);
+    const auto edid = desktop::Edid::parse(bytes);
     ASSERT_TRUE(edid);
     ASSERT_EQ(edid->manufacturer, "DEL");
     // What Mutter's display configuration reports for this EDID.
-    const x11::MonitorIdentity reported{"DEL", "DELL U2720Q", "0x00000078"};
+    const desktop::MonitorIdentity reported{"DEL", "DELL U2720Q", "0x00000078"};
     const std::vector monitors{monitor("DP-1", {0, 0, 1920, 1080}, true, reported)};
     const ShellArrangement a = describeMonitors(monitors);
     ASSERT_TRUE(a.screens[0].uuid);
-    EXPECT_EQ(a.screens[0].uuid, x11::monitorUuid(x11::monitorIdentity(*edid)));
-    EXPECT_NE(a.screens[0].uuid, x11::edidUuid(bytes));
+    EXPECT_EQ(a.screens[0].uuid, desktop::monitorUuid(desktop::monitorIdentity(*edid)));
+    EXPECT_NE(a.screens[0].uuid, desktop::edidUuid(bytes));
 }
 
 TEST(ShellModifiers, MapClutterKeysToTheFiltersFlags) {
@@ -126,33 +126,6 @@ TEST(ShellModifiers, MapClutterKeysToTheFiltersFlags) {
     EXPECT_EQ(eventFlagsOf(1u << 26), 0x100000u); // Super
     EXPECT_EQ(eventFlagsOf((1u << 8) | (1u << 4)), 0u) << "buttons and Num Lock are no keys";
 }
-
-struct SessionCase {
-    const char* name;
-    const char* type;
-    const char* wayland;
-    const char* desktop;
-    SessionKind expected;
-};
-
-class SessionKindTest : public ::testing::TestWithParam<SessionCase> {};
-
-TEST_P(SessionKindTest, FromTheEnvironment) {
-    EXPECT_EQ(sessionKind(GetParam().type, GetParam().wayland, GetParam().desktop),
-              GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sessions, SessionKindTest,
-    ::testing::Values(
-        SessionCase{"gnomeOnXorg", "x11", "", "GNOME", SessionKind::x11},
-        SessionCase{"gnomeWayland", "wayland", "wayland-0", "GNOME", SessionKind::gnomeWayland},
-        SessionCase{"ubuntuWayland", "wayland", "wayland-0", "ubuntu:GNOME",
-                    SessionKind::gnomeWayland},
-        SessionCase{"kdeWayland", "wayland", "wayland-0", "KDE", SessionKind::otherWayland},
-        SessionCase{"waylandWithoutType", "", "wayland-0", "sway", SessionKind::otherWayland},
-        SessionCase{"noSessionType", "", "", "", SessionKind::x11}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quillmere::gnome

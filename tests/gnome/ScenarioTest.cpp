@@ -173,7 +173,7 @@ void anotherClientsMiddleLineIsRefused(GuardScenarioTest& t) {
     t.start(0, false);
     ShellClient other(QStringLiteral("intruder"));
     const QDBusMessage reply = other.setBarriers(
-        {{secondMonitorX + 100, 540, secondMonitorX + 900, 540, gnome::shellNegativeY}});
+        {{secondMonitorX + 100, 540, secondMonitorX + 900, 540, desktop::barrierNegativeY}});
     // One holder at a time: the app came first.
     EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     ShellDriver::moveTo(secondMiddle, 300);

@@ -301,7 +301,7 @@ QDBusMessage ShellClient::call(const QString& method, const QVariantList& argume
     return QDBusConnection(name_).call(message, QDBus::Block, 10000);
 }
 
-QDBusMessage ShellClient::setBarriers(const QList<gnome::ShellLine>& lines,
+QDBusMessage ShellClient::setBarriers(const QList<desktop::BarrierLine>& lines,
                                       const QList<gnome::ShellArea>& watches) {
     return call(QStringLiteral("SetBarriers"),
                 {QVariant::fromValue(lines), QVariant::fromValue(watches)});

@@ -100,7 +100,7 @@ public:
 
     QDBusMessage call(const QString& method, const QVariantList& arguments = {});
     // The barrier ids, or the D-Bus error's name.
-    QDBusMessage setBarriers(const QList<gnome::ShellLine>& lines,
+    QDBusMessage setBarriers(const QList<desktop::BarrierLine>& lines,
                              const QList<gnome::ShellArea>& watches = {});
     void disconnect();
 

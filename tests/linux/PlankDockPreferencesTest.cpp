@@ -22,21 +22,22 @@ constexpr const char* dockSchemas = R"(<schemalist>
     <value nick="top" value="2"/>
     <value nick="bottom" value="3"/>
   </enum>
+  <enum id="test.dock-hide">
+    <value nick="none" value="0"/>
+    <value nick="intelligent" value="1"/>
+  </enum>
   <schema id="net.launchpad.plank" path="/net/launchpad/plank/">
     <key name="enabled-docks" type="as"><default>['dock1']</default></key>
   </schema>
   <schema id="net.launchpad.plank.dock.settings">
     <key name="position" enum="test.dock-position"><default>'bottom'</default></key>
+    <key name="hide-mode" enum="test.dock-hide"><default>'intelligent'</default></key>
   </schema>
 </schemalist>
 )";
 
 std::optional<std::string> orientation(const PlankDockPreferences& preferences) {
-    const auto value = preferences.copyValue("orientation", platform::PreferenceHost::any);
-    if (!value) {
-        return std::nullopt;
-    }
-    return std::get<std::string>(*value);
+    return preferences.position();
 }
 
 // GSettings reads its schema directories once per process, so each case runs
@@ -79,8 +80,7 @@ protected:
 
 [[noreturn]] void expectNoValue() {
     PlankDockPreferences preferences;
-    finish(!orientation(preferences) && !preferences.copyAppValue("orientation"),
-           "a value without a schema");
+    finish(!orientation(preferences) && !preferences.hides(), "a value without a schema");
 }
 
 [[noreturn]] void expectTheFirstEnabledDocksPosition() {
@@ -91,8 +91,7 @@ protected:
     GSettings* dock1 = g_settings_new_with_path("net.launchpad.plank.dock.settings",
                                                 "/net/launchpad/plank/docks/dock1/");
     g_settings_set_string(dock1, "position", "left");
-    if (orientation(preferences) != "left" ||
-        preferences.copyAppValue("orientation") != platform::PreferenceValue(std::string("left"))) {
+    if (orientation(preferences) != "left") {
         finish(false, "a changed position is not read");
     }
     GSettings* dock2 = g_settings_new_with_path("net.launchpad.plank.dock.settings",
@@ -104,9 +103,9 @@ protected:
     if (orientation(preferences) != "right") {
         finish(false, "the first enabled dock is not the one read");
     }
-    finish(!preferences.copyValue("orientation", platform::PreferenceHost::current) &&
-               !preferences.copyValue("autohide", platform::PreferenceHost::any),
-           "a value for another host or key");
+    g_settings_set_string(dock2, "hide-mode", "none");
+    finish(preferences.hides() == std::optional(false),
+           "the first enabled dock's hiding is not read");
 }
 
 TEST_F(PlankDockPreferencesTest, WithoutTheDocksSchemaThereIsNoValue) {

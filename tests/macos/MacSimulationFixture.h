@@ -5,7 +5,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/macos/MacAccessibilityTrust.h"
 #include "platform/macos/MacDisplayList.h"
-#include "platform/macos/MacDockPreferences.h"
+#include "platform/macos/MacDock.h"
 #include "platform/macos/MacEventTapFactory.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ protected:
     macsim::SimScreenSource screens;
     macos::MacEventTapFactory taps;
     macos::MacDisplayList displays{screens};
-    macos::MacDockPreferences dock;
+    macos::MacDock dock;
     macos::MacAccessibilityTrust trust;
     fake::FakePlatform fakes;
     platform::Platform services{fakes.queue,    taps,         displays,       dock,

@@ -3,7 +3,9 @@
 #include "QtGuidePresenter.h"
 #include "ShellTestSupport.h"
 #include "engine/QuillmerePreferences.h"
+#include "platform/qt/QtMainQueue.h"
 #include "platform/qt/QuillmereTheme.h"
+#include "state/QuillmereModel.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -39,6 +41,42 @@ QStringList shownTexts(const QQuickItem* item) {
     return texts;
 }
 
+// Knows whether an alert's show() is on the stack.
+class ShowWatch final : public AlertPresenter {
+public:
+    explicit ShowWatch(AlertPresenter& presenter) : presenter_(presenter) {}
+
+    void activateApplication() override { presenter_.activateApplication(); }
+    std::unique_ptr<AlertPanel> createAlertPanel(std::function<void()> onOpenSettings,
+                                                 std::function<void()> onCancel) override {
+        return std::make_unique<Watched>(
+            *this, presenter_.createAlertPanel(std::move(onOpenSettings), std::move(onCancel)));
+    }
+
+    bool showing = false;
+    int shows = 0;
+
+private:
+    class Watched final : public AlertPanel {
+    public:
+        Watched(ShowWatch& watch, std::unique_ptr<AlertPanel> panel)
+            : watch_(watch), panel_(std::move(panel)) {}
+        void show() override {
+            ++watch_.shows;
+            watch_.showing = true;
+            panel_->show();
+            watch_.showing = false;
+        }
+        void close() override { panel_->close(); }
+
+    private:
+        ShowWatch& watch_;
+        std::unique_ptr<AlertPanel> panel_;
+    };
+
+    AlertPresenter& presenter_;
+};
+
 struct PresenterFixture {
     fake::FakePlatform fake;
     QuillmereTheme theme;
@@ -53,60 +91,104 @@ class PermissionPresenterTests final : public QObject {
 private Q_SLOTS:
     void alertAnswers_data() {
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<int>("willCloseCalls");
-        QTest::newRow("open settings") << "openSettingsRequested" << modalResponseOpenSettings << 1;
-        QTest::newRow("not now") << "cancelRequested" << modalResponseNotNow << 1;
-        QTest::newRow("close button") << "close" << modalResponseNotNow << 1;
+        QTest::addColumn<bool>("opensSettings");
+        QTest::newRow("open settings") << "openSettingsRequested" << true;
+        QTest::newRow("not now") << "cancelRequested" << false;
+        QTest::newRow("close button") << "close" << false;
     }
     void alertAnswers() {
         QFETCH(QString, answer);
-        QFETCH(int, code);
-        QFETCH(int, willCloseCalls);
+        QFETCH(bool, opensSettings);
         PresenterFixture f;
         f.fake.settings.values[QuillmerePreferences::appLanguageKey] = std::string("chinese");
         QtAlertPresenter presenter(f.factory, &f.theme, f.fake.settings, f.fake.languages,
                                    platform::TrustGrant::shellExtension);
-        int closes = 0;
-        bool centred = false;
-        bool chinese = false;
-        QStringList shown;
-        std::unique_ptr<ModalPanel> panel;
-        // As the permission flow wires it: a button stops the loop, then closes the panel.
-        const auto finish = [&panel](int withCode) {
-            panel->stopModal(withCode);
-            panel->close();
-        };
-        panel = presenter.createAlertPanel([&] { finish(modalResponseOpenSettings); },
-                                           [&] { finish(modalResponseNotNow); },
-                                           [&] {
-                                               ++closes;
-                                               panel->stopModal(modalResponseNotNow);
-                                           });
-        QTimer::singleShot(0, [&] {
-            QQuickWindow* alert = windowWithSignal("openSettingsRequested()");
-            QVERIFY(alert);
-            QCOMPARE(alert->size(), QSize(480, 372));
-            QRect expected(QPoint(), alert->size());
-            expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
-            centred = alert->position() == expected.topLeft();
-            chinese = alert->property("texts").value<QObject*>()->property("isChinese").toBool();
-            shown = shownTexts(alert->contentItem());
-            if (answer == "close") {
-                alert->close();
-            } else {
-                QMetaObject::invokeMethod(alert, answer.toLatin1().constData());
-            }
-        });
-        QCOMPARE(panel->runModal(), code);
-        QCOMPARE(closes, willCloseCalls);
-        QVERIFY(centred);
-        QVERIFY(chinese);
+        int openings = 0;
+        int cancels = 0;
+        std::unique_ptr<AlertPanel> panel;
+        // As the permission flow wires it: the first answer closes the panel.
+        panel = presenter.createAlertPanel(
+            [&] {
+                ++openings;
+                panel->close();
+            },
+            [&] {
+                ++cancels;
+                panel->close();
+            });
+        panel->show();
+        QQuickWindow* alert = windowWithSignal("openSettingsRequested()");
+        QVERIFY(alert);
+        QCOMPARE(openings + cancels, 0);
+        QCOMPARE(alert->size(), QSize(480, 372));
+        QRect expected(QPoint(), alert->size());
+        expected.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        QCOMPARE(alert->position(), expected.topLeft());
+        QVERIFY(alert->property("texts").value<QObject*>()->property("isChinese").toBool());
         // The session's grant picks the words: here GNOME's extension.
+        const QStringList shown = shownTexts(alert->contentItem());
         QVERIFY(shown.contains(QStringLiteral("需要开启 Quillmere 的 GNOME Shell 扩展")));
         QVERIFY(shown.contains(QStringLiteral("开启扩展")));
-        panel.reset();
+        if (answer == "close") {
+            alert->close();
+        } else {
+            QMetaObject::invokeMethod(alert, answer.toLatin1().constData());
+        }
+        QCOMPARE(openings, opensSettings ? 1 : 0);
+        QCOMPARE(cancels, opensSettings ? 0 : 1);
         QTRY_VERIFY(!windowWithSignal("openSettingsRequested()"));
+        panel.reset();
+        QCOMPARE(openings + cancels, 1);
+    }
+
+    // The alert stays up without a loop of its own: what the main loop has to
+    // do meanwhile (a display change, which the running guard and the model
+    // both take) runs from the main loop after the alert was shown, never
+    // inside it, and the alert's answer then carries on as before.
+    void theLoopIsNotServedInsideTheAlert() {
+        PresenterFixture f;
+        QtMainQueue queue;
+        platform::Platform services{queue,           f.fake.taps,      f.fake.displays,
+                                    f.fake.dock,     f.fake.trust,     f.fake.opener,
+                                    f.fake.settings, f.fake.languages, f.fake.loginItem};
+        f.fake.displays.set(twoScreens());
+        QtAlertPresenter shown(f.factory, &f.theme, f.fake.settings, f.fake.languages,
+                               platform::TrustGrant::accessibilityPermission);
+        ShowWatch alerts(shown);
+        StubGuidePresenter guides;
+        auto guide = QuillmerePermissionGuideWindowController::create(services, guides);
+        auto permission = QuillmereAccessibilityPermission::create(services, alerts, guide);
+        auto model = QuillmereModel::create(services, *permission);
+        model->toggleSelectedDisplayLock();
+        QVERIFY(model->isGuardRunning());
+
+        f.fake.trust.trusted = false;
+        model->toggleHideDockOnAllDisplays(); // asks for the permission: the alert comes from the
+                                              // loop
+        bool changed = false;
+        bool changedInsideAlert = false;
+        queue.submit([&] {
+            changedInsideAlert = alerts.showing;
+            // The left display, now smaller: the pinned one is still there.
+            f.fake.displays.change(
+                {screen({-1280, 0, 1280, 1024}, 1, "Left Monitor", leftDisplayID, false),
+                 twoScreens()[1]});
+            changed = true;
+        });
+        QTRY_VERIFY(changed);
+        QCOMPARE(alerts.shows, 1);
+        QVERIFY(!changedInsideAlert);
+        QTRY_COMPARE(model->displays().front().frame.width, 1280.0);
+        QVERIFY(model->isGuardRunning());
+        QQuickWindow* alert = windowWithSignal("openSettingsRequested()");
+        QVERIFY(alert);
+
+        QMetaObject::invokeMethod(alert, "cancelRequested");
+        QTRY_VERIFY(!windowWithSignal("openSettingsRequested()"));
+        QVERIFY(f.fake.opener.opened.empty());
+        QVERIFY(model->isGuardRunning());
+        QVERIFY(!model->hidesDockOnAllDisplays());
+        model.reset();
     }
 
     void guidePanelShowsItsStateWhereItIsPut() {

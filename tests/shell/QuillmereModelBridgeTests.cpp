@@ -84,19 +84,26 @@ private Q_SLOTS:
                  (QStringList{"system=跟随系统", "english=English", "chinese=中文"}));
     }
 
-    void theWindowSaysWhenNoDockWasFound() {
+    void theWindowSaysWhenNoDockWasFoundAndWhetherItHides() {
         BridgeFixture f;
         QSignalSpy notice(&f.bridge, &QuillmereModelBridge::dockNoticeChanged);
         QCOMPARE(f.bridge.dockNotice(), QString());
-        f.fake.dock.foundDock.reset();
+        f.fake.dock.found.reset();
         f.fake.dock.notify();
         QCOMPARE(notice.count(), 1);
         QCOMPARE(f.bridge.dockNotice(), "No dock found: Quillmere takes it to be at the bottom");
         f.bridge.setAppLanguage("chinese");
         QCOMPARE(f.bridge.dockNotice(), "未找到 Dock：Quillmere 按其位于底部处理");
-        f.fake.dock.foundDock = "Plank";
+        QVERIFY(f.bridge.dockHides());
+        f.fake.dock.found = platform::DockState{"Plank"};
         f.fake.dock.notify();
         QCOMPARE(f.bridge.dockNotice(), QString());
+        QVERIFY(f.bridge.dockHides());
+        QSignalSpy hides(&f.bridge, &QuillmereModelBridge::dockHidesChanged);
+        f.fake.dock.found->hides = false;
+        f.fake.dock.notify();
+        QCOMPARE(hides.count(), 1);
+        QVERIFY(!f.bridge.dockHides());
     }
 
     void pickersWriteTheModel() {

@@ -4,23 +4,18 @@ namespace quillmere::test {
 
 namespace {
 
-class StubModalPanel final : public ModalPanel {
+class StubAlertPanel final : public AlertPanel {
 public:
-    explicit StubModalPanel(std::function<void()> onWillClose)
-        : onWillClose_(std::move(onWillClose)) {}
-    int runModal() override {
-        close();
-        return modalResponseNotNow;
-    }
-    void stopModal(int) override {}
-    void close() override {
-        if (onWillClose_) {
-            std::exchange(onWillClose_, nullptr)();
+    explicit StubAlertPanel(std::function<void()> onCancel) : onCancel_(std::move(onCancel)) {}
+    void show() override {
+        if (onCancel_) {
+            std::exchange(onCancel_, nullptr)();
         }
     }
+    void close() override { onCancel_ = nullptr; }
 
 private:
-    std::function<void()> onWillClose_;
+    std::function<void()> onCancel_;
 };
 
 class StubGuidePanel final : public GuidePanel {
@@ -41,11 +36,10 @@ std::vector<TestFactory>& registeredTests() {
     return tests;
 }
 
-std::unique_ptr<ModalPanel>
-StubAlertPresenter::createAlertPanel(std::function<void()>, std::function<void()>,
-                                     std::function<void()> onWillClose) {
+std::unique_ptr<AlertPanel> StubAlertPresenter::createAlertPanel(std::function<void()>,
+                                                                 std::function<void()> onCancel) {
     ++alertsShown;
-    return std::make_unique<StubModalPanel>(std::move(onWillClose));
+    return std::make_unique<StubAlertPanel>(std::move(onCancel));
 }
 
 std::unique_ptr<GuidePanel> StubGuidePresenter::createGuidePanel(std::function<void()>) {

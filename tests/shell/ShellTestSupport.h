@@ -25,8 +25,8 @@ template <typename T> bool registerTest() {
 class StubAlertPresenter final : public AlertPresenter {
 public:
     void activateApplication() override {}
-    std::unique_ptr<ModalPanel> createAlertPanel(std::function<void()>, std::function<void()>,
-                                                 std::function<void()> onWillClose) override;
+    std::unique_ptr<AlertPanel> createAlertPanel(std::function<void()>,
+                                                 std::function<void()> onCancel) override;
     int alertsShown = 0;
 };
 

@@ -3,7 +3,6 @@
 #include "state/PermissionPanels.h"
 
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -13,75 +12,75 @@ namespace quillmere::fake {
 
 class FakeAlertPresenter;
 
-// The alert as a test sees it: its two buttons, its close button, and the
-// codes its modal loop was stopped with.
-class FakeModalPanel final : public ModalPanel {
+// The alert as a test sees it: its two buttons and its close button. Its
+// presses reach the flow even after it was closed, as a late signal would.
+class FakeAlertPanel final : public AlertPanel {
 public:
-    FakeModalPanel(FakeAlertPresenter& presenter, std::function<void()> onOpenSettings,
-                   std::function<void()> onCancel, std::function<void()> onWillClose)
-        : presenter_(presenter), onOpenSettings_(std::move(onOpenSettings)),
-          onCancel_(std::move(onCancel)), onWillClose_(std::move(onWillClose)) {}
+    FakeAlertPanel(FakeAlertPresenter& presenter, std::function<void()> onOpenSettings,
+                   std::function<void()> onCancel);
+    ~FakeAlertPanel() override;
 
-    int runModal() override;
-    void stopModal(int code) override;
-    void close() override {
-        ++closeCalls;
-        if (!closed) {
-            closed = true;
-            onWillClose_();
-        }
-    }
+    void show() override;
+    void close() override;
 
     void pressOpenSettings() { onOpenSettings_(); }
     void pressNotNow() { onCancel_(); }
-    void pressCloseButton() { close(); }
+    // The close button counts as "Not Now".
+    void pressCloseButton() { onCancel_(); }
 
-    bool closed = false;
-    int closeCalls = 0;
+    bool visible = false;
 
 private:
     FakeAlertPresenter& presenter_;
     std::function<void()> onOpenSettings_;
     std::function<void()> onCancel_;
-    std::function<void()> onWillClose_;
-    std::optional<int> stopCode_;
 };
 
 class FakeAlertPresenter final : public AlertPresenter {
 public:
     void activateApplication() override { ++activations; }
-    std::unique_ptr<ModalPanel> createAlertPanel(std::function<void()> onOpenSettings,
-                                                 std::function<void()> onCancel,
-                                                 std::function<void()> onWillClose) override {
-        return std::make_unique<FakeModalPanel>(*this, std::move(onOpenSettings),
-                                                std::move(onCancel), std::move(onWillClose));
+    std::unique_ptr<AlertPanel> createAlertPanel(std::function<void()> onOpenSettings,
+                                                 std::function<void()> onCancel) override {
+        return std::make_unique<FakeAlertPanel>(*this, std::move(onOpenSettings),
+                                                std::move(onCancel));
     }
 
-    // What the user does while the alert is up.
-    std::function<void(FakeModalPanel&)> answer = [](FakeModalPanel& panel) {
+    // What the user does as soon as the alert is up; nothing: the alert
+    // stays up until the test answers it through shownPanel().
+    std::function<void(FakeAlertPanel&)> answer = [](FakeAlertPanel& panel) {
         panel.pressNotNow();
     };
+    // The panel last shown, while the flow still holds it.
+    FakeAlertPanel* shownPanel() const { return panels.empty() ? nullptr : panels.back(); }
+
     int activations = 0;
     int alertsShown = 0;
-    std::vector<int> stopCodes; // every stopModal call, in order
-    std::vector<bool> closedWhenLoopEnded;
+    int closes = 0;
+    std::vector<FakeAlertPanel*> panels; // those that exist, oldest first
 };
 
-inline int FakeModalPanel::runModal() {
-    ++presenter_.alertsShown;
-    presenter_.answer(*this);
-    presenter_.closedWhenLoopEnded.push_back(closed);
-    if (!stopCode_) {
-        ADD_FAILURE() << "the alert's modal loop was never stopped";
-        return -1;
-    }
-    return *stopCode_;
+inline FakeAlertPanel::FakeAlertPanel(FakeAlertPresenter& presenter,
+                                      std::function<void()> onOpenSettings,
+                                      std::function<void()> onCancel)
+    : presenter_(presenter), onOpenSettings_(std::move(onOpenSettings)),
+      onCancel_(std::move(onCancel)) {
+    presenter_.panels.push_back(this);
 }
 
-inline void FakeModalPanel::stopModal(int code) {
-    presenter_.stopCodes.push_back(code);
-    if (!stopCode_) {
-        stopCode_ = code;
+inline FakeAlertPanel::~FakeAlertPanel() {
+    std::erase(presenter_.panels, this);
+}
+
+inline void FakeAlertPanel::close() {
+    ++presenter_.closes;
+    visible = false;
+}
+
+inline void FakeAlertPanel::show() {
+    ++presenter_.alertsShown;
+    visible = true;
+    if (presenter_.answer) {
+        presenter_.answer(*this);
     }
 }
 

@@ -9,7 +9,7 @@ class PermissionPathTest : public StateTest {};
 TEST_F(PermissionPathTest, PinDockWithoutPermissionEndsInPinMode) {
     fake.trust.trusted = false;
     QuillmereModel& m = makeModel();
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
 
     m.toggleSelectedDisplayLock();
     EXPECT_FALSE(m.isGuardRunning());
@@ -19,7 +19,7 @@ TEST_F(PermissionPathTest, PinDockWithoutPermissionEndsInPinMode) {
 
     fake.queue.runPending(); // the alert, answered "Open Privacy Settings"
     EXPECT_EQ(alerts.alertsShown, 1);
-    EXPECT_EQ(alerts.stopCodes, std::vector<int>{modalResponseOpenSettings});
+    EXPECT_EQ(alerts.closes, 1);
     ASSERT_EQ(fake.opener.opened.size(), 1u);
     EXPECT_EQ(fake.opener.opened[0], QuillmereAccessibilityPermission::settingsLocations[0]);
 
@@ -52,7 +52,7 @@ TEST_F(PermissionPathTest, PinDockWithoutPermissionEndsInPinMode) {
 TEST_F(PermissionPathTest, PreventPopUpWithoutPermissionEndsInPreventMode) {
     fake.trust.trusted = false;
     QuillmereModel& m = makeModel();
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
 
     m.toggleHideDockOnAllDisplays();
     EXPECT_FALSE(m.hidesDockOnAllDisplays());

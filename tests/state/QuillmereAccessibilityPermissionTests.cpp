@@ -44,7 +44,7 @@ TEST_F(PermissionTest, TheAlertIsScheduledNotShownInsideCheck) {
 }
 
 TEST_F(PermissionTest, RequestsWithinASecondAreDropped) {
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
     int first = 0;
     int second = 0;
     int third = 0;
@@ -67,8 +67,8 @@ TEST_F(PermissionTest, RequestsWithinASecondAreDropped) {
 
 struct AlertAnswer {
     const char* name;
-    std::function<void(fake::FakeModalPanel&)> answer;
-    int code;
+    std::function<void(fake::FakeAlertPanel&)> answer;
+    bool opensSettings;
 };
 
 void PrintTo(const AlertAnswer& row, std::ostream* os) {
@@ -77,17 +77,16 @@ void PrintTo(const AlertAnswer& row, std::ostream* os) {
 
 class AlertAnswerTest : public PermissionTest, public ::testing::WithParamInterface<AlertAnswer> {};
 
-TEST_P(AlertAnswerTest, EndsTheModalLoopExactlyOnceAndClosesThePanel) {
+TEST_P(AlertAnswerTest, TakesTheFirstAnswerOnlyAndClosesThePanelOnce) {
     alerts.answer = GetParam().answer;
     int runs = 0;
     permission->check(counting(runs));
     fake.queue.runPending();
 
-    EXPECT_EQ(alerts.stopCodes, std::vector<int>{GetParam().code});
-    EXPECT_EQ(alerts.closedWhenLoopEnded, std::vector<bool>{true});
-
-    const bool opens = GetParam().code == modalResponseOpenSettings;
-    EXPECT_EQ(fake.opener.opened.empty(), !opens);
+    EXPECT_EQ(alerts.closes, 1);
+    EXPECT_TRUE(alerts.panels.empty()) << "the answered panel is let go";
+    const bool opens = GetParam().opensSettings;
+    EXPECT_EQ(fake.opener.opened.size(), opens ? 1u : 0u);
     fake.trust.trusted = true;
     fake.queue.advance(5);
     EXPECT_EQ(guides.panelsCreated, opens ? 1 : 0);
@@ -95,29 +94,29 @@ TEST_P(AlertAnswerTest, EndsTheModalLoopExactlyOnceAndClosesThePanel) {
 }
 
 const AlertAnswer alertAnswers[] = {
-    {"openPrivacySettings", [](fake::FakeModalPanel& p) { p.pressOpenSettings(); },
-     modalResponseOpenSettings},
-    {"notNow", [](fake::FakeModalPanel& p) { p.pressNotNow(); }, modalResponseNotNow},
-    {"closeButton", [](fake::FakeModalPanel& p) { p.pressCloseButton(); }, modalResponseNotNow},
+    {"openPrivacySettings", [](fake::FakeAlertPanel& p) { p.pressOpenSettings(); }, true},
+    {"notNow", [](fake::FakeAlertPanel& p) { p.pressNotNow(); }, false},
+    {"closeButton", [](fake::FakeAlertPanel& p) { p.pressCloseButton(); }, false},
     {"closeButtonThenOpenSettings",
-     [](fake::FakeModalPanel& p) {
+     [](fake::FakeAlertPanel& p) {
          p.pressCloseButton();
          p.pressOpenSettings();
      },
-     modalResponseNotNow},
+     false},
     {"openSettingsThenCloseButton",
-     [](fake::FakeModalPanel& p) {
+     [](fake::FakeAlertPanel& p) {
          p.pressOpenSettings();
          p.pressCloseButton();
+         p.pressOpenSettings();
      },
-     modalResponseOpenSettings},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(PermissionAlert, AlertAnswerTest, ::testing::ValuesIn(alertAnswers),
                          RowName());
 
 TEST_F(PermissionTest, TheGuideFollowsTwoSecondsAfterOpeningTheSettings) {
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
     permission->check(nullptr);
     fake.queue.runPending();
     EXPECT_EQ(fake.opener.opened,
@@ -132,7 +131,7 @@ TEST_F(PermissionTest, TheGuideFollowsTwoSecondsAfterOpeningTheSettings) {
 }
 
 TEST_F(PermissionTest, NothingScheduledActsOnceThePermissionFlowIsGone) {
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
     int runs = 0;
     permission->check(counting(runs));
     permission.reset();

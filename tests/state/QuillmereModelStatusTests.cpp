@@ -14,7 +14,7 @@ struct StatusCase {
     bool permission = true;
     bool hides = false;
     Selection selection = Selection::present;
-    std::optional<std::string> orientation{}; // the Dock's stored edge; absent reads as bottom
+    std::optional<DockPosition> edge{}; // the dock's edge; absent: the bottom
     bool running = false;
     bool unlockHeld = false;
     QuillmereStatus expected = QuillmereStatus::unlocked;
@@ -44,8 +44,8 @@ TEST_P(StatusTest, FirstApplicableRuleWins) {
         m.toggleLock();
         ASSERT_TRUE(m.isGuardRunning());
     }
-    if (row.orientation) {
-        fake.dock.appValues["orientation"] = *row.orientation;
+    if (row.edge) {
+        fake.dock.setEdge(*row.edge);
     }
     if (row.unlockHeld) {
         // As the guard reports a held modifier.
@@ -67,7 +67,7 @@ const StatusCase statusCases[] = {
      .expected = QuillmereStatus::permissionRequired},
     {.name = "targetMissingAndTopDock_targetMissing",
      .selection = Selection::missing,
-     .orientation = "top",
+     .edge = DockPosition::top,
      .expected = QuillmereStatus::targetMissing},
     {.name = "targetMissingInPreventMode_notTargetMissing",
      .hides = true,
@@ -77,12 +77,12 @@ const StatusCase statusCases[] = {
      .selection = Selection::none,
      .expected = QuillmereStatus::unlocked},
     {.name = "topDockRunningUnlockHeld_needsCheck",
-     .orientation = "top",
+     .edge = DockPosition::top,
      .running = true,
      .unlockHeld = true,
      .expected = QuillmereStatus::needsCheck},
     {.name = "unrecognizedDock_needsCheck",
-     .orientation = "Left",
+     .edge = DockPosition::unrecognized,
      .expected = QuillmereStatus::needsCheck},
     {.name = "unlockHeldWhileRunning_temporarilyUnlocked",
      .running = true,
@@ -94,7 +94,7 @@ const StatusCase statusCases[] = {
      .running = true,
      .expected = QuillmereStatus::locked},
     {.name = "leftDockStopped_unlocked",
-     .orientation = "left",
+     .edge = DockPosition::left,
      .expected = QuillmereStatus::unlocked},
 };
 

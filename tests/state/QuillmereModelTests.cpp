@@ -96,13 +96,13 @@ TEST_F(ModelTest, AChangedDockIsAnnouncedWithTheStatusItGives) {
     fake.queue.advance(2);
     Recorder recorder;
     auto subscription = record(recorder);
-    fake.dock.anyHost["orientation"] = std::string("top");
+    fake.dock.setEdge(DockPosition::top);
     fake.dock.notify();
     EXPECT_EQ(recorder.counts[ModelField::lastCheckedAt], 1);
     EXPECT_EQ(model->lastCheckedAt(), fake.queue.now());
     EXPECT_EQ(model->status(), QuillmereStatus::needsCheck);
-    fake.dock.foundDock.reset();
-    EXPECT_EQ(model->foundDockName(), std::nullopt);
+    fake.dock.found.reset();
+    EXPECT_EQ(model->foundDock(), std::nullopt);
     model.reset();
     EXPECT_EQ(fake.dock.subscriberCount(), 0u);
 }
@@ -368,7 +368,7 @@ TEST_F(ModelTest, DockSettingsAreForwardedToTheGuard) {
 TEST_F(ModelTest, NothingScheduledOrSubscribedActsOnceTheModelIsGone) {
     fake.trust.trusted = false;
     QuillmereModel& m = makeModel();
-    alerts.answer = [](fake::FakeModalPanel& panel) { panel.pressOpenSettings(); };
+    alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
     m.toggleSelectedDisplayLock();        // continuation handed to the permission flow
     m.openAccessibilitySettings();        // delayed re-check
     fake.displays.change({mainScreen()}); // the model's screen task is queued

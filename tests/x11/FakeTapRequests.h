@@ -21,11 +21,11 @@ public:
         log.push_back("query");
         return pointer;
     }
-    void warpPointer(x11::PixelPoint to) override {
+    void warpPointer(desktop::PixelPoint to) override {
         log.push_back("warp " + std::to_string(to.x) + "," + std::to_string(to.y));
     }
     void select(const x11::TapEvents& events) override { selections.push_back(events); }
-    x11::XResource createShield(const x11::PixelRect& r) override {
+    x11::XResource createShield(const desktop::PixelRect& r) override {
         const x11::XResource id = nextWindow_++;
         log.push_back("create " + std::to_string(id) + " " + std::to_string(r.x) + "," +
                       std::to_string(r.y) + " " + std::to_string(r.width) + "x" +

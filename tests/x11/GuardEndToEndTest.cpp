@@ -12,7 +12,7 @@
 namespace quillmere::testing {
 namespace {
 
-using x11::PixelPoint;
+using desktop::PixelPoint;
 
 class GuardEndToEndTest : public X11Fixture {
 protected:
@@ -62,7 +62,7 @@ protected:
         return std::ranges::find(messages_, message) != messages_.end();
     }
 
-    std::vector<x11::BarrierLine> standingBarriers() {
+    std::vector<desktop::BarrierLine> standingBarriers() {
         return dynamic_cast<x11::X11EventTapFactory&>(rig().session().taps()).standingBarriers();
     }
 
@@ -104,7 +104,7 @@ TEST_F(GuardEndToEndTest, AFlickNeverReachesTheEdgeRow) {
     arrangeSideBySide();
     pinTo("DUMMY0");
     struct Flick {
-        PixelPoint from;
+        desktop::PixelPoint from;
         int dx;
         int dy;
     };
@@ -260,14 +260,14 @@ TEST_F(GuardEndToEndTest, BlocksAtTheLeftAndRightEdgesToo) {
     struct Case {
         const char* edge;
         const char* pinned;
-        PixelPoint from;
+        desktop::PixelPoint from;
         int dx;
         int stopsAtX;
     };
     for (const Case& c : {Case{"left", "DUMMY1", {300, 500}, -600, 12},
                           Case{"right", "DUMMY0", {3500, 500}, 600, 3827}}) {
         SCOPED_TRACE(c.edge);
-        guarded_->dock.anyHost["orientation"] = std::string(c.edge);
+        guarded_->dock.setEdge(dockPositionNamed(c.edge));
         arrangeSideBySide();
         pinTo(c.pinned);
         ASSERT_TRUE(guard_->isRunning());

@@ -12,7 +12,7 @@ namespace quillmere::testing {
 // The real guard on the rig's displays, taps and trust; the rest faked so that
 // nothing outside the test's own server counts. The Dock sits at the bottom.
 struct GuardedSession {
-    fake::FakeDockPreferences dock;
+    fake::FakeDock dock;
     fake::FakeOpener opener;
     fake::FakeSettingsStore settings;
     fake::FakeLanguageSource languages;
@@ -21,7 +21,6 @@ struct GuardedSession {
     std::shared_ptr<DockMouseGuard> guard;
 
     explicit GuardedSession(X11TestRig& rig) {
-        dock.anyHost["orientation"] = std::string("bottom");
         platform = std::make_unique<platform::Platform>(
             platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(), dock,
                                rig.session().trust(), opener, settings, languages, loginItem});

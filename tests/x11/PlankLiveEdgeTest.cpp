@@ -3,7 +3,7 @@
 #include "PlankFixture.h"
 #include "engine/DockMouseGuard.h"
 #include "platform/fake/FakeServices.h"
-#include "platform/linux/LinuxDockPreferences.h"
+#include "platform/linux/LinuxDock.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -30,7 +30,7 @@ protected:
             }
         }
         unsetenv("GSETTINGS_SCHEMA_DIR");
-        docks_ = std::make_unique<desktop::LinuxDockPreferences>();
+        docks_ = std::make_unique<desktop::LinuxDock>();
         platform_ = std::make_unique<platform::Platform>(platform::Platform{
             rig().queue(), rig().session().taps(), rig().session().displays(), *docks_,
             rig().session().trust(), opener_, settings_, languages_, loginItem_});
@@ -66,7 +66,7 @@ protected:
         return rig().server().run(command) == 0;
     }
 
-    std::unique_ptr<desktop::LinuxDockPreferences> docks_;
+    std::unique_ptr<desktop::LinuxDock> docks_;
     fake::FakeOpener opener_;
     fake::FakeSettingsStore settings_;
     fake::FakeLanguageSource languages_;
@@ -76,7 +76,8 @@ protected:
 };
 
 TEST_F(PlankLiveEdgeTest, MovingPlankMovesTheZonesWhileTheGuardRuns) {
-    EXPECT_EQ(docks_->dockName(), std::optional<std::string>("Plank"));
+    ASSERT_TRUE(docks_->current());
+    EXPECT_EQ(docks_->current()->name, "Plank");
     for (const auto& display : DockMouseGuard::displays(*platform_)) {
         if (display.name == "DUMMY0") {
             guard_->start(display.id, QuillmereModifier::option, false);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "X11Fixture.h"
-#include "platform/x11/Edid.h"
-#include "platform/x11/MonitorIdentity.h"
+#include "platform/linux/Edid.h"
+#include "platform/linux/MonitorIdentity.h"
 
 #include <array>
 #include <cstdio>
@@ -82,8 +82,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     const std::string edid = edidNamed("Quill \"27\"");
     rig().setEdid("DUMMY0", std::vector<std::uint8_t>(edid.begin(), edid.end()));
     const std::vector<std::uint8_t> bytes(edid.begin(), edid.end());
-    const auto uuid = x11::monitorUuid(x11::monitorIdentity(*x11::Edid::parse(bytes)));
-    const auto formerUuid = x11::edidUuid(bytes);
+    const auto uuid = desktop::monitorUuid(desktop::monitorIdentity(*desktop::Edid::parse(bytes)));
+    const auto formerUuid = desktop::edidUuid(bytes);
     ASSERT_TRUE(uuid && formerUuid);
 
     const DiagRun run = diag("displays --json");

@@ -2,8 +2,8 @@
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "X11Fixture.h"
 #include "engine/QuillmereScreen.h"
-#include "platform/x11/Edid.h"
-#include "platform/x11/MonitorIdentity.h"
+#include "platform/linux/Edid.h"
+#include "platform/linux/MonitorIdentity.h"
 #include "platform/x11/X11DisplayList.h"
 
 #include <X11/Xatom.h>
@@ -52,7 +52,7 @@ TEST_F(X11DisplayListTest, ListsMonitorsPrimaryFirstInTheFlippedDesktopSpace) {
     EXPECT_FALSE(screens[1].isMain);
     for (const auto& screen : screens) {
         EXPECT_EQ(screen.bitsPerSample, 8);
-        EXPECT_EQ(screen.colorSpaceName, x11::screenColorSpaceName);
+        EXPECT_EQ(screen.colorSpaceName, desktop::screenColorSpaceName);
         EXPECT_EQ(screen.uuid, std::nullopt) << "the dummy outputs have no EDID";
         EXPECT_FALSE(screen.isBuiltIn);
         EXPECT_EQ(screen.visibleFrame, screen.frame) << "no desktop work area on this server";
@@ -78,8 +78,9 @@ TEST_F(X11DisplayListTest, NamesAndIdentifiesAMonitorByItsEdidOnAnyPort) {
     ASSERT_EQ(before.size(), 2u);
     EXPECT_EQ(before[1].name, "Quill 27");
     ASSERT_TRUE(before[1].uuid);
-    EXPECT_EQ(before[1].uuid, x11::monitorUuid(x11::monitorIdentity(*x11::Edid::parse(edid))));
-    EXPECT_EQ(before[1].formerUuid, x11::edidUuid(edid)) << "what earlier versions stored";
+    EXPECT_EQ(before[1].uuid,
+              desktop::monitorUuid(desktop::monitorIdentity(*desktop::Edid::parse(edid))));
+    EXPECT_EQ(before[1].formerUuid, desktop::edidUuid(edid)) << "what earlier versions stored";
     EXPECT_EQ(before[0].uuid, std::nullopt);
 
     // The same monitor on another connector.

@@ -153,12 +153,12 @@ void X11TestRig::runFor(double seconds) {
 }
 
 void X11TestRig::moveAbsolute(int x, int y) {
-    const x11::PixelPoint before = pointer();
+    const desktop::PixelPoint before = pointer();
     XTestFakeMotionEvent(probe_, -1, x, y, CurrentTime);
     XSync(probe_, False);
     // The server moves the pointer when it next handles input, which may be
     // after it answered other requests: wait until it has.
-    for (int i = 0; i < 1000 && before != x11::PixelPoint{x, y} && pointer() == before; ++i) {
+    for (int i = 0; i < 1000 && before != desktop::PixelPoint{x, y} && pointer() == before; ++i) {
         turn(1);
     }
     settle();
@@ -170,7 +170,7 @@ void X11TestRig::warp(int x, int y) {
     settle();
 }
 
-x11::PixelPoint X11TestRig::pointer() const {
+desktop::PixelPoint X11TestRig::pointer() const {
     Window root = None;
     Window child = None;
     int x = 0;

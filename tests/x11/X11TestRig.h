@@ -2,7 +2,7 @@
 
 #include "TestMainQueue.h"
 #include "XorgServer.h"
-#include "platform/x11/BarrierLayout.h"
+#include "platform/linux/BarrierLayout.h"
 #include "platform/x11/X11Session.h"
 
 #include <X11/Xlib.h>
@@ -53,7 +53,7 @@ public:
     void runFor(double seconds);
 
     // Where the pointer is, in root coordinates.
-    x11::PixelPoint pointer() const;
+    desktop::PixelPoint pointer() const;
     // Attaches an EDID to an output, as a monitor plugged into it would.
     void setEdid(const std::string& output, const std::vector<std::uint8_t>& bytes);
     unsigned long outputId(const std::string& output) const; // the output's XID

@@ -9,11 +9,11 @@
 namespace quillmere::testing {
 namespace {
 
-using x11::PixelRect;
+using desktop::PixelRect;
 using x11::ZoneShields;
 using Log = std::vector<std::string>;
 
-const std::vector<PixelRect> twoZones = {{1920, 1068, 1920, 12}, {3840, 1068, 1920, 12}};
+const std::vector<desktop::PixelRect> twoZones = {{1920, 1068, 1920, 12}, {3840, 1068, 1920, 12}};
 
 TEST(ZoneShields, ZonesAreCoveredInRootPixels) {
     const TriggerZone zones[] = {
@@ -21,7 +21,7 @@ TEST(ZoneShields, ZonesAreCoveredInRootPixels) {
         {{-0.4, 10.6, 12.2, 99.6}, {12, 0}},
         {{5, 5, 0.3, 10}, {12, 0}}}; // under a pixel wide: nothing to cover
     EXPECT_EQ(x11::zoneRectsInRoot(zones, {100, 50}),
-              (std::vector<PixelRect>{{2020, 1118, 1920, 12}, {100, 61, 12, 99}}));
+              (std::vector<desktop::PixelRect>{{2020, 1118, 1920, 12}, {100, 61, 12, 99}}));
 }
 
 TEST(ZoneShields, OneShieldStandsOverEachZone) {
@@ -38,7 +38,7 @@ TEST(ZoneShields, OneShieldStandsOverEachZone) {
     shields.cover(twoZones);
     EXPECT_TRUE(requests.log.empty()) << "the same zones are covered already";
 
-    shields.cover(std::vector<PixelRect>{twoZones[1]});
+    shields.cover(std::vector<desktop::PixelRect>{twoZones[1]});
     EXPECT_EQ(requests.log,
               (Log{"destroy 100", "destroy 101", "create 102 3840,1068 1920x12", "show 102"}));
 }
@@ -55,7 +55,7 @@ TEST(ZoneShields, LiftedShieldsStayDownUntilLoweredAgain) {
     EXPECT_FALSE(shields.standing());
 
     requests.log.clear();
-    shields.cover(std::vector<PixelRect>{twoZones[0]});
+    shields.cover(std::vector<desktop::PixelRect>{twoZones[0]});
     EXPECT_EQ(requests.log, (Log{"destroy 100", "destroy 101", "create 102 1920,1068 1920x12"}))
         << "new zones while lifted are not shown";
 
@@ -71,7 +71,7 @@ TEST(ZoneShields, RemovingForgetsTheLift) {
     shields.setLifted(true);
     shields.remove();
     requests.log.clear();
-    shields.cover(std::vector<PixelRect>{twoZones[0]});
+    shields.cover(std::vector<desktop::PixelRect>{twoZones[0]});
     EXPECT_EQ(requests.log, (Log{"create 102 1920,1068 1920x12", "show 102"}));
 }
 

@@ -4,9 +4,7 @@
 #include "engine/DockUtils.h"
 #include "engine/QuillmerePreferences.h"
 #include "platform/gnome/ExtensionState.h"
-#include "platform/gnome/GnomeSession.h"
-#include "platform/gnome/SessionKind.h"
-#include "platform/x11/X11Session.h"
+#include "platform/linux/SessionChooser.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -55,15 +53,6 @@ class NoOpener final : public platform::Opener {
 public:
     bool openUrl(const std::string&) override { return false; }
     bool openFile(const std::string&) override { return false; }
-};
-
-class NoLoginItem final : public platform::LoginItem {
-public:
-    platform::LoginItemStatus status() const override {
-        return platform::LoginItemStatus::notRegistered;
-    }
-    std::optional<std::string> registerItem() override { return "not available here"; }
-    std::optional<std::string> unregisterItem() override { return std::nullopt; }
 };
 
 const char* positionName(DockPosition position) {
@@ -212,58 +201,50 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
         err << "quillmere-diag: usage: quillmere-diag " << displaysCommand.usage << '\n';
         return exitUsage;
     }
+    // Qt's D-Bus and the X connection's notifier want an application object.
+    int argc = 1;
+    char name[] = "quillmere-diag";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
     IdleQueue queue;
     EnglishSettings settings;
     EnglishLanguages languages;
     NoOpener opener;
-    NoLoginItem loginItem;
-    const auto report = [&](const SessionReport& session, platform::EventTapFactory& taps,
-                            platform::DisplayList& list, platform::DockPreferences& dock,
-                            platform::AccessibilityTrust& trust) {
-        const platform::Platform platform{queue,  taps,     list,      dock,     trust,
-                                          opener, settings, languages, loginItem};
-        const auto displays = DockMouseGuard::displays(platform);
-        const DockPosition position = DockUtils::getDockPosition(dock);
-        const std::optional<std::string> dockName = dock.dockName();
-        out << (asJson ? json(session, trust.isProcessTrusted(), position, dockName, displays)
-                       : table(session, trust.isProcessTrusted(), position, dockName, displays));
-        return exitSuccess;
-    };
-
-    const gnome::SessionKind kind = gnome::currentSessionKind();
-    if (kind == gnome::SessionKind::gnomeWayland) {
-        // Qt's D-Bus wants an application object.
-        int argc = 1;
-        char name[] = "quillmere-diag";
-        char* argv[] = {name, nullptr};
-        const QCoreApplication application(argc, argv);
-        const auto session = gnome::GnomeSession::open();
-        if (!session) {
-            err << "quillmere-diag: GNOME's display configuration does not answer\n";
-            return exitNoDisplay;
-        }
-        const gnome::ExtensionState extension =
-            gnome::readExtensionState(QDBusConnection::sessionBus());
-        const SessionReport gnomeReport{
-            gnome::sessionKindName(kind), "gnome",
-            "Quillmere's GNOME Shell extension does not answer", extension.state.toStdString(),
-            extension.version ? std::optional(extension.version->toStdString()) : std::nullopt};
-        return report(gnomeReport, session->taps(), session->displays(), session->dock(),
-                      session->trust());
-    }
-    const auto session = x11::X11Session::open(queue);
-    if (!session) {
-        err << "quillmere-diag: cannot open the X display\n";
+    const desktop::ChosenSession chosen = desktop::chooseSession(
+        queue, {.executablePath = {}, .exitOnConnectionLoss = false, .standIn = false});
+    if (!chosen.session) {
+        err << (chosen.problem == desktop::SessionProblem::gnomeNotAnswering
+                    ? "quillmere-diag: GNOME's display configuration does not answer\n"
+                    : "quillmere-diag: cannot open the X display\n");
         return exitNoDisplay;
     }
-    const SessionReport x11Report{
-        gnome::sessionKindName(kind), "x11",
-        kind == gnome::SessionKind::otherWayland
-            ? "a Wayland desktop other than GNOME lets no program hold the pointer back"
-            : "not an X11 session with XInput 2.3 and XFixes 5",
-        std::nullopt, std::nullopt};
-    return report(x11Report, session->taps(), session->displays(), session->dock(),
-                  session->trust());
+    platform::Session& session = *chosen.session;
+    SessionReport report{desktop::sessionKindName(chosen.kind), session.name(), {}, {}, {}};
+    if (session.name() == "gnome") {
+        const gnome::ExtensionState extension =
+            gnome::readExtensionState(QDBusConnection::sessionBus());
+        report.untrustedReason = "Quillmere's GNOME Shell extension does not answer";
+        report.extensionState = extension.state.toStdString();
+        if (extension.version) {
+            report.extensionVersion = extension.version->toStdString();
+        }
+    } else {
+        report.untrustedReason =
+            chosen.problem == desktop::SessionProblem::otherWayland
+                ? "a Wayland desktop other than GNOME lets no program hold the pointer back"
+                : "not an X11 session with XInput 2.3 and XFixes 5";
+    }
+    const platform::Platform platform{queue,          session.taps(),  session.displays(),
+                                      session.dock(), session.trust(), opener,
+                                      settings,       languages,       session.loginItem()};
+    const auto displays = DockMouseGuard::displays(platform);
+    const DockPosition position = DockUtils::getDockPosition(session.dock());
+    const auto found = session.dock().current();
+    const std::optional<std::string> dockName = found ? std::optional(found->name) : std::nullopt;
+    const bool trusted = session.trust().isProcessTrusted();
+    out << (asJson ? json(report, trusted, position, dockName, displays)
+                   : table(report, trusted, position, dockName, displays));
+    return exitSuccess;
 }
 
 } // namespace quillmere::diag

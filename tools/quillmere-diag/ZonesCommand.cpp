@@ -1,6 +1,5 @@
 #include "ZonesCommand.h"
 
-#include "engine/DockUtils.h"
 #include "engine/QuillmereGeometry.h"
 
 #include <charconv>
@@ -15,27 +14,6 @@
 namespace quillmere::diag {
 
 namespace {
-
-// The Dock's preferences holding at most the one "orientation" value, for any host.
-class GivenDockPreferences final : public platform::DockPreferences {
-public:
-    explicit GivenDockPreferences(std::optional<std::string> orientation)
-        : orientation_(std::move(orientation)) {}
-    void synchronize() override {}
-    std::optional<platform::PreferenceValue>
-    copyValue(const std::string& key, platform::PreferenceHost host) const override {
-        if (host == platform::PreferenceHost::any && key == "orientation" && orientation_) {
-            return *orientation_;
-        }
-        return std::nullopt;
-    }
-    std::optional<platform::PreferenceValue> copyAppValue(const std::string&) const override {
-        return std::nullopt;
-    }
-
-private:
-    std::optional<std::string> orientation_;
-};
 
 std::vector<std::string_view> split(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -198,8 +176,9 @@ int runZonesCommand(std::span<const std::string_view> args, std::ostream& out, s
         err << "quillmere-diag zones: " << error << '\n';
         return exitUsage;
     }
-    GivenDockPreferences preferences(request.dock);
-    const DockPosition dockPosition = DockUtils::getDockPosition(preferences);
+    // The word a dock stores its edge in; none given is the bottom, as with no dock.
+    const DockPosition dockPosition =
+        request.dock ? dockPositionNamed(*request.dock) : DockPosition::bottom;
     const std::vector<TriggerZone> zones =
         request.lockedIndex
             ? QuillmereGeometry::calculateTriggerZones(request.frames, *request.lockedIndex,

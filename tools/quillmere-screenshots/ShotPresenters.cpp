@@ -10,38 +10,36 @@ namespace quillmere {
 
 namespace {
 
-class ShotAlertPanel final : public ModalPanel {
+class ShotAlertPanel final : public AlertPanel {
 public:
     ShotAlertPanel(QQuickWindow* window, WindowCamera& camera, QString shotName,
-                   std::function<void()> onWillClose)
+                   std::function<void()> onOpenSettings)
         : window_(window), camera_(camera), shotName_(std::move(shotName)),
-          onWillClose_(std::move(onWillClose)) {}
+          onOpenSettings_(std::move(onOpenSettings)) {}
     ~ShotAlertPanel() override { close(); }
 
-    int runModal() override {
+    void show() override {
         if (window_) {
             window_->show();
             camera_.shoot(*window_, shotName_);
         }
-        return modalResponseOpenSettings;
+        if (onOpenSettings_) {
+            std::exchange(onOpenSettings_, nullptr)();
+        }
     }
-    void stopModal(int) override {}
     void close() override {
-        if (!window_) {
-            return;
+        onOpenSettings_ = nullptr;
+        if (window_) {
+            window_->deleteLater();
+            window_.clear();
         }
-        if (onWillClose_) {
-            std::exchange(onWillClose_, nullptr)();
-        }
-        window_->deleteLater();
-        window_.clear();
     }
 
 private:
     QPointer<QQuickWindow> window_;
     WindowCamera& camera_;
     QString shotName_;
-    std::function<void()> onWillClose_;
+    std::function<void()> onOpenSettings_;
 };
 
 class ShotGuidePanel final : public GuidePanel {
@@ -81,14 +79,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<ModalPanel>
-ShotAlertPresenter::createAlertPanel(std::function<void()>, std::function<void()>,
-                                     std::function<void()> onWillClose) {
+std::unique_ptr<AlertPanel>
+ShotAlertPresenter::createAlertPanel(std::function<void()> onOpenSettings, std::function<void()>) {
     QQuickWindow* window =
         factory_.create(QStringLiteral("QuillmereAlertPanel.qml"),
                         {{QStringLiteral("texts"), QVariant::fromValue(texts_)},
                          {QStringLiteral("theme"), QVariant::fromValue(theme_)}});
-    return std::make_unique<ShotAlertPanel>(window, camera_, shotName_, std::move(onWillClose));
+    return std::make_unique<ShotAlertPanel>(window, camera_, shotName_, std::move(onOpenSettings));
 }
 
 std::unique_ptr<GuidePanel> ShotGuidePresenter::createGuidePanel(std::function<void()>) {

@@ -14,8 +14,8 @@ class QmlWindowFactory;
 class WindowCamera;
 
 // The permission alert and guide as the application builds them, from the
-// same QML roots; the alert's modal run photographs it and answers "Open
-// Privacy Settings", so that the flow carries on into the guide.
+// same QML roots; showing the alert photographs it and answers "Open Privacy
+// Settings", so that the flow carries on into the guide.
 class ShotAlertPresenter final : public AlertPresenter {
 public:
     ShotAlertPresenter(QmlWindowFactory& factory, QObject* texts, QObject* theme,
@@ -26,9 +26,8 @@ public:
     void setShotName(QString name) { shotName_ = std::move(name); }
 
     void activateApplication() override {}
-    std::unique_ptr<ModalPanel> createAlertPanel(std::function<void()> onOpenSettings,
-                                                 std::function<void()> onCancel,
-                                                 std::function<void()> onWillClose) override;
+    std::unique_ptr<AlertPanel> createAlertPanel(std::function<void()> onOpenSettings,
+                                                 std::function<void()> onCancel) override;
 
 private:
     QmlWindowFactory& factory_;

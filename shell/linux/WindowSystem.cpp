@@ -1,0 +1,88 @@
+// X11, also under XWayland on GNOME: the compositing manager's selection, the
+// window manager's frame extents and input shapes, the tray manager's colours.
+
+#include "WindowSystem.h"
+
+#include "TrayPanelColors.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
+#include <string>
+
+// Xlib's macros (None, Bool, Status) clash with Qt's names: it comes last.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/shape.h>
+
+namespace quillmere {
+namespace {
+
+Display* qtDisplay() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+} // namespace
+
+bool WindowSystem::compositorRunning() {
+    Display* display = qtDisplay();
+    // Off X11 the platform composites itself.
+    if (!display) {
+        return true;
+    }
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom selection = XInternAtom(display, name.c_str(), False);
+    return XGetSelectionOwner(display, selection) != 0;
+}
+
+void WindowSystem::declareShadowMargin(QWindow& window, int margin) {
+    Display* display = qtDisplay();
+    if (!display || margin <= 0) {
+        return;
+    }
+    const auto id = static_cast<Window>(window.winId());
+    const long extents[4] = {margin, margin, margin, margin};
+    XChangeProperty(display, id, XInternAtom(display, "_GTK_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+    XRectangle surface{static_cast<short>(margin), static_cast<short>(margin),
+                       static_cast<unsigned short>(std::max(0, window.width() - 2 * margin)),
+                       static_cast<unsigned short>(std::max(0, window.height() - 2 * margin))};
+    const XserverRegion region = XFixesCreateRegion(display, &surface, 1);
+    XFixesSetWindowShapeRegion(display, id, ShapeInput, 0, 0, region);
+    XFixesDestroyRegion(display, region);
+    XFlush(display);
+}
+
+std::optional<QColor> WindowSystem::trayIconForeground() {
+    Display* display = qtDisplay();
+    if (!display) {
+        return std::nullopt;
+    }
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+    const Window manager = XGetSelectionOwner(display, XInternAtom(display, name.c_str(), False));
+    if (manager == 0) {
+        return std::nullopt;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display, manager, XInternAtom(display, "_NET_SYSTEM_TRAY_COLORS", False),
+                           0, 12, False, XA_CARDINAL, &type, &format, &count, &remaining, &data);
+    std::optional<QColor> color;
+    if (status == Success && type == XA_CARDINAL && format == 32 && data) {
+        // Format 32 arrives as longs, whatever their width.
+        color =
+            TrayPanelColors::parseForeground(reinterpret_cast<const unsigned long*>(data), count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return color;
+}
+
+} // namespace quillmere
