@@ -3,9 +3,33 @@
 // compositor's barriers; everything here is kept small and refuses what could
 // trap the pointer anywhere but a thin band along a screen's outer edge.
 
+// A burst of layouts is made at most this share of the time: the latest one
+// wins, and making lines is the costly part.
+const applyShare = 0.2;
+
 // How often, while a push rests on a line, the modifiers are looked at: the
 // unlock key pressed then must reach the holder without the pointer moving.
 const modifierPollMs = 30;
+
+const littleEndian = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
+
+// The structures of an array of 32-bit integers (a(iiii), a(iiiiu)), read
+// straight from its bytes: a flood of requests makes little garbage.
+function readIntegerStructs(array, fields, unsignedLast) {
+    const bytes = array.get_data_as_bytes().toArray();
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const structs = [];
+    for (let offset = 0; offset + 4 * fields <= bytes.byteLength; offset += 4 * fields) {
+        const struct = [];
+        for (let i = 0; i < fields; i++) {
+            struct.push(unsignedLast && i === fields - 1
+                ? view.getUint32(offset + 4 * i, littleEndian)
+                : view.getInt32(offset + 4 * i, littleEndian));
+        }
+        structs.push(struct);
+    }
+    return structs;
+}
 
 function modifierState() {
     const [, , mask] = global.get_pointer();
@@ -161,6 +185,8 @@ var QuillmereService = class QuillmereService {
         this._watches = [];
         this._pending = null; // the latest layout asked for, not yet made
         this._applyId = 0;
+        this._nextApplyAt = 0;
+        this._layoutCache = null;
         this._lastInside = null;
         this._moveAllowed = false;
         this._warpedTo = null;
@@ -230,9 +256,9 @@ var QuillmereService = class QuillmereService {
             throw limitsExceeded(`at most ${maxLines} lines`);
         if (parameters.get_child_value(1).n_children() > maxWatches)
             throw limitsExceeded(`at most ${maxWatches} watched areas`);
-        const [lines, watches] = parameters.deep_unpack();
-        const monitors = Main.layoutManager.monitors;
-        const bands = outerEdgeBands(monitors);
+        const lines = readIntegerStructs(parameters.get_child_value(0), 5, true);
+        const watches = readIntegerStructs(parameters.get_child_value(1), 4, false);
+        const {monitors, bands} = this._layout();
         checkLines(lines, bands, monitors);
         checkWatches(watches, bands);
         if (lines.length === 0 && watches.length === 0) {
@@ -248,6 +274,15 @@ var QuillmereService = class QuillmereService {
         this._pending = {ids, lines, watches};
         this._barrierHolder.whenPresent(() => this._scheduleApply());
         return new GLib.Variant('(au)', [ids]);
+    }
+
+    // The monitors and their outer-edge bands, until the monitors change.
+    _layout() {
+        if (!this._layoutCache) {
+            const monitors = Main.layoutManager.monitors.map(({x, y, width, height}) => ({x, y, width, height}));
+            this._layoutCache = {monitors, bands: outerEdgeBands(monitors)};
+        }
+        return this._layoutCache;
     }
 
     _checkBarrierHolder(sender) {
@@ -281,11 +316,18 @@ var QuillmereService = class QuillmereService {
     _scheduleApply() {
         if (this._applyId !== 0)
             return;
-        this._applyId = GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+        const apply = () => {
             this._applyId = 0;
+            const start = GLib.get_monotonic_time();
             this._apply();
+            const now = GLib.get_monotonic_time();
+            this._nextApplyAt = now + (now - start) * (1 - applyShare) / applyShare;
             return GLib.SOURCE_REMOVE;
-        });
+        };
+        const wait = Math.ceil((this._nextApplyAt - GLib.get_monotonic_time()) / 1000);
+        this._applyId = wait > 0
+            ? GLib.timeout_add(GLib.PRIORITY_DEFAULT, wait, apply)
+            : GLib.idle_add(GLib.PRIORITY_DEFAULT, apply);
     }
 
     _apply() {
@@ -380,7 +422,7 @@ var QuillmereService = class QuillmereService {
         const watch = this._barrierHolder ? this._watches.find(w => contains(w, px, py)) : undefined;
         if (!watch || !this._moveAllowed)
             throw accessDenied('the pointer is not newly in an area this connection watches');
-        if (!moveAllowed(watch, outerEdgeBands(Main.layoutManager.monitors), px, py, x, y))
+        if (!moveAllowed(watch, this._layout().bands, px, py, x, y))
             throw invalidArgs(`${x},${y} is not just out of the watched area`);
         this._moveAllowed = false;
         this._warpedTo = [Math.round(x), Math.round(y)];
@@ -462,8 +504,8 @@ var QuillmereService = class QuillmereService {
     // Lines that no longer lie on an outer edge go; the holder hears of the
     // change and lays its own out again.
     _monitorsChanged() {
-        const monitors = Main.layoutManager.monitors;
-        const bands = outerEdgeBands(monitors);
+        this._layoutCache = null;
+        const {monitors, bands} = this._layout();
         for (const [id, line] of this._lines) {
             const {x1, y1, x2, y2, directions} = line.barrier;
             if (lineRefusal([x1, y1, x2, y2, directions], bands, monitors) !== null) {
