@@ -59,6 +59,56 @@ function cursorTracker() {
         Meta.CursorTracker.get_for_display(global.display);
 }
 
+// Dash to Dock 110 makes a dock anew (its edge moved, the monitors applied
+// again) slid out on the screen while its state says hidden: it never slides
+// away, and the first hover over it shows it. Such a dock on a monitor that a
+// client guards is told the state it is in and asked to hide, as its own
+// autohide would. Only its public state and hide are used; how far it is slid
+// out is read, and a dock without these is left as it is.
+const dockHidden = 0;
+const dockShown = 2;
+
+class DockSettler {
+    constructor(guarded) {
+        this._guarded = guarded;
+        this._told = false;
+        this._group = Main.layoutManager.uiGroup;
+        const added = (_group, actor) => this._settle(actor);
+        try {
+            this._addedId = this._group.connect('child-added', added);
+        } catch {
+            this._addedId = this._group.connect('actor-added', added);
+        }
+    }
+
+    // Every dock on a guarded monitor, after a client's zones changed.
+    settleAll() {
+        for (const actor of this._group.get_children())
+            this._settle(actor);
+    }
+
+    _settle(dock) {
+        if (dock.get_name() !== 'dashtodockContainer' || !this._guarded(dock.monitorIndex))
+            return;
+        const slid = dock._slider?.slideX;
+        if (typeof dock.dockState !== 'number' || typeof slid !== 'number' ||
+            typeof dock.hideDock !== 'function') {
+            if (!this._told)
+                log('Quillmere: this Dash to Dock\'s docks have no state to settle; they are left as they are');
+            this._told = true;
+            return;
+        }
+        if (dock.dockState === dockHidden && slid > 0) {
+            dock.dockState = dockShown;
+            dock.hideDock();
+        }
+    }
+
+    destroy() {
+        this._group.disconnect(this._addedId);
+    }
+}
+
 // The button itself: a padlock, closed while the program guards.
 class StatusItem {
     constructor(onActivate) {
@@ -211,10 +261,12 @@ var QuillmereService = class QuillmereService {
             () => this._broadcast('MonitorsChanged'));
         this._sessionModeId = Main.sessionMode.connect('updated', () => this._sessionModeChanged());
         this._cursorTracker = cursorTracker();
+        this._docks = new DockSettler(index => this._guardsMonitor(index));
         this._cursorId = 0;
     }
 
     destroy() {
+        this._docks.destroy();
         Main.layoutManager.disconnect(this._monitorsId);
         global.display.disconnect(this._workAreasId);
         Main.sessionMode.disconnect(this._sessionModeId);
@@ -344,6 +396,14 @@ var QuillmereService = class QuillmereService {
         this._lastInside = null;
         this._moveAllowed = false;
         this._updatePointerFollowing();
+        this._docks.settleAll();
+    }
+
+    // Whether the holder watches a zone on the monitor.
+    _guardsMonitor(index) {
+        const m = Main.layoutManager.monitors[index];
+        return m !== undefined && this._watches.some(([x, y, width, height]) =>
+            contains([m.x, m.y, m.width, m.height], x + width / 2, y + height / 2));
     }
 
     _clearLines() {
