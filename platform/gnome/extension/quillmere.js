@@ -397,6 +397,9 @@ var QuillmereService = class QuillmereService {
         this._moveAllowed = false;
         this._updatePointerFollowing();
         this._docks.settleAll();
+        // A pointer already in a watched area is news as well.
+        if (this._watches.length > 0)
+            this._pointerMoved();
     }
 
     // Whether the holder watches a zone on the monitor.
