@@ -3,6 +3,7 @@
 #include "QmlWindowFactory.h"
 #include "QuillmereWindowController.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -133,7 +134,7 @@ void StatusMenuController::rebuild() {
                     }});
     rows.push_back({.kind = RowKind::action,
                     .title = localized("Quit", "退出"),
-                    .systemImage = "power",
+                    .systemImage = "rectangle.portrait.and.arrow.right",
                     .action = [this] { Q_EMIT quitRequested(); }});
     rows_ = std::move(rows);
     Q_EMIT rowsChanged();
@@ -163,6 +164,11 @@ void StatusMenuController::open(const QRect& anchor) {
     menuWillOpen();
     anchor_ = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     isOpen_ = true;
+    if (const bool fromKeyboard = !anchor_.contains(QCursor::pos());
+        fromKeyboard != openedFromKeyboard_) {
+        openedFromKeyboard_ = fromKeyboard;
+        Q_EMIT openedFromKeyboardChanged();
+    }
     if (!factory_) {
         return;
     }
@@ -183,6 +189,8 @@ void StatusMenuController::open(const QRect& anchor) {
     window_->requestActivate();
     window_->setKeyboardGrabEnabled(true);
     window_->setMouseGrabEnabled(true);
+    QAccessibleEvent started(window_, QAccessible::PopupMenuStart);
+    QAccessible::updateAccessibility(&started);
 }
 
 void StatusMenuController::place() {
@@ -232,6 +240,8 @@ void StatusMenuController::dismiss() {
     if (QQuickWindow* window = window_) {
         window_ = nullptr;
         window->removeEventFilter(this);
+        QAccessibleEvent ended(window, QAccessible::PopupMenuEnd);
+        QAccessible::updateAccessibility(&ended);
         window->setMouseGrabEnabled(false);
         window->setKeyboardGrabEnabled(false);
         window->close();

@@ -3,6 +3,7 @@
 
 #include "AppDelegate.h"
 #include "PlatformServices.h"
+#include "PopupAccessibility.h"
 #include "QmlWindowFactory.h"
 #include "QtAlertPresenter.h"
 #include "QtGuidePresenter.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
+    PopupAccessibility::install();
 
     SingleInstance instance;
     if (!instance.claim()) {

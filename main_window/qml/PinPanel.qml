@@ -79,6 +79,7 @@ DockPanel {
             text: panel.model.lockButtonTitle
             systemImage: panel.pinned ? "lock.open" : "lock"
             tint: panel.pinned ? colors.redFill : panel.accentFill
+            accent: panel.accent
             enabled: panel.model.hasSelectedDisplay
             onClicked: panel.model.toggleSelectedDisplayLock()
             Behavior on tint { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }

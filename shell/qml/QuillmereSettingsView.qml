@@ -16,8 +16,14 @@ Item {
     property bool hasAppeared: false
     // The window's rounded shape, which every layer that reaches its edge keeps.
     property real cornerRadius: 28
+    // The window manager draws the title bar and its close button.
+    property bool systemFrame: false
+    // The height that shows every section whole at the current width.
+    readonly property real requiredHeight: header.height + 1 + scrollArea.contentHeight + scrollArea.Layout.bottomMargin
 
     readonly property bool dark: theme.dark
+    // Both pickers share one width, so that they line up.
+    readonly property real pickerWidth: 160
 
     function t(english, chinese) {
         return root.model.isChinese ? chinese : english;
@@ -53,6 +59,7 @@ Item {
 
         // header
         Item {
+            id: header
             Layout.fillWidth: true
             Layout.preferredHeight: headerRow.implicitHeight + 28
 
@@ -110,6 +117,8 @@ Item {
                 }
                 SettingsIconButtonStyle {
                     objectName: "closeButton"
+                    visible: !root.systemFrame
+                    Accessible.name: root.t("Close", "关闭")
                     systemImage: "xmark"
                     symbolSize: 12
                     dark: root.dark
@@ -174,7 +183,7 @@ Item {
                         }
                         SettingsPicker {
                             objectName: "languagePicker"
-                            Layout.preferredWidth: 160
+                            Layout.preferredWidth: root.pickerWidth
                             Accessible.name: root.t("Language", "语言")
                             model: root.model.languageOptions
                             value: root.model.appLanguage
@@ -205,7 +214,7 @@ Item {
                         }
                         SettingsPicker {
                             objectName: "shortcutPicker"
-                            Layout.preferredWidth: 150
+                            Layout.preferredWidth: root.pickerWidth
                             Accessible.name: root.t("Temporary Unlock Shortcut", "临时解锁快捷键")
                             model: root.model.modifierOptions
                             value: root.model.temporaryUnlockModifier

@@ -242,6 +242,23 @@ void theDockMovedLeftMovesTheZones(GuardScenarioTest& t) {
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow) << "the bottom edge is free again";
 }
 
+// A dock made anew at the left, then the pointer over it, clear of the zone:
+// on a blocked display it stays hidden, the first time too.
+void theFirstHoverOverAMovedDockOnABlockedDisplayLeavesItHidden(GuardScenarioTest& t) {
+    t.start(1, false);
+    t.setDockPosition("LEFT");
+    const auto& factory = t.guarded().session->tapFactory();
+    ASSERT_TRUE(spinUntil([&] {
+        return factory.layoutAccepted() && !factory.sentBarriers().empty() &&
+               factory.sentBarriers().front().x1 == factory.sentBarriers().front().x2;
+    })) << "the lines stand along the left edge";
+    ASSERT_TRUE(t.dockStaysHidden(0));
+    ShellDriver::moveTo(40, 540);
+    EXPECT_TRUE(t.dockStaysHidden(0));
+    ShellDriver::moveTo(60, 560);
+    EXPECT_TRUE(t.dockStaysHidden(0));
+}
+
 // Vanilla GNOME has no tray: the extension's button stands in for the tray
 // icon, and steps aside when a tray host comes.
 void theTopBarButtonStandsInForTheTray(GuardScenarioTest& t) {
@@ -315,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                  theExtensionTurnedOffLeavesTheAppUntrusted},
         Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
         Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
+        Scenario{"theFirstHoverOverAMovedDockOnABlockedDisplayLeavesItHidden",
+                 theFirstHoverOverAMovedDockOnABlockedDisplayLeavesItHidden},
         Scenario{"theTopBarButtonStandsInForTheTray", theTopBarButtonStandsInForTheTray},
         Scenario{"theVisibleFramesLeaveOutTheTopBar", theVisibleFramesLeaveOutTheTopBar},
         Scenario{"theDiagnosisNamesTheSessionAndTheExtension",

@@ -237,6 +237,68 @@ function newBarrier(x1, y1, x2, y2, directions) {
     return new Meta.Barrier({backend: global.backend, x1, y1, x2, y2, directions});
 }
 
+// The seat that warps the pointer: newer shells reach it only through the
+// stage's context, older ones only through Clutter's default backend.
+function defaultSeat() {
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
+function cursorTracker() {
+    return global.backend.get_cursor_tracker?.() ??
+        Meta.CursorTracker.get_for_display(global.display);
+}
+
+// Dash to Dock 110 makes a dock anew (its edge moved, the monitors applied
+// again) slid out on the screen while its state says hidden: it never slides
+// away, and the first hover over it shows it. Such a dock on a monitor that a
+// client guards is told the state it is in and asked to hide, as its own
+// autohide would. Only its public state and hide are used; how far it is slid
+// out is read, and a dock without these is left as it is.
+const dockHidden = 0;
+const dockShown = 2;
+
+class DockSettler {
+    constructor(guarded) {
+        this._guarded = guarded;
+        this._told = false;
+        this._group = Main.layoutManager.uiGroup;
+        const added = (_group, actor) => this._settle(actor);
+        try {
+            this._addedId = this._group.connect('child-added', added);
+        } catch (e) {
+            this._addedId = this._group.connect('actor-added', added);
+        }
+    }
+
+    // Every dock on a guarded monitor, after a client's zones changed.
+    settleAll() {
+        for (const actor of this._group.get_children())
+            this._settle(actor);
+    }
+
+    _settle(dock) {
+        if (dock.get_name() !== 'dashtodockContainer' || !this._guarded(dock.monitorIndex))
+            return;
+        const slid = dock._slider?.slideX;
+        if (typeof dock.dockState !== 'number' || typeof slid !== 'number' ||
+            typeof dock.hideDock !== 'function') {
+            if (!this._told)
+                log('Quillmere: this Dash to Dock\'s docks have no state to settle; they are left as they are');
+            this._told = true;
+            return;
+        }
+        if (dock.dockState === dockHidden && slid > 0) {
+            dock.dockState = dockShown;
+            dock.hideDock();
+        }
+    }
+
+    destroy() {
+        this._group.disconnect(this._addedId);
+    }
+}
+
 // The button itself: a padlock, closed while the program guards.
 class StatusItem {
     constructor(onActivate) {
@@ -285,12 +347,13 @@ var QuillmereService = class QuillmereService {
             () => this._monitorsChanged());
         this._workAreasId = global.display.connect('workareas-changed', () =>
             this.connection.emit_signal(null, objectPath, interfaceName, 'MonitorsChanged', null));
-        this._cursorTracker = global.backend.get_cursor_tracker?.() ??
-            Meta.CursorTracker.get_for_display(global.display);
+        this._cursorTracker = cursorTracker();
+        this._docks = new DockSettler(index => this._guardsMonitor(index));
         this._cursorId = 0;
     }
 
     destroy() {
+        this._docks.destroy();
         Main.layoutManager.disconnect(this._monitorsId);
         global.display.disconnect(this._workAreasId);
         this._followPointer(false);
@@ -347,8 +410,17 @@ var QuillmereService = class QuillmereService {
                 return id;
             });
             this._updatePointerFollowing();
+            this._docks.settleAll();
             return new GLib.Variant('(au)', [ids]);
         });
+    }
+
+    // Whether some client watches a zone on the monitor.
+    _guardsMonitor(index) {
+        const m = Main.layoutManager.monitors[index];
+        return m !== undefined && [...this._clients.values()].some(c =>
+            c.watches.some(([x, y, width, height]) =>
+                contains([m.x, m.y, m.width, m.height], x + width / 2, y + height / 2)));
     }
 
     _client(name) {
@@ -429,8 +501,7 @@ var QuillmereService = class QuillmereService {
             if (!Number.isFinite(x) || !Number.isFinite(y) ||
                 Math.hypot(x - px, y - py) > maxMove)
                 throw invalidArgs(`${x},${y} is too far from the pointer`);
-            Clutter.get_default_backend().get_default_seat().warp_pointer(
-                Math.round(x), Math.round(y));
+            defaultSeat().warp_pointer(Math.round(x), Math.round(y));
             return null;
         });
     }

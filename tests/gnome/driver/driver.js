@@ -1,9 +1,6 @@
 // Test only: pointer and key input through the shell's own virtual devices,
 // and what the tests need to see (pointer, docks) that the shell keeps to itself.
-'use strict';
-
-const {Clutter, Gio, GLib} = imports.gi;
-const Main = imports.ui.main;
+// One body for every shell; legacy.js.in and module.js.in wrap it.
 
 const interfaceXml = `
 <node>
@@ -26,9 +23,20 @@ const interfaceXml = `
   </interface>
 </node>`;
 
-class Driver {
+// Newer shells reach the seat only through the stage's context.
+function defaultSeat() {
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
+// Dash to Dock 110 made its state a property.
+function dockState(dock) {
+    return dock.dockState ?? dock.getDockState?.();
+}
+
+var Driver = class Driver {
     constructor() {
-        const seat = Clutter.get_default_backend().get_default_seat();
+        const seat = defaultSeat();
         this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
         this._exported = Gio.DBusExportedObject.wrapJSObject(interfaceXml, this);
@@ -61,16 +69,21 @@ class Driver {
 
     DockStates() {
         return Main.layoutManager.uiGroup.get_children()
-            .filter(a => a.get_name() === 'dashtodockContainer' && a.getDockState)
-            .map(a => [a.monitorIndex, a.getDockState()]);
+            .filter(a => a.get_name() === 'dashtodockContainer' && dockState(a) !== undefined)
+            .map(a => [a.monitorIndex, dockState(a)]);
     }
 
+    // The press waits for the motion to be taken in: on 48 a press that
+    // comes with it still goes to the window the pointer left.
     Click(x, y) {
         this.MoveTo(x, y);
-        const time = GLib.get_monotonic_time();
-        this._pointer.notify_button(time, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-        this._pointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY,
-            Clutter.ButtonState.RELEASED);
+        GLib.timeout_add(GLib.PRIORITY_DEFAULT, 50, () => {
+            const time = GLib.get_monotonic_time();
+            this._pointer.notify_button(time, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+            this._pointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY,
+                Clutter.ButtonState.RELEASED);
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
     // Quillmere's top-bar button: whether it is there, its icon and geometry.
@@ -109,19 +122,4 @@ class Driver {
         return Main.layoutManager.monitors.map(m =>
             [m.x, m.y, m.width, m.height, m.geometry_scale]);
     }
-}
-
-class Extension {
-    enable() {
-        this._driver = new Driver();
-    }
-
-    disable() {
-        this._driver.destroy();
-        this._driver = null;
-    }
-}
-
-function init() {
-    return new Extension();
-}
+};
