@@ -68,7 +68,7 @@ private:
 
 class RefusedTaps final : public platform::EventTapFactory {
 public:
-    std::unique_ptr<platform::EventTap> create(platform::PointerFilter) override { return nullptr; }
+    std::unique_ptr<platform::EventTap> create(platform::TapHandlers) override { return nullptr; }
 };
 
 class NoTrust final : public platform::AccessibilityTrust {
