@@ -42,6 +42,8 @@ DockPanel {
                 Layout.fillWidth: true
                 spacing: 7
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: panel.t("Prevent Dock Pop-Up", "防止 Dock 弹出")
                     font.pixelSize: 18
@@ -50,6 +52,8 @@ DockPanel {
                     elide: Text.ElideRight
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     id: hideDescription
                     Layout.fillWidth: true
                     // Room for both lines in either mode, so the
@@ -113,6 +117,7 @@ DockPanel {
                     x: panel.preventingPopUp ? 0 : 190
                     opacity: panel.preventingPopUp ? 1 : 0
                     visible: opacity > 0
+                Accessible.ignored: !visible
                     text: panel.t("Open Dock Settings", "打开 Dock 设置")
                     systemImage: "gearshape"
                     isActive: false
