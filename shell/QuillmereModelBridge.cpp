@@ -169,7 +169,6 @@ void QuillmereModelBridge::setAppLanguage(const QString& raw) {
         return;
     }
     model_.setAppLanguage(*language);
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::setTemporaryUnlockModifier(const QString& raw) {
@@ -179,7 +178,6 @@ void QuillmereModelBridge::setTemporaryUnlockModifier(const QString& raw) {
         return;
     }
     model_.setTemporaryUnlockModifier(*modifier);
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::refreshDisplays() {
@@ -188,17 +186,14 @@ void QuillmereModelBridge::refreshDisplays() {
 
 void QuillmereModelBridge::selectDisplay(const QString& id) {
     model_.selectDisplay(id.toStdString());
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::toggleSelectedDisplayLock() {
     model_.toggleSelectedDisplayLock();
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::toggleHideDockOnAllDisplays() {
     model_.toggleHideDockOnAllDisplays();
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::openAccessibilitySettings() {

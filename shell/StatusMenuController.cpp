@@ -64,37 +64,34 @@ void StatusMenuController::rebuild() {
     const Mode mode = model_.mode();
     const auto& selected = model_.selectedDisplayID();
     // Each action ends with the icon; the state-changing ones rebuild first.
-    const auto changing = [this](std::function<void()> change, bool userSetting) {
-        return [this, change = std::move(change), userSetting] {
+    const auto changing = [this](std::function<void()> change) {
+        return [this, change = std::move(change)] {
             change();
             rebuild();
-            if (userSetting) {
-                Q_EMIT userChangedSettings();
-            }
             Q_EMIT iconUpdateRequested();
         };
     };
     const Row separator{.kind = RowKind::separator, .isEnabled = false};
     std::vector<Row> rows;
-    rows.push_back(
-        {.kind = RowKind::toggle,
-         .title = localized("Open at Login", "开机自动运行"),
-         .systemImage = "power",
-         .isOn = model_.launchAtLoginEnabled(),
-         .action = changing(
-             [this] { model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled()); }, false)});
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Open at Login", "开机自动运行"),
+                    .systemImage = "power",
+                    .isOn = model_.launchAtLoginEnabled(),
+                    .action = changing([this] {
+                        model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled());
+                    })});
     rows.push_back(separator);
     rows.push_back({.kind = RowKind::toggle,
                     .title = localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
                     .systemImage = "eye.slash",
                     .isOn = mode == Mode::preventPopUp,
-                    .action = changing([this] { model_.toggleHideDockOnAllDisplays(); }, true)});
+                    .action = changing([this] { model_.toggleHideDockOnAllDisplays(); })});
     rows.push_back({.kind = RowKind::toggle,
                     .title = localized("Pin Dock", "固定 Dock"),
                     .systemImage = "lock",
                     .isEnabled = selected.has_value(),
                     .isOn = mode == Mode::pin,
-                    .action = changing([this] { model_.toggleSelectedDisplayLock(); }, true)});
+                    .action = changing([this] { model_.toggleSelectedDisplayLock(); })});
     rows.push_back(separator);
     rows.push_back({.kind = RowKind::header,
                     .title = localized("Choose Display", "选择显示器"),
@@ -104,12 +101,11 @@ void StatusMenuController::rebuild() {
         return localized(english, chinese);
     };
     for (const auto& display : model_.displays()) {
-        rows.push_back(
-            {.kind = RowKind::action,
-             .title = statusMenuDisplayTitle(display, localize),
-             .systemImage = "display",
-             .isSelected = selected.has_value() && *selected == display.id,
-             .action = changing([this, id = display.id] { model_.selectDisplay(id); }, true)});
+        rows.push_back({.kind = RowKind::action,
+                        .title = statusMenuDisplayTitle(display, localize),
+                        .systemImage = "display",
+                        .isSelected = selected.has_value() && *selected == display.id,
+                        .action = changing([this, id = display.id] { model_.selectDisplay(id); })});
     }
     if (model_.displays().empty()) {
         rows.push_back({.kind = RowKind::action,
