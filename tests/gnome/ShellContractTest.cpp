@@ -203,13 +203,14 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
     std::optional<std::vector<unsigned>> ids;
     std::optional<QList<ShellArea>> areas;
     connection.setBarriers({{0, 1067, 100, 1067, 13}}, {{0, 1068, 100, 12}},
-                           [&](std::optional<std::vector<unsigned>> answer) { ids = answer; });
+                           [&](const BarriersAnswer& answer) { ids = answer.ids; });
     connection.getWorkAreas([&](std::optional<QList<ShellArea>> answer) { areas = answer; });
     connection.release(7, 1);
     connection.movePointer(10, 1060);
-    connection.showStatusItem(true);
+    bool itemAnswered = false;
+    connection.showStatusItem(true, [&](bool) { itemAnswered = true; });
     connection.hideStatusItem();
-    EXPECT_TRUE(spinUntil([&] { return ids && areas; }));
+    EXPECT_TRUE(spinUntil([&] { return ids && areas && itemAnswered; }));
     EXPECT_EQ(ids, std::optional(std::vector<unsigned>{7}));
     EXPECT_EQ(areas, std::optional(QList<ShellArea>{{1, 2, 3, 4}}));
 
@@ -239,7 +240,16 @@ TEST_F(ShellContractTest, EverySignalOfTheContractReachesTheBackend) {
         heard.insert(QStringLiteral("Hit"));
         EXPECT_EQ(hit.modifiers, 3u);
     };
-    connection.onLeft = [&](unsigned, unsigned) { heard.insert(QStringLiteral("Left")); };
+    connection.onLeft = [&](unsigned, std::optional<unsigned> modifiers) {
+        heard.insert(QStringLiteral("Left"));
+        EXPECT_EQ(modifiers, std::optional(3u));
+    };
+    connection.onModifiersChanged = [&](unsigned modifiers) {
+        heard.insert(QStringLiteral("ModifiersChanged"));
+        EXPECT_EQ(modifiers, 3u);
+    };
+    QObject::connect(&connection, &ShellConnection::vacated,
+                     [&] { heard.insert(QStringLiteral("Vacated")); });
     connection.onPointerInside = [&](const ShellPointerReport&) {
         heard.insert(QStringLiteral("PointerInside"));
     };
@@ -247,9 +257,6 @@ TEST_F(ShellContractTest, EverySignalOfTheContractReachesTheBackend) {
     connection.onStatusItemActivated = [&](int, int, int, int) {
         heard.insert(QStringLiteral("StatusItemActivated"));
     };
-    // Sent for clients to come: the backend does not act on them yet.
-    const std::set<QString> unread = {QStringLiteral("ModifiersChanged"),
-                                      QStringLiteral("Vacated")};
 
     std::set<QString> signals;
     for (const auto& [name, member] : contract_.members) {
@@ -264,9 +271,9 @@ TEST_F(ShellContractTest, EverySignalOfTheContractReachesTheBackend) {
             &threadContext_, [signal] { QDBusConnection(serviceName).send(signal); },
             Qt::BlockingQueuedConnection);
     }
-    spinUntil([&] { return heard.size() + unread.size() >= signals.size(); });
+    spinUntil([&] { return heard.size() >= signals.size(); });
     for (const QString& name : signals) {
-        EXPECT_NE(heard.contains(name), unread.contains(name)) << name.toStdString();
+        EXPECT_TRUE(heard.contains(name)) << name.toStdString() << " does not reach the backend";
     }
 }
 
