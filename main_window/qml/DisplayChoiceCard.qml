@@ -3,8 +3,9 @@ import QtQuick.Templates as T
 import Quillmere
 
 // One display in the main window's picker: its picture, name and role. For
-// the keyboard and screen readers it is a radio button of the picker's group.
-T.AbstractButton {
+// the keyboard and screen readers it is a radio button of the picker's group,
+// checked while its display is the chosen one; the model does the choosing.
+T.RadioButton {
     id: card
 
     // {id, name, isBuiltIn, ...} as the model lists it
@@ -28,10 +29,10 @@ T.AbstractButton {
     width: 176
     height: 142
     focusPolicy: Qt.TabFocus
-    Accessible.role: Accessible.RadioButton
+    checkable: false
+    autoExclusive: false
+    checked: isSelected
     Accessible.name: shownName + ", " + roleLabel
-    Accessible.checkable: true
-    Accessible.checked: isSelected
     Accessible.onPressAction: card.clicked()
     Keys.onReturnPressed: card.clicked()
     Keys.onEnterPressed: card.clicked()

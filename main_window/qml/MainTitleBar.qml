@@ -47,6 +47,8 @@ Item {
                 hoverSystemImage: "xmark"
                 showsHoverIcon: titleBar.isTrafficLightsHovered || visualFocus
                 accent: titleBar.accent
+                // The window manager's own buttons stand in for them.
+                Accessible.ignored: titleBar.systemFrame
                 Accessible.name: titleBar.t("Close", "关闭")
                 onClicked: titleBar.windows.closeMainWindow()
             }
@@ -58,6 +60,7 @@ Item {
                 hoverSystemImage: "minus"
                 showsHoverIcon: titleBar.isTrafficLightsHovered || visualFocus
                 accent: titleBar.accent
+                Accessible.ignored: titleBar.systemFrame
                 Accessible.name: titleBar.t("Minimise", "最小化")
                 onClicked: titleBar.windows.minimizeMainWindow()
             }

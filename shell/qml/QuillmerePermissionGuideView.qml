@@ -61,6 +61,7 @@ Item {
                 id: closeButton
                 objectName: "closeButton"
                 visible: !root.systemFrame
+                Accessible.ignored: root.systemFrame
                 padding: 0
                 focusPolicy: Qt.TabFocus
                 Accessible.name: root.t("Close", "关闭")

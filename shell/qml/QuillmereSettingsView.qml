@@ -107,6 +107,8 @@ Item {
                     }
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: root.t("Settings", "设置")
                     font.pixelSize: 17
                     font.bold: true
@@ -118,6 +120,8 @@ Item {
                 SettingsIconButtonStyle {
                     objectName: "closeButton"
                     visible: !root.systemFrame
+                    // The window manager's own button stands in for it.
+                    Accessible.ignored: root.systemFrame
                     Accessible.name: root.t("Close", "关闭")
                     systemImage: "xmark"
                     symbolSize: 12
@@ -175,6 +179,8 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.t("Use Quillmere in", "Quillmere 使用语言")
                             font.pixelSize: 13
@@ -206,6 +212,8 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.t("Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出")
                             font.pixelSize: 13
@@ -238,6 +246,8 @@ Item {
                         Layout.fillWidth: true
                         spacing: 12
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.pt("settingsPrivacy")
                             font.pixelSize: 12
@@ -281,6 +291,8 @@ Item {
                         Layout.fillWidth: true
                         spacing: 12
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.t("Contact support by email if you run into display detection, permission, or locking issues",
                                          "遇到显示器识别、权限或锁定问题时，可以通过邮件联系支持")

@@ -82,6 +82,7 @@ ComboBox {
         required property int index
         width: ListView.view ? ListView.view.width : picker.width
         height: 26
+        text: entry.modelData.title
         highlighted: picker.highlightedIndex === index
         contentItem: Text {
             leftPadding: 4

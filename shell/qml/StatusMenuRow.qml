@@ -33,7 +33,10 @@ Item {
     width: rowWidth
     height: 30
 
-    Accessible.role: Accessible.MenuItem
+    // A switch row reads as a check box in the menu, which is what tells a
+    // screen reader that it is on or off (Qt's AT-SPI bridge has no checkable
+    // menu item).
+    Accessible.role: row.hasSwitch ? Accessible.CheckBox : Accessible.MenuItem
     Accessible.name: row.title
     Accessible.checkable: row.hasSwitch
     Accessible.checked: row.hasSwitch && row.isOn
