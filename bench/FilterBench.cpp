@@ -60,10 +60,10 @@ struct RunningGuard {
     // Inside the last zone, so the scan passes every zone before it.
     platform::PointerEvent blockedEvent() const {
         const Rect& last = guard->cachedTriggerZones().back().rect;
-        return {5, 0, {last.minX() + 100, last.minY() + 6}};
+        return {{last.minX() + 100, last.minY() + 6}, {}};
     }
     // Above every zone: the whole list is scanned and nothing matches.
-    static platform::PointerEvent passingEvent() { return {5, 0, {100, 500}}; }
+    static platform::PointerEvent passingEvent() { return {{100, 500}, {}}; }
 
     fake::FakePlatform fakes;
     BenchQueue queue;

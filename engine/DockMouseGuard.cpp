@@ -31,7 +31,7 @@ void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier
     }
     lockedDisplayIdentifier_ = targetDisplayID;
     overrideModifier_ = modifier;
-    overrideFlagMask_ = flagMask(modifier);
+    overrideKey_ = modifierKey(modifier);
     blocksAllDisplays_ = blocksAllDisplays;
     removeEventTap();
     refreshTriggerZones();
@@ -57,14 +57,14 @@ void DockMouseGuard::stop() {
     setTemporarilyUnlocked(false);
 }
 
-std::optional<Point> DockMouseGuard::filterUnusualEvent(const platform::PointerEvent& event,
-                                                        bool isUnlockKeyHeld) {
-    if (event.type == tapDisabledByTimeout || event.type == tapDisabledByUserInput) {
-        if (eventTap_) {
-            eventTap_->setEnabled(true);
-        }
-        return std::nullopt;
+void DockMouseGuard::handleTapDisabledBySystem() {
+    if (eventTap_) {
+        eventTap_->setEnabled(true);
     }
+}
+
+std::optional<Point> DockMouseGuard::filterUnlockChange(const platform::PointerEvent& event,
+                                                        bool isUnlockKeyHeld) {
     setTemporarilyUnlocked(isUnlockKeyHeld);
     return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
 }
@@ -145,9 +145,16 @@ void DockMouseGuard::setupEventTap() {
     // thread: the filter calls nothing that could destroy the guard, and it
     // spares every pointer movement two atomic updates.
     auto tap = platform_.taps.create(
-        [weak = weak_from_this(), self = this](const platform::PointerEvent& event) {
-            return weak.expired() ? std::nullopt : self->eventTapCallback(event);
-        });
+        {.filter =
+             [weak = weak_from_this(), self = this](const platform::PointerEvent& event) {
+                 return weak.expired() ? std::nullopt : self->eventTapCallback(event);
+             },
+         .onDisabledBySystem =
+             [weak = weak_from_this()] {
+                 if (const auto self = weak.lock()) {
+                     self->handleTapDisabledBySystem();
+                 }
+             }});
     if (!tap) {
         emit(PlatformText::guardTapFailed);
         return;

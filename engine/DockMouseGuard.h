@@ -20,8 +20,6 @@ namespace quillmere {
 // process, owned by the model; everything runs on the main thread.
 class DockMouseGuard : public std::enable_shared_from_this<DockMouseGuard> {
 public:
-    static constexpr std::uint32_t tapDisabledByTimeout = 0xFFFFFFFE;
-    static constexpr std::uint32_t tapDisabledByUserInput = 0xFFFFFFFF;
     static constexpr double rapidBlockingWindow = 2.0;
     static constexpr std::size_t rapidBlockingLimit = 180;
     static constexpr double messageInterval = 1.0;
@@ -45,14 +43,14 @@ public:
     // The filter: the location the event travels on with, or nothing to pass it unchanged.
     // Inline, as it runs for every pointer movement; the rare paths are out of line.
     std::optional<Point> eventTapCallback(const platform::PointerEvent& event) {
-        const bool isUnlockKeyHeld = (event.flags & overrideFlagMask_) == overrideFlagMask_;
-        // The two disable notices are the two highest event types.
-        if (event.type >= tapDisabledByTimeout || isUnlockKeyHeld != isTemporarilyUnlocked_)
-            [[unlikely]] {
-            return filterUnusualEvent(event, isUnlockKeyHeld);
+        const bool isUnlockKeyHeld = event.modifiers.contains(overrideKey_);
+        if (isUnlockKeyHeld != isTemporarilyUnlocked_) [[unlikely]] {
+            return filterUnlockChange(event, isUnlockKeyHeld);
         }
         return isUnlockKeyHeld ? std::nullopt : passOrBlock(event.location);
     }
+    // The system disabled the tap (too slow, or the user's input): on again.
+    void handleTapDisabledBySystem();
 
     const std::vector<TriggerZone>& cachedTriggerZones() const { return cachedTriggerZones_; }
     std::int64_t blockedCount() const { return blockedCount_; }
@@ -83,7 +81,7 @@ private:
     bool isTargetMissing() const;
     void setTemporarilyUnlocked(bool value);
     // The filter's rare paths stay out of line, so that passing an event is a bare scan.
-    [[gnu::noinline]] std::optional<Point> filterUnusualEvent(const platform::PointerEvent& event,
+    [[gnu::noinline]] std::optional<Point> filterUnlockChange(const platform::PointerEvent& event,
                                                               bool isUnlockKeyHeld);
     std::optional<Point> passOrBlock(Point location) {
         for (const TriggerZone& zone : cachedTriggerZones_) {
@@ -107,7 +105,7 @@ private:
     std::unique_ptr<platform::Subscription> dockObserver_;
     std::string lockedDisplayIdentifier_;
     QuillmereModifier overrideModifier_ = QuillmereModifier::option;
-    std::uint64_t overrideFlagMask_ = eventFlagMaskAlternate;
+    platform::ModifierKey overrideKey_ = platform::ModifierKey::alt;
     bool blocksAllDisplays_ = false;
     std::int64_t blockedCount_ = 0;
     bool isTemporarilyUnlocked_ = false;

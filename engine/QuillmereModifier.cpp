@@ -25,18 +25,18 @@ std::optional<QuillmereModifier> quillmereModifierFromRawValue(std::string_view 
     return std::nullopt;
 }
 
-std::uint64_t flagMask(QuillmereModifier modifier) {
+platform::ModifierKey modifierKey(QuillmereModifier modifier) {
     switch (modifier) {
     case QuillmereModifier::option:
-        return eventFlagMaskAlternate;
+        return platform::ModifierKey::alt;
     case QuillmereModifier::control:
-        return eventFlagMaskControl;
+        return platform::ModifierKey::control;
     case QuillmereModifier::shift:
-        return eventFlagMaskShift;
+        return platform::ModifierKey::shift;
     case QuillmereModifier::command:
-        return eventFlagMaskCommand;
+        return platform::ModifierKey::super;
     }
-    return eventFlagMaskAlternate;
+    return platform::ModifierKey::alt;
 }
 
 std::string_view shortcutText(QuillmereModifier modifier, TextPlatform platform) {

@@ -46,11 +46,6 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
         if (object->metaObject()->indexOfProperty("composited") >= 0) {
             properties.insert(QStringLiteral("composited"), composited);
         }
-        // Only an X11 window manager can be told where a drawn shadow ends.
-        if (composited && object->metaObject()->indexOfProperty("shadowMargin") >= 0 &&
-            QGuiApplication::platformName() == QLatin1String("xcb")) {
-            properties.insert(QStringLiteral("shadowMargin"), shadowMargin);
-        }
         component.setInitialProperties(object, properties);
         component.completeCreate();
         if (component.isError()) {
@@ -67,6 +62,14 @@ QQuickWindow* QmlWindowFactory::create(const QString& fileName,
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    // Only an X11 window manager can be told where a drawn shadow ends; a
+    // window it frames itself has no shadow of its own. Its bindings are
+    // evaluated only now.
+    if (composited && !window->property("systemFrame").toBool() &&
+        window->metaObject()->indexOfProperty("shadowMargin") >= 0 &&
+        QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window->setProperty("shadowMargin", shadowMargin);
+    }
     window->setVisible(false);
     if (const int radius = window->property("cornerRadius").toInt(); !composited && radius > 0) {
         FramelessWindowShape::clipToRoundedShape(*window, radius);

@@ -72,6 +72,9 @@ public:
                 return;
             }
             window_->setProperty("guideState", guideStateName(state_));
+            // It opens beside the settings it points to, which keep the focus;
+            // a click gives it the focus for its keys.
+            window_->setProperty("_q_showWithoutActivating", true);
             window_->setProperty("appFileUrl", QtGuidePresenter::applicationFileUrl());
             QmlSignalRelay::connect(window_, SIGNAL(closeRequested()), window_, onClose_);
             applyPosition();

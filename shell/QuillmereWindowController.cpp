@@ -8,6 +8,7 @@
 #include "state/QuillmereWindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QScreen>
 #include <algorithm>
 
@@ -38,6 +39,17 @@ void restoreIfMinimized(QWindow& window) {
 }
 
 constexpr std::size_t maximumPendingMoves = 64;
+
+// Inner layouts first, so that each outer one sees its children's sizes.
+void polishTree(QQuickItem* item) {
+    if (!item) {
+        return;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        polishTree(child);
+    }
+    item->ensurePolished();
+}
 
 } // namespace
 
@@ -93,16 +105,18 @@ void QuillmereWindowController::showSettings() {
         if (!settingsWindow_) {
             return;
         }
+        // Its size follows its sections' layout, which Qt lays out only
+        // before the first frame: lay it out now, to centre it at its size.
+        polishTree(settingsWindow_->contentItem());
     }
+    const QSize size = FramelessWindowShape::surfaceGeometry(*settingsWindow_).size();
     const auto origin = QuillmereWindowPlacement::settingsWindowOrigin(
         DesktopSpace::fromQt(FramelessWindowShape::surfaceGeometry(*window_)),
-        mainScreenVisibleFrame());
+        mainScreenVisibleFrame(),
+        {static_cast<double>(size.width()), static_cast<double>(size.height())});
     if (origin) {
         const int margin = FramelessWindowShape::shadowMargin(*settingsWindow_);
-        const QPoint position =
-            DesktopSpace::toQt(*origin,
-                               FramelessWindowShape::surfaceGeometry(*settingsWindow_).size()) -
-            QPoint(margin, margin);
+        const QPoint position = DesktopSpace::toQt(*origin, size) - QPoint(margin, margin);
         settingsOffset_ = position - window_->position();
         if (settingsWindow_->position() != position) {
             settingsMoves_.push_back(position);

@@ -3,6 +3,7 @@
 #include "QmlWindowFactory.h"
 #include "QuillmereWindowController.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -68,29 +69,25 @@ void StatusMenuController::rebuild() {
     const bool hides = model_.hidesDockOnAllDisplays();
     const auto& selected = model_.selectedDisplayID();
     // Each action ends with the icon; the state-changing ones rebuild first.
-    const auto changing = [this](std::function<void()> change, bool userSetting) {
-        return [this, change = std::move(change), userSetting] {
+    const auto changing = [this](std::function<void()> change) {
+        return [this, change = std::move(change)] {
             change();
             rebuild();
-            if (userSetting) {
-                Q_EMIT userChangedSettings();
-            }
             Q_EMIT iconUpdateRequested();
         };
     };
     std::vector<Row> rows;
-    rows.push_back(
-        {RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false, true,
-         model_.launchAtLoginEnabled(),
-         changing([this] { model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled()); },
-                  false)});
+    rows.push_back({RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false,
+                    true, model_.launchAtLoginEnabled(), changing([this] {
+                        model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled());
+                    })});
     rows.push_back(separatorRow());
     rows.push_back({RowKind::toggle, localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
                     "eye.slash", false, true, running && hides,
-                    changing([this] { model_.toggleHideDockOnAllDisplays(); }, true)});
+                    changing([this] { model_.toggleHideDockOnAllDisplays(); })});
     rows.push_back({RowKind::toggle, localized("Pin Dock", "固定 Dock"), "lock", false,
                     selected.has_value(), running && !hides,
-                    changing([this] { model_.toggleSelectedDisplayLock(); }, true)});
+                    changing([this] { model_.toggleSelectedDisplayLock(); })});
     rows.push_back(separatorRow());
     rows.push_back(
         {RowKind::header, localized("Choose Display", "选择显示器"), {}, false, false, false, {}});
@@ -101,7 +98,7 @@ void StatusMenuController::rebuild() {
     for (const auto& display : model_.displays()) {
         rows.push_back({RowKind::action, statusMenuDisplayTitle(display, localize), "display",
                         selected.has_value() && *selected == display.id, true, false,
-                        changing([this, id = display.id] { model_.selectDisplay(id); }, true)});
+                        changing([this, id = display.id] { model_.selectDisplay(id); })});
     }
     if (model_.displays().empty()) {
         rows.push_back({RowKind::action,
@@ -123,7 +120,8 @@ void StatusMenuController::rebuild() {
              windows_.showSettings();
              Q_EMIT iconUpdateRequested();
          }});
-    rows.push_back({RowKind::action, localized("Quit", "退出"), "power", false, true, false,
+    rows.push_back({RowKind::action, localized("Quit", "退出"),
+                    "rectangle.portrait.and.arrow.right", false, true, false,
                     [this] { Q_EMIT quitRequested(); }});
     rows_ = std::move(rows);
     Q_EMIT rowsChanged();
@@ -153,6 +151,11 @@ void StatusMenuController::open(const QRect& anchor) {
     menuWillOpen();
     anchor_ = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
     isOpen_ = true;
+    if (const bool fromKeyboard = !anchor_.contains(QCursor::pos());
+        fromKeyboard != openedFromKeyboard_) {
+        openedFromKeyboard_ = fromKeyboard;
+        Q_EMIT openedFromKeyboardChanged();
+    }
     if (!factory_) {
         return;
     }
@@ -173,6 +176,8 @@ void StatusMenuController::open(const QRect& anchor) {
     window_->requestActivate();
     window_->setKeyboardGrabEnabled(true);
     window_->setMouseGrabEnabled(true);
+    QAccessibleEvent started(window_, QAccessible::PopupMenuStart);
+    QAccessible::updateAccessibility(&started);
 }
 
 void StatusMenuController::place() {
@@ -222,6 +227,8 @@ void StatusMenuController::dismiss() {
     if (QQuickWindow* window = window_) {
         window_ = nullptr;
         window->removeEventFilter(this);
+        QAccessibleEvent ended(window, QAccessible::PopupMenuEnd);
+        QAccessible::updateAccessibility(&ended);
         window->setMouseGrabEnabled(false);
         window->setKeyboardGrabEnabled(false);
         window->close();

@@ -32,6 +32,9 @@ class StatusMenuController final : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application")
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // Whether the menu opened without the pointer on its icon, as from the
+    // keyboard: its first row then starts highlighted.
+    Q_PROPERTY(bool openedFromKeyboard READ openedFromKeyboard NOTIFY openedFromKeyboardChanged)
 
 public:
     enum class RowKind { toggle, action, header, separator };
@@ -57,6 +60,7 @@ public:
     void menuWillOpen();
     void rebuild();
     bool isOpen() const { return isOpen_; }
+    bool openedFromKeyboard() const { return openedFromKeyboard_; }
     QQuickWindow* window() const { return window_; }
 
     const std::vector<Row>& entries() const { return rows_; }
@@ -71,9 +75,9 @@ public:
 
 Q_SIGNALS:
     void rowsChanged();
+    void openedFromKeyboardChanged();
     void iconUpdateRequested();
     void quitRequested();
-    void userChangedSettings();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,6 +92,7 @@ private:
     QObject* theme_;
     std::vector<Row> rows_;
     bool isOpen_ = false;
+    bool openedFromKeyboard_ = false;
     QRect anchor_;
     QPointer<QQuickWindow> window_;
 };

@@ -39,12 +39,13 @@ Point mainWindowOrigin(const Rect& mainScreenVisibleFrame) {
 }
 
 std::optional<Point> settingsWindowOrigin(const std::optional<Rect>& mainWindowFrame,
-                                          const std::optional<Rect>& mainScreenVisibleFrame) {
+                                          const std::optional<Rect>& mainScreenVisibleFrame,
+                                          Size window) {
     if (mainWindowFrame) {
-        return centredIn(*mainWindowFrame, settingsWindowSize);
+        return centredIn(*mainWindowFrame, window);
     }
     if (mainScreenVisibleFrame) {
-        return centredIn(*mainScreenVisibleFrame, settingsWindowSize);
+        return centredIn(*mainScreenVisibleFrame, window);
     }
     return std::nullopt;
 }

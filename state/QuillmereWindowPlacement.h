@@ -20,10 +20,12 @@ inline constexpr double guideEdgeMargin = 20;
 // Centres the main window in the main screen's visible frame.
 Point mainWindowOrigin(const Rect& mainScreenVisibleFrame);
 
-// Centres the settings window over the main window, or without one in the main
-// screen's visible frame; nothing when there is neither.
+// Centres the settings window (of `window`'s size: it may be resizable) over
+// the main window, or without one in the main screen's visible frame; nothing
+// when there is neither.
 std::optional<Point> settingsWindowOrigin(const std::optional<Rect>& mainWindowFrame,
-                                          const std::optional<Rect>& mainScreenVisibleFrame);
+                                          const std::optional<Rect>& mainScreenVisibleFrame,
+                                          Size window = settingsWindowSize);
 
 struct ScreenArea {
     Rect frame;

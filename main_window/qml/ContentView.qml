@@ -14,6 +14,10 @@ Item {
     property bool shown: true
 
     property bool hasAppeared: false
+    // The window manager draws the title bar and the window's edge: the
+    // surface is then a plain rectangle without its own window buttons.
+    property bool systemFrame: false
+    readonly property real cornerRadius: systemFrame ? 0 : 24
 
     readonly property bool dark: theme.dark
     readonly property color accent: theme.accent
@@ -38,6 +42,7 @@ Item {
 
     MainWindowBackground {
         anchors.fill: parent
+        cornerRadius: root.cornerRadius
         dark: root.dark
         accent: root.accent
     }
@@ -52,6 +57,7 @@ Item {
         dark: root.dark
         accent: root.accent
         accentText: root.accentText
+        systemFrame: root.systemFrame
     }
 
     ColumnLayout {
@@ -90,7 +96,8 @@ Item {
     // Outline of the window's rounded shape.
     Rectangle {
         anchors.fill: parent
-        radius: 24
+        visible: !root.systemFrame
+        radius: root.cornerRadius
         color: "transparent"
         border.width: 0.8
         border.color: root.dark ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(0, 0, 0, 0.11)

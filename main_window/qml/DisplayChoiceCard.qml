@@ -1,12 +1,15 @@
 import QtQuick
+import QtQuick.Templates as T
 import Quillmere
 
-// One display in the main window's picker: its picture, name and role.
-Item {
+// One display in the main window's picker: its picture, name and role. For
+// the keyboard and screen readers it is a radio button of the picker's group,
+// checked while its display is the chosen one; the model does the choosing.
+T.RadioButton {
     id: card
 
     // {id, name, isBuiltIn, ...} as the model lists it
-    property var display
+    property var snapshot
     property string fallbackLabel
     property string roleLabel
     property bool isSelected
@@ -14,44 +17,61 @@ Item {
     property color accent
     property color accentText
     property color accentFill
-    signal action()
+    // The picker moves the keyboard's focus to the card before or after this one.
+    signal stepRequested(int step)
 
     readonly property bool isHovered: hover.hovered
     readonly property bool isLifted: isHovered || isSelected
-    readonly property string shownName: display && display.name !== "" ? display.name : fallbackLabel
+    readonly property string shownName: snapshot && snapshot.name !== "" ? snapshot.name : fallbackLabel
 
     PlatformColors { id: colors; dark: card.dark }
 
     width: 176
     height: 142
-    scale: isLifted ? 1.012 : 1.0
-    // Scaled as one picture: the software renderer draws translucent rounded
-    // shapes under a fractional scale in overlapping strips. Always on, as
-    // switching it off leaves the layer's last frame on screen.
-    layer.enabled: true
-    layer.smooth: true
-    Behavior on scale { NumberAnimation { duration: card.isHovered ? 140 : 240; easing.type: Easing.OutCubic } }
+    focusPolicy: Qt.TabFocus
+    checkable: false
+    autoExclusive: false
+    checked: isSelected
+    Accessible.name: shownName + ", " + roleLabel
+    Accessible.onPressAction: card.clicked()
+    Keys.onReturnPressed: card.clicked()
+    Keys.onEnterPressed: card.clicked()
+    Keys.onLeftPressed: card.stepRequested(-1)
+    Keys.onRightPressed: card.stepRequested(1)
+    Keys.onUpPressed: card.stepRequested(-1)
+    Keys.onDownPressed: card.stepRequested(1)
 
-    Rectangle {
+    // The lift: the card's surface grows by a pixel each way while the content
+    // keeps its size, so that the text stays sharp (a 1.012 scale-up of the
+    // whole card blurs it).
+    Item {
+        id: surface
+        readonly property real lift: card.isLifted ? 1 : 0
         anchors.fill: parent
-        radius: 12
-        color: colors.ultraThinMaterial
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: 12
-        color: card.isLifted ? Qt.rgba(1, 1, 1, card.dark ? 0.14 : 0.2) : Qt.rgba(1, 1, 1, 0.075)
-        Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
-    }
-    // Inner border: the whole line lies inside the card's edge.
-    Rectangle {
-        readonly property real lineWidth: card.isSelected ? 1.3 : 0.8
-        anchors.fill: parent
-        radius: 12
-        color: "transparent"
-        border.width: lineWidth
-        border.color: card.isSelected ? card.accent : (card.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065))
-        Behavior on border.color { ColorAnimation { duration: 240; easing.type: Easing.OutCubic } }
+        anchors.margins: -lift
+        Behavior on anchors.margins { NumberAnimation { duration: card.isHovered ? 140 : 240; easing.type: Easing.OutCubic } }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: colors.ultraThinMaterial
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 12
+            color: card.isLifted ? Qt.rgba(1, 1, 1, card.dark ? 0.14 : 0.2) : Qt.rgba(1, 1, 1, 0.075)
+            Behavior on color { ColorAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        }
+        // Inner border: the whole line lies inside the card's edge.
+        Rectangle {
+            readonly property real lineWidth: card.isSelected ? 1.3 : 0.8
+            anchors.fill: parent
+            radius: 12
+            color: "transparent"
+            border.width: lineWidth
+            border.color: card.isSelected ? card.accent : (card.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065))
+            Behavior on border.color { ColorAnimation { duration: 240; easing.type: Easing.OutCubic } }
+        }
     }
 
     Column {
@@ -81,7 +101,7 @@ Item {
             Image {
                 id: picture
                 anchors.fill: parent
-                source: card.display && card.display.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
+                source: card.snapshot && card.snapshot.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
                 cache: false
                 sourceSize: Qt.size(244, 140)
                 fillMode: Image.PreserveAspectFit
@@ -165,10 +185,14 @@ Item {
         }
     }
 
+    FocusRing {
+        anchors.margins: -(gap + border.width + surface.lift)
+        shown: card.visualFocus
+        controlRadius: 12 + surface.lift
+        border.color: card.accent
+    }
+
     HoverHandler {
         id: hover
-    }
-    TapHandler {
-        onTapped: card.action()
     }
 }

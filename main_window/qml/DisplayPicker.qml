@@ -23,21 +23,42 @@ Flickable {
         policy: displayPicker.contentWidth > displayPicker.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
-    // Brings the chosen card fully into view, with the row's padding.
+    // The one card that Tab reaches: the chosen one, else the first. The
+    // arrow keys move among the others.
+    readonly property int tabStop: {
+        const displays = displayPicker.model.displays;
+        for (let i = 0; i < displays.length; ++i) {
+            if (displays[i].isSelected === true)
+                return i;
+        }
+        return 0;
+    }
+
+    function t(english, chinese) {
+        return displayPicker.model.isChinese ? chinese : english;
+    }
+
+    // Brings a card fully into view, with the row's padding.
+    function reveal(card) {
+        const left = card.mapToItem(cardRow, 0, 0).x - 12;
+        const right = left + card.width + 24;
+        const limit = Math.max(0, contentWidth - width);
+        if (left < contentX) {
+            contentX = Math.max(0, left);
+        } else if (right > contentX + width) {
+            contentX = Math.min(limit, right - width);
+        }
+    }
     function revealSelected() {
-        for (let i = 0; i < cardRepeater.count; ++i) {
-            const card = cardRepeater.itemAt(i);
-            if (!card || !card.isSelected) {
-                continue;
-            }
-            const left = card.mapToItem(cardRow, 0, 0).x - 12;
-            const right = left + card.width + 24;
-            const limit = Math.max(0, contentWidth - width);
-            if (left < contentX) {
-                contentX = Math.max(0, left);
-            } else if (right > contentX + width) {
-                contentX = Math.min(limit, right - width);
-            }
+        const card = cardRepeater.itemAt(tabStop);
+        if (card && card.isSelected) {
+            reveal(card);
+        }
+    }
+    function focusCard(index) {
+        const card = cardRepeater.itemAt(index);
+        if (card) {
+            card.forceActiveFocus(Qt.TabFocusReason);
         }
     }
     onContentWidthChanged: Qt.callLater(revealSelected)
@@ -61,6 +82,8 @@ Flickable {
             id: cards
             anchors.centerIn: parent
             spacing: 28
+            Accessible.role: Accessible.Grouping
+            Accessible.name: displayPicker.t("Choose Display", "选择显示器")
 
             // By position, so that cards live on across model updates
             // and their selection and hover changes animate.
@@ -71,7 +94,7 @@ Flickable {
                     required property int index
                     objectName: "displayCard" + index
                     readonly property var entry: displayPicker.model.displays[index] || ({})
-                    display: entry
+                    snapshot: entry
                     fallbackLabel: entry.fallbackLabel || ""
                     roleLabel: entry.roleLabel || ""
                     isSelected: entry.isSelected === true
@@ -79,7 +102,10 @@ Flickable {
                     accent: displayPicker.accent
                     accentText: displayPicker.accentText
                     accentFill: displayPicker.accentFill
-                    onAction: displayPicker.model.selectDisplay(entry.id)
+                    focusPolicy: index === displayPicker.tabStop ? Qt.TabFocus : Qt.NoFocus
+                    onClicked: displayPicker.model.selectDisplay(entry.id)
+                    onStepRequested: step => displayPicker.focusCard(index + step)
+                    onActiveFocusChanged: if (activeFocus) displayPicker.reveal(this)
                     onIsSelectedChanged: if (isSelected) Qt.callLater(displayPicker.revealSelected)
                     Component.onCompleted: if (isSelected) Qt.callLater(displayPicker.revealSelected)
                 }

@@ -11,6 +11,8 @@ Item {
     property bool dark
     property color accent
     property color accentText
+    // The window manager draws the window's title bar and its buttons.
+    property bool systemFrame
 
     property bool isTrafficLightsHovered: false
 
@@ -28,6 +30,7 @@ Item {
 
         Row {
             id: trafficLights
+            visible: !titleBar.systemFrame
             x: 28
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
@@ -42,8 +45,12 @@ Item {
                 stroke: Qt.rgba(0.86, 0.16, 0.16, 1)
                 hoverIconColor: Qt.rgba(0.38, 0.04, 0.04, 1)
                 hoverSystemImage: "xmark"
-                showsHoverIcon: titleBar.isTrafficLightsHovered
-                onAction: titleBar.windows.closeMainWindow()
+                showsHoverIcon: titleBar.isTrafficLightsHovered || visualFocus
+                accent: titleBar.accent
+                // The window manager's own buttons stand in for them.
+                Accessible.ignored: titleBar.systemFrame
+                Accessible.name: titleBar.t("Close", "关闭")
+                onClicked: titleBar.windows.closeMainWindow()
             }
             TrafficLightButton {
                 objectName: "minimizeButton"
@@ -51,8 +58,11 @@ Item {
                 stroke: Qt.rgba(0.84, 0.54, 0.02, 1)
                 hoverIconColor: Qt.rgba(0.56, 0.34, 0.0, 1)
                 hoverSystemImage: "minus"
-                showsHoverIcon: titleBar.isTrafficLightsHovered
-                onAction: titleBar.windows.minimizeMainWindow()
+                showsHoverIcon: titleBar.isTrafficLightsHovered || visualFocus
+                accent: titleBar.accent
+                Accessible.ignored: titleBar.systemFrame
+                Accessible.name: titleBar.t("Minimise", "最小化")
+                onClicked: titleBar.windows.minimizeMainWindow()
             }
         }
     }
@@ -110,6 +120,7 @@ Item {
             // two pixels down, lighter than the blurred one would be dark.
             Text {
                 objectName: "decorativeShadow"
+                Accessible.ignored: true
                 y: 2
                 text: titleText.text
                 font: titleText.font
@@ -118,6 +129,7 @@ Item {
             }
             Text {
                 id: titleText
+                Accessible.ignored: true
                 text: "Quillmere"
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
@@ -139,6 +151,8 @@ Item {
             systemImage: "gearshape"
             symbolSize: 18
             dark: titleBar.dark
+            accent: titleBar.accent
+            Accessible.name: titleBar.t("Settings", "设置")
             ToolTip.visible: hovered
             ToolTip.delay: 700
             ToolTip.text: titleBar.t("Settings", "设置")

@@ -8,18 +8,19 @@ Item {
 
     property bool dark
     property color accent
+    property real cornerRadius: 24
 
     PlatformColors { id: colors; dark: background.dark }
     QuillmerePalette { id: windowPalette; dark: background.dark; accent: background.accent }
 
     Rectangle {
         anchors.fill: parent
-        radius: 24
+        radius: background.cornerRadius
         color: colors.windowUltraThinMaterial
     }
     GradientFill {
         anchors.fill: parent
-        radius: 24
+        radius: background.cornerRadius
         colors: windowPalette.windowGradient
     }
     Item {
@@ -31,14 +32,14 @@ Item {
         GradientFill {
             width: parent.width
             height: parent.height + 24
-            radius: 24
+            radius: background.cornerRadius
             direction: "vertical"
             colors: windowPalette.windowTopHighlight
         }
     }
     Rectangle {
         anchors.fill: parent
-        radius: 24
+        radius: background.cornerRadius
         color: "transparent"
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, background.dark ? 0.08 : 0.28)

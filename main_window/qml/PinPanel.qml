@@ -34,6 +34,8 @@ DockPanel {
                 Layout.fillWidth: true
                 spacing: 7
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: panel.t("Pin Dock to a Display", "固定 Dock 到指定显示器")
                     font.pixelSize: 18
@@ -42,6 +44,8 @@ DockPanel {
                     elide: Text.ElideRight
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: panel.model.dockNotice !== "" ? panel.model.dockNotice : panel.t("Dock stays on the selected display", "Dock 固定在选中的显示器")
                     font.pixelSize: 13
@@ -78,6 +82,7 @@ DockPanel {
             text: panel.model.lockButtonTitle
             systemImage: panel.model.pinActive ? "lock.open" : "lock"
             tint: panel.model.pinActive ? colors.redFill : panel.accentFill
+            accent: panel.accent
             enabled: panel.model.hasSelectedDisplay
             onClicked: panel.model.toggleSelectedDisplayLock()
             Behavior on tint { ColorAnimation { duration: 220; easing.type: Easing.InOutQuad } }

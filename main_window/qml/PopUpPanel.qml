@@ -41,6 +41,8 @@ DockPanel {
                 Layout.fillWidth: true
                 spacing: 7
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     Layout.fillWidth: true
                     text: panel.t("Prevent Dock Pop-Up", "防止 Dock 弹出")
                     font.pixelSize: 18
@@ -49,6 +51,8 @@ DockPanel {
                     elide: Text.ElideRight
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     id: hideDescription
                     Layout.fillWidth: true
                     // Room for both lines in either mode, so the
@@ -112,6 +116,7 @@ DockPanel {
                     x: panel.model.popUpBlockActive ? 0 : 190
                     opacity: panel.model.popUpBlockActive ? 1 : 0
                     visible: opacity > 0
+                Accessible.ignored: !visible
                     text: panel.t("Open Dock Settings", "打开 Dock 设置")
                     systemImage: "gearshape"
                     isActive: false

@@ -9,11 +9,16 @@ Button {
 
     property string systemImage
     property color tint
+    // The focus ring's colour.
+    property color accent
 
     implicitHeight: 38
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    // Return and Enter press it too, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     scale: pressed ? 0.995 : 1.0
 
     contentItem: Item {
@@ -46,5 +51,11 @@ Button {
             GradientStop { position: 0; color: Qt.lighter(button.tint, 1.12) }
             GradientStop { position: 1; color: Qt.darker(button.tint, 1.06) }
         }
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 8
+        border.color: button.accent
     }
 }

@@ -2,18 +2,22 @@ import QtQuick
 import QtQuick.Window
 import Quillmere
 
-// The main window: frameless, fixed in size, its rounded surface drawn by
-// ContentView on a clear background. Dragging the background moves it.
+// The main window, fixed in size. On Linux the window manager gives it the
+// desktop's own title bar; elsewhere it is frameless, its rounded surface
+// drawn by ContentView on a clear background, and dragging the background
+// moves it. Ctrl+W closes it.
 Window {
     id: window
 
     required property var model
     required property var windows
     required property var theme
+    // Whether the window manager draws the title bar and the window's edge.
+    property bool systemFrame: Qt.platform.os === "linux"
     // Without a compositing manager the clear corners would show black: the
     // window is then opaque and cut to its rounded shape instead.
     property bool composited: true
-    readonly property int cornerRadius: 24
+    readonly property int cornerRadius: systemFrame ? 0 : 24
     // Room around the surface for the window's own shadow, which a
     // compositing window manager does not draw for clear frameless windows.
     property int shadowMargin: 0
@@ -25,13 +29,18 @@ Window {
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
-    color: composited ? "transparent" : colors.windowBackground
-    flags: Qt.Window | Qt.FramelessWindowHint
+    color: composited && !systemFrame ? "transparent" : colors.windowBackground
+    flags: systemFrame ? Qt.Window : Qt.Window | Qt.FramelessWindowHint
 
     PlatformColors { id: colors; dark: window.theme.dark }
 
     onVisibleChanged: if (visible) content.appear()
     Component.onCompleted: if (visible) content.appear()
+
+    Shortcut {
+        sequence: "Ctrl+W"
+        onActivated: window.windows.closeMainWindow()
+    }
 
     WindowShadow {
         anchors.fill: content
@@ -42,6 +51,7 @@ Window {
 
     MouseArea {
         anchors.fill: content
+        enabled: !window.systemFrame
         onPressed: window.startSystemMove()
     }
 
@@ -52,6 +62,7 @@ Window {
         model: window.model
         windows: window.windows
         theme: window.theme
+        systemFrame: window.systemFrame
         shown: window.visible && window.visibility !== Window.Minimized
     }
 }

@@ -19,7 +19,10 @@ Button {
     implicitHeight: 34
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    // Return and Enter press it too, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     scale: pressed ? 0.99 : 1.0
 
     contentItem: Item {
@@ -58,5 +61,11 @@ Button {
             border.width: 0.8
             border.color: button.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065)
         }
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 8
+        border.color: button.accent
     }
 }

@@ -13,6 +13,9 @@ Item {
 
     PlatformColors { id: colors; dark: pill.dark }
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: pill.text
+
     implicitWidth: label.implicitWidth + 26
     implicitHeight: label.implicitHeight + 16
 
@@ -31,6 +34,7 @@ Item {
     }
     Text {
         id: label
+        Accessible.ignored: true
         anchors.centerIn: parent
         text: pill.text
         font.pixelSize: 13

@@ -9,6 +9,8 @@ Button {
     property string systemImage
     property real symbolSize: 18
     property bool dark
+    // The focus ring's colour.
+    property color accent
 
     PlatformColors { id: colors; dark: button.dark }
 
@@ -16,7 +18,10 @@ Button {
     implicitHeight: 34
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    // Return and Enter press it too, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     scale: pressed ? 0.96 : 1.0
 
     contentItem: Symbol {
@@ -53,5 +58,11 @@ Button {
                 border.color: Qt.rgba(1, 1, 1, button.dark ? 0.22 : 0.5)
             }
         }
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: width / 2
+        border.color: button.accent
     }
 }

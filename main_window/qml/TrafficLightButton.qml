@@ -1,8 +1,9 @@
 import QtQuick
+import QtQuick.Templates as T
 import Quillmere
 
 // One of the title bar's round window buttons.
-Item {
+T.AbstractButton {
     id: button
 
     property color color
@@ -10,12 +11,17 @@ Item {
     property color hoverIconColor
     property string hoverSystemImage
     property bool showsHoverIcon
-    signal action()
+    // The focus ring's colour.
+    property color accent
 
     readonly property bool isHovered: hover.hovered
 
     implicitWidth: 14
     implicitHeight: 14
+    focusPolicy: Qt.TabFocus
+    Accessible.role: Accessible.Button
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Item {
         id: face
@@ -48,11 +54,14 @@ Item {
         }
     }
 
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 7
+        border.color: button.accent
+    }
+
     HoverHandler {
         id: hover
         cursorShape: Qt.ArrowCursor
-    }
-    TapHandler {
-        onTapped: button.action()
     }
 }

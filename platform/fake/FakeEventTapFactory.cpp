@@ -5,27 +5,29 @@
 
 namespace quillmere::fake {
 
-FakeEventTap::FakeEventTap(FakeEventTapFactory& factory, platform::PointerFilter filter)
-    : factory_(factory), filter_(std::move(filter)) {
+FakeEventTap::FakeEventTap(FakeEventTapFactory& factory, platform::TapHandlers handlers)
+    : factory_(factory), handlers_(std::move(handlers)) {
     factory_.live_.push_back(this);
 }
 
-FakeEventTap::~FakeEventTap() { std::erase(factory_.live_, this); }
+FakeEventTap::~FakeEventTap() {
+    std::erase(factory_.live_, this);
+}
 
-std::unique_ptr<platform::EventTap> FakeEventTapFactory::create(platform::PointerFilter filter) {
+std::unique_ptr<platform::EventTap> FakeEventTapFactory::create(platform::TapHandlers handlers) {
     if (refusesTaps) {
         return nullptr;
     }
     ++createdCount;
-    return std::make_unique<FakeEventTap>(*this, std::move(filter));
+    return std::make_unique<FakeEventTap>(*this, std::move(handlers));
 }
 
-std::optional<Point> FakeEventTapFactory::move(Point location, std::uint64_t flags, std::uint32_t type) {
+std::optional<Point> FakeEventTapFactory::move(Point location, platform::ModifierKeys modifiers) {
     FakeEventTap* tap = liveTap();
-    if (tap == nullptr || (!tap->isEnabled() && type < 0xFFFFFFFEu)) {
+    if (tap == nullptr || !tap->isEnabled()) {
         return std::nullopt;
     }
-    return tap->deliver({type, flags, location});
+    return tap->deliver({location, modifiers});
 }
 
 } // namespace quillmere::fake

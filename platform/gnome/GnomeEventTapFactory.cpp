@@ -21,21 +21,21 @@ int pixel(double value) {
 
 } // namespace
 
-std::uint64_t eventFlagsOf(unsigned clutterModifiers) {
-    std::uint64_t flags = 0;
+platform::ModifierKeys modifierKeysOf(unsigned clutterModifiers) {
+    platform::ModifierKeys keys;
     if (clutterModifiers & clutterAlt) {
-        flags |= 0x80000;
+        keys.add(platform::ModifierKey::alt);
     }
     if (clutterModifiers & clutterControl) {
-        flags |= 0x40000;
+        keys.add(platform::ModifierKey::control);
     }
     if (clutterModifiers & clutterShift) {
-        flags |= 0x20000;
+        keys.add(platform::ModifierKey::shift);
     }
     if (clutterModifiers & (clutterMod4 | clutterSuper)) {
-        flags |= 0x100000;
+        keys.add(platform::ModifierKey::super);
     }
-    return flags;
+    return keys;
 }
 
 struct GnomeEventTapFactory::TapState {
@@ -91,12 +91,12 @@ GnomeEventTapFactory::~GnomeEventTapFactory() {
     connection_.onPointerInside = nullptr;
 }
 
-std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::PointerFilter filter) {
+std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
     if (!connection_.answers()) {
         return nullptr;
     }
     auto state = std::make_shared<TapState>();
-    state->filter = std::move(filter);
+    state->filter = std::move(handlers.filter);
     taps_.push_back(state);
     return std::make_unique<GnomeEventTap>(*this, std::move(state));
 }
@@ -190,8 +190,8 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
     // Where the push would have landed, in global display space.
     const desktop::PixelPoint beyond =
         desktop::pixelBeyond(line, pixel(hit.x) - origin_.x, pixel(hit.y) - origin_.y);
-    const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(hit.modifiers),
-                                       Point{double(beyond.x), double(beyond.y)}};
+    const platform::PointerEvent event{Point{double(beyond.x), double(beyond.y)},
+                                       modifierKeysOf(hit.modifiers)};
     // The filter may lay the barriers out again before it returns.
     const bool blocked = tap->filter(event).has_value();
     const auto still = sequences_.find(hit.barrier);
@@ -208,8 +208,7 @@ void GnomeEventTapFactory::handleLeft(unsigned barrier) {
 void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report) {
     const Point global{report.x - origin_.x, report.y - origin_.y};
     for (const auto& tap : activeTaps()) {
-        const platform::PointerEvent event{pointerMovedEventType, eventFlagsOf(report.modifiers),
-                                           global};
+        const platform::PointerEvent event{global, modifierKeysOf(report.modifiers)};
         if (const auto nudged = tap->filter(event)) {
             connection_.movePointer(nudged->x + origin_.x, nudged->y + origin_.y);
             return;

@@ -12,11 +12,8 @@
 
 namespace quillmere::gnome {
 
-// The event type the filter sees for every pointer movement.
-inline constexpr std::uint32_t pointerMovedEventType = 5;
-
-// Alt, Control, Shift and Super of Clutter's modifier mask as the filter's flag bits.
-std::uint64_t eventFlagsOf(unsigned clutterModifiers);
+// Alt, Control, Shift and Super of Clutter's modifier mask.
+platform::ModifierKeys modifierKeysOf(unsigned clutterModifiers);
 
 // Taps whose barriers Quillmere's extension holds in the shell:
 //  - the lines around every zone (laid out as on X11, then in the
@@ -36,7 +33,7 @@ public:
     ~GnomeEventTapFactory() override;
 
     // Nothing unless the extension answers.
-    std::unique_ptr<platform::EventTap> create(platform::PointerFilter filter) override;
+    std::unique_ptr<platform::EventTap> create(platform::TapHandlers handlers) override;
 
     // The barriers last sent, in the shell's coordinates (tests and measurements).
     const std::vector<desktop::BarrierLine>& sentBarriers() const { return sent_; }

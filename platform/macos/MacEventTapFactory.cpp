@@ -1,24 +1,25 @@
 #include "MacEventTapFactory.h"
 
-#include <ApplicationServices/ApplicationServices.h>
-
 namespace quillmere::macos {
 
 namespace {
 
 CGEventRef handle(CGEventTapProxy, CGEventType type, CGEventRef event, void* userInfo) {
-    const auto* filter = static_cast<const platform::PointerFilter*>(userInfo);
-    if (filter == nullptr) {
+    const auto* handlers = static_cast<const platform::TapHandlers*>(userInfo);
+    if (handlers == nullptr) {
         return event;
     }
     // The system's notices that it disabled the tap carry no pointer state.
     if (type == kCGEventTapDisabledByTimeout || type == kCGEventTapDisabledByUserInput) {
-        (*filter)({.type = type, .flags = 0, .location = {}});
+        if (handlers->onDisabledBySystem) {
+            handlers->onDisabledBySystem();
+        }
         return event;
     }
     const CGPoint location = CGEventGetLocation(event);
-    const std::optional<Point> moved = (*filter)(
-        {.type = type, .flags = CGEventGetFlags(event), .location = {location.x, location.y}});
+    const std::optional<Point> moved =
+        handlers->filter({.location = {location.x, location.y},
+                          .modifiers = modifierKeysOf(CGEventGetFlags(event))});
     if (moved) {
         CGEventSetLocation(event, CGPoint{moved->x, moved->y});
     }
@@ -27,13 +28,30 @@ CGEventRef handle(CGEventTapProxy, CGEventType type, CGEventRef event, void* use
 
 } // namespace
 
-std::unique_ptr<MacEventTap> MacEventTap::install(platform::PointerFilter filter) {
-    std::unique_ptr<MacEventTap> tap(new MacEventTap(std::move(filter)));
+platform::ModifierKeys modifierKeysOf(CGEventFlags flags) {
+    platform::ModifierKeys keys;
+    if (flags & kCGEventFlagMaskAlternate) {
+        keys.add(platform::ModifierKey::alt);
+    }
+    if (flags & kCGEventFlagMaskControl) {
+        keys.add(platform::ModifierKey::control);
+    }
+    if (flags & kCGEventFlagMaskShift) {
+        keys.add(platform::ModifierKey::shift);
+    }
+    if (flags & kCGEventFlagMaskCommand) {
+        keys.add(platform::ModifierKey::super);
+    }
+    return keys;
+}
+
+std::unique_ptr<MacEventTap> MacEventTap::install(platform::TapHandlers handlers) {
+    std::unique_ptr<MacEventTap> tap(new MacEventTap(std::move(handlers)));
     // Appended after the session's other taps, so none of them moves the
     // pointer back into a zone after us. Drags and clicks pass untapped.
     tap->port_ = CFOwned<CFMachPortRef>(
         CGEventTapCreate(kCGSessionEventTap, kCGTailAppendEventTap, kCGEventTapOptionDefault,
-                         CGEventMask{1} << kCGEventMouseMoved, &handle, &tap->filter_));
+                         CGEventMask{1} << kCGEventMouseMoved, &handle, &tap->handlers_));
     if (!tap->port_) {
         return nullptr;
     }
@@ -60,8 +78,8 @@ void MacEventTap::setEnabled(bool enabled) {
     CGEventTapEnable(port_.get(), enabled);
 }
 
-std::unique_ptr<platform::EventTap> MacEventTapFactory::create(platform::PointerFilter filter) {
-    return MacEventTap::install(std::move(filter));
+std::unique_ptr<platform::EventTap> MacEventTapFactory::create(platform::TapHandlers handlers) {
+    return MacEventTap::install(std::move(handlers));
 }
 
 } // namespace quillmere::macos

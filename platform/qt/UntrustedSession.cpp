@@ -68,12 +68,13 @@ private:
 
 class RefusedTaps final : public platform::EventTapFactory {
 public:
-    std::unique_ptr<platform::EventTap> create(platform::PointerFilter) override { return nullptr; }
+    std::unique_ptr<platform::EventTap> create(platform::TapHandlers) override { return nullptr; }
 };
 
 class NoTrust final : public platform::AccessibilityTrust {
 public:
     bool isProcessTrusted() const override { return false; }
+    platform::TrustGrant grant() const override { return platform::TrustGrant::unavailable; }
 };
 
 class NoDock final : public platform::Dock {

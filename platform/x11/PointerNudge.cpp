@@ -9,37 +9,37 @@ namespace {
 
 platform::PointerEvent movementAt(desktop::PixelPoint rootPoint, desktop::PixelPoint origin,
                                   unsigned int modifiers) {
-    return {pointerMovedEventType, eventFlagsOf(modifiers),
-            Point{double(rootPoint.x - origin.x), double(rootPoint.y - origin.y)}};
+    return {Point{double(rootPoint.x - origin.x), double(rootPoint.y - origin.y)},
+            modifierKeysOf(modifiers)};
 }
 
 } // namespace
 
-std::uint64_t eventFlagsOf(unsigned int modifierMask) {
-    std::uint64_t flags = 0;
+platform::ModifierKeys modifierKeysOf(unsigned int modifierMask) {
+    platform::ModifierKeys keys;
     if (modifierMask & Mod1Mask) {
-        flags |= 0x80000;
+        keys.add(platform::ModifierKey::alt);
     }
     if (modifierMask & ControlMask) {
-        flags |= 0x40000;
+        keys.add(platform::ModifierKey::control);
     }
     if (modifierMask & ShiftMask) {
-        flags |= 0x20000;
+        keys.add(platform::ModifierKey::shift);
     }
     if (modifierMask & Mod4Mask) {
-        flags |= 0x100000;
+        keys.add(platform::ModifierKey::super);
     }
-    return flags;
+    return keys;
 }
 
 bool PointerNudge::blocks(GuardedTap& tap, desktop::PixelPoint rootPoint, unsigned int modifiers) {
-    lastFlags_ = eventFlagsOf(modifiers);
+    lastKeys_ = modifierKeysOf(modifiers);
     return tap.filter(movementAt(rootPoint, tap.origin, modifiers)).has_value();
 }
 
 PointerLook PointerNudge::look(const PointerState& pointer,
                                std::span<const std::shared_ptr<GuardedTap>> taps) {
-    lastFlags_ = eventFlagsOf(pointer.modifiers);
+    lastKeys_ = modifierKeysOf(pointer.modifiers);
     PointerLook found;
     for (const auto& tap : taps) {
         if (!tap->guarding()) {

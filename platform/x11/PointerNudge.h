@@ -9,11 +9,8 @@
 
 namespace quillmere::x11 {
 
-// The event type the filter sees for every pointer movement.
-inline constexpr std::uint32_t pointerMovedEventType = 5;
-
-// Alt, Control, Shift and Super as the filter's flag bits.
-std::uint64_t eventFlagsOf(unsigned int modifierMask);
+// Alt (Mod1), Control, Shift and Super (Mod4) of an X modifier mask.
+platform::ModifierKeys modifierKeysOf(unsigned int modifierMask);
 
 // What a look at the pointer found.
 struct PointerLook {
@@ -38,12 +35,12 @@ public:
     // Whether the modifiers differ, in the keys the filter sees, from those
     // of the last look or question.
     bool modifiersChanged(unsigned int modifiers) const {
-        return eventFlagsOf(modifiers) != lastFlags_;
+        return modifierKeysOf(modifiers) != lastKeys_;
     }
 
 private:
     PointerRequests& requests_;
-    std::uint64_t lastFlags_ = 0;
+    platform::ModifierKeys lastKeys_;
 };
 
 } // namespace quillmere::x11

@@ -72,11 +72,11 @@ X11EventTapFactory::X11EventTapFactory(X11Connection& connection, const X11Displ
 
 X11EventTapFactory::~X11EventTapFactory() = default;
 
-std::unique_ptr<platform::EventTap> X11EventTapFactory::create(platform::PointerFilter filter) {
+std::unique_ptr<platform::EventTap> X11EventTapFactory::create(platform::TapHandlers handlers) {
     if (!trusted_ || !connection_.usable()) {
         return nullptr;
     }
-    auto tap = std::make_shared<GuardedTap>(std::move(filter), requests_);
+    auto tap = std::make_shared<GuardedTap>(std::move(handlers.filter), requests_);
     taps_.push_back(tap);
     updateSelection();
     return std::make_unique<X11EventTap>(*this, std::move(tap));

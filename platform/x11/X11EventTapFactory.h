@@ -27,7 +27,7 @@ public:
                        platform::MainQueue& queue, bool trusted);
     ~X11EventTapFactory() override;
 
-    std::unique_ptr<platform::EventTap> create(platform::PointerFilter filter) override;
+    std::unique_ptr<platform::EventTap> create(platform::TapHandlers handlers) override;
 
     // XInput events from the session's event loop.
     void handle(const XGenericEventCookie& cookie);

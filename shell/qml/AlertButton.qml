@@ -15,7 +15,10 @@ Button {
 
     implicitHeight: 30
     font.pixelSize: 13
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    // Return and Enter press it too, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     contentItem: Text {
         text: button.text
@@ -33,5 +36,11 @@ Button {
             : (button.dark ? Qt.rgba(1, 1, 1, button.pressed ? 0.24 : 0.16) : Qt.rgba(1, 1, 1, button.pressed ? 0.7 : 1))
         border.width: button.isDefault ? 0 : 0.8
         border.color: button.dark ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0, 0, 0, 0.14)
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 7
+        border.color: button.accent
     }
 }

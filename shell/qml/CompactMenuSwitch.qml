@@ -1,34 +1,27 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quillmere
 
-// The small capsule switch of a status-menu row.
-Button {
+// The small capsule switch of a status-menu row. It only shows the state:
+// the whole row is the target that flips it.
+Item {
     id: control
 
     property bool isOn
     property bool isEnabled: true
     property bool dark
     property color accent: colors.blue
-    signal activated()
 
     PlatformColors { id: colors; dark: control.dark }
 
-    enabled: isEnabled
     opacity: isEnabled ? 1.0 : 0.48
     implicitWidth: 34
     implicitHeight: 18
-    padding: 0
-    focusPolicy: Qt.NoFocus
-    onClicked: control.activated()
 
-    contentItem: Item {}
-
-    background: Rectangle {
-        implicitWidth: 34
-        implicitHeight: 18
+    Rectangle {
+        anchors.fill: parent
         radius: height / 2
-        color: control.isOn ? control.accent : colors.alpha(colors.tertiaryLabel, 0.22)
+        // Off, the track still stands out from the menu at 3:1.
+        color: control.isOn ? control.accent : (control.dark ? "#8e8e93" : "#7c7c80")
 
         Shadow {
             anchors.fill: knob

@@ -12,7 +12,7 @@ Window {
     signal openSettingsRequested()
     signal cancelRequested()
 
-    title: ""
+    title: "Quillmere"
     width: 480
     height: 372
     minimumWidth: 480
@@ -30,7 +30,7 @@ Window {
         onActivated: window.openSettingsRequested()
     }
     Shortcut {
-        sequence: "Escape"
+        sequences: ["Escape", "Ctrl+W"]
         onActivated: window.cancelRequested()
     }
 

@@ -16,6 +16,8 @@ Item {
     property bool dark
     property color accentFill: "#0062cc"
     property string appFileUrl
+    // The window manager draws the title bar and its close button.
+    property bool systemFrame
     signal close()
 
     readonly property bool isSuccess: guideState === "success"
@@ -36,7 +38,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: root.systemFrame ? 0 : 12
         color: colors.windowBackground
         border.width: 1
         border.color: colors.alpha(colors.secondaryLabel, 0.2)
@@ -56,15 +58,27 @@ Item {
                 Layout.fillWidth: true
             }
             Button {
+                id: closeButton
                 objectName: "closeButton"
+                visible: !root.systemFrame
+                Accessible.ignored: root.systemFrame
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: root.t("Close", "关闭")
+                Keys.onReturnPressed: root.close()
+                Keys.onEnterPressed: root.close()
                 contentItem: Symbol {
                     name: "xmark.circle.fill"
                     size: 17
                     color: colors.secondaryLabel
                 }
-                background: Item {}
+                background: Item {
+                    FocusRing {
+                        shown: closeButton.visualFocus
+                        controlRadius: width / 2
+                        border.color: root.accentFill
+                    }
+                }
                 onClicked: root.close()
             }
         }
@@ -170,7 +184,9 @@ Item {
             Layout.rightMargin: 40
             Layout.bottomMargin: 20
             enabled: !root.isSuccess
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Keys.onReturnPressed: root.close()
+            Keys.onEnterPressed: root.close()
             topPadding: 10
             bottomPadding: 10
             contentItem: Text {
@@ -185,6 +201,12 @@ Item {
                 radius: 8
                 color: doneButton.pressed ? Qt.darker(root.accentFill, 1.15) : root.accentFill
                 opacity: doneButton.enabled ? 1 : 0.45
+
+                FocusRing {
+                    shown: doneButton.visualFocus
+                    controlRadius: 8
+                    border.color: root.accentFill
+                }
             }
             onClicked: root.close()
         }

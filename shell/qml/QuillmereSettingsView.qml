@@ -16,8 +16,14 @@ Item {
     property bool hasAppeared: false
     // The window's rounded shape, which every layer that reaches its edge keeps.
     property real cornerRadius: 28
+    // The window manager draws the title bar and its close button.
+    property bool systemFrame: false
+    // The height that shows every section whole at the current width.
+    readonly property real requiredHeight: header.height + 1 + scrollArea.contentHeight + scrollArea.Layout.bottomMargin
 
     readonly property bool dark: theme.dark
+    // Both pickers share one width, so that they line up.
+    readonly property real pickerWidth: 160
 
     function t(english, chinese) {
         return root.model.isChinese ? chinese : english;
@@ -53,6 +59,7 @@ Item {
 
         // header
         Item {
+            id: header
             Layout.fillWidth: true
             Layout.preferredHeight: headerRow.implicitHeight + 28
 
@@ -100,6 +107,8 @@ Item {
                     }
                 }
                 Text {
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: root.t("Settings", "设置")
                     font.pixelSize: 17
                     font.bold: true
@@ -110,6 +119,10 @@ Item {
                 }
                 SettingsIconButtonStyle {
                     objectName: "closeButton"
+                    visible: !root.systemFrame
+                    // The window manager's own button stands in for it.
+                    Accessible.ignored: root.systemFrame
+                    Accessible.name: root.t("Close", "关闭")
                     systemImage: "xmark"
                     symbolSize: 12
                     dark: root.dark
@@ -166,6 +179,8 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.t("Use Quillmere in", "Quillmere 使用语言")
                             font.pixelSize: 13
@@ -174,7 +189,7 @@ Item {
                         }
                         SettingsPicker {
                             objectName: "languagePicker"
-                            Layout.preferredWidth: 160
+                            Layout.preferredWidth: root.pickerWidth
                             Accessible.name: root.t("Language", "语言")
                             model: root.model.languageOptions
                             value: root.model.appLanguage
@@ -197,6 +212,8 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.t("Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出")
                             font.pixelSize: 13
@@ -205,7 +222,7 @@ Item {
                         }
                         SettingsPicker {
                             objectName: "shortcutPicker"
-                            Layout.preferredWidth: 150
+                            Layout.preferredWidth: root.pickerWidth
                             Accessible.name: root.t("Temporary Unlock Shortcut", "临时解锁快捷键")
                             model: root.model.modifierOptions
                             value: root.model.temporaryUnlockModifier
@@ -229,6 +246,8 @@ Item {
                         Layout.fillWidth: true
                         spacing: 12
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.pt("settingsPrivacy")
                             font.pixelSize: 12
@@ -272,6 +291,8 @@ Item {
                         Layout.fillWidth: true
                         spacing: 12
                         Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             Layout.fillWidth: true
                             text: root.t("Contact support by email if you run into display detection, permission, or locking issues",
                                          "遇到显示器识别、权限或锁定问题时，可以通过邮件联系支持")

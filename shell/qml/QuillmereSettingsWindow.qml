@@ -2,31 +2,42 @@ import QtQuick
 import QtQuick.Window
 import Quillmere
 
-// The settings window: frameless, fixed in size, rounded; dragging its
-// background moves it.
+// The settings window. On Linux the window manager gives it the desktop's
+// title bar, and it can be resized down to the size that still shows every
+// section whole; elsewhere it is frameless, fixed in size and rounded, and
+// dragging its background moves it. Escape and Ctrl+W close it.
 Window {
     id: window
 
     required property var model
     required property var windows
     required property var theme
+    // Whether the window manager draws the title bar and the window's edge.
+    property bool systemFrame: Qt.platform.os === "linux"
     // Opaque and cut to its rounded shape when nothing composites it.
     property bool composited: true
-    readonly property int cornerRadius: 28
+    readonly property int cornerRadius: systemFrame ? 0 : 28
     // Room around the surface for the window's own shadow.
     property int shadowMargin: 0
+    readonly property int minimumFramedWidth: 420
 
-    title: "Quillmere Settings"
-    width: 420 + 2 * shadowMargin
-    height: 476 + 2 * shadowMargin
-    minimumWidth: width
-    maximumWidth: width
-    minimumHeight: height
-    maximumHeight: height
-    color: composited ? "transparent" : colors.windowBackground
-    flags: Qt.Window | Qt.FramelessWindowHint
+    title: window.model.isChinese ? "Quillmere 设置" : "Quillmere Settings"
+    width: systemFrame ? 460 : 420 + 2 * shadowMargin
+    height: systemFrame ? Math.ceil(view.requiredHeight) : 476 + 2 * shadowMargin
+    minimumWidth: systemFrame ? minimumFramedWidth : width
+    maximumWidth: systemFrame ? 16777215 : width
+    minimumHeight: systemFrame ? Math.ceil(view.requiredHeight) : height
+    maximumHeight: systemFrame ? 16777215 : height
+    color: composited && !systemFrame ? "transparent" : colors.windowBackground
+    flags: systemFrame ? Qt.Window : Qt.Window | Qt.FramelessWindowHint
 
     PlatformColors { id: colors; dark: window.theme.dark }
+
+    // An open drop-down list takes Escape first and closes.
+    Shortcut {
+        sequences: ["Escape", "Ctrl+W"]
+        onActivated: window.windows.closeSettingsWindow()
+    }
 
     WindowShadow {
         anchors.fill: view
@@ -37,6 +48,7 @@ Window {
 
     MouseArea {
         anchors.fill: view
+        enabled: !window.systemFrame
         onPressed: window.startSystemMove()
     }
 
@@ -44,9 +56,12 @@ Window {
         id: view
         x: window.shadowMargin
         y: window.shadowMargin
+        width: window.width - 2 * window.shadowMargin
+        height: window.height - 2 * window.shadowMargin
         model: window.model
         windows: window.windows
         theme: window.theme
         cornerRadius: window.cornerRadius
+        systemFrame: window.systemFrame
     }
 }

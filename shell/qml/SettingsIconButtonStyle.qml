@@ -20,7 +20,10 @@ Button {
     implicitHeight: 28
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    // Return and Enter press it too, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     scale: pressed ? 0.94 : 1.0
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
@@ -35,5 +38,11 @@ Button {
         radius: width / 2
         color: button.pressed ? colors.alpha(settingsPalette.blue, 0.18) : colors.alpha(colors.secondaryLabel, 0.1)
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: width / 2
+        border.color: button.accent
     }
 }

@@ -19,8 +19,18 @@ ComboBox {
     valueRole: "value"
     implicitHeight: 28
     font.pixelSize: 13
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     hoverEnabled: true
+    // Return and Enter open the list, as Space does; in the open list they choose.
+    function openList(event) {
+        if (picker.popup.visible) {
+            event.accepted = false;
+        } else {
+            picker.popup.open();
+        }
+    }
+    Keys.onReturnPressed: event => picker.openList(event)
+    Keys.onEnterPressed: event => picker.openList(event)
 
     // Follows the model's value, also after the picker itself changed it.
     Binding {
@@ -58,6 +68,12 @@ ComboBox {
         color: picker.dark ? Qt.rgba(1, 1, 1, picker.pressed ? 0.2 : 0.13) : Qt.rgba(1, 1, 1, picker.pressed ? 0.75 : 0.95)
         border.width: 0.8
         border.color: picker.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(0, 0, 0, 0.12)
+
+        FocusRing {
+            shown: picker.visualFocus
+            controlRadius: 7
+            border.color: picker.accent
+        }
     }
 
     delegate: ItemDelegate {
@@ -66,6 +82,7 @@ ComboBox {
         required property int index
         width: ListView.view ? ListView.view.width : picker.width
         height: 26
+        text: entry.modelData.title
         highlighted: picker.highlightedIndex === index
         contentItem: Text {
             leftPadding: 4

@@ -20,7 +20,10 @@ Button {
     topPadding: 8
     bottomPadding: 8
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
+    // Return and Enter press it too, as Space does.
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
     scale: pressed ? 0.98 : 1.0
     Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
@@ -55,5 +58,11 @@ Button {
             border.color: settingsPalette.tone(settingsPalette.blue, button.pressed ? 0.24 : 0.14)
             Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
         }
+    }
+
+    FocusRing {
+        shown: button.visualFocus
+        controlRadius: 8
+        border.color: button.accent
     }
 }

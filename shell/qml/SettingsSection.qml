@@ -91,6 +91,8 @@ Item {
                 Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.OutQuad } }
             }
             Text {
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: section.title
                 font.pixelSize: 14
                 font.bold: true

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Quillmere
 
 // One row of the status menu: a symbol, a title and, on switch rows, a
-// compact switch. Action rows highlight under the pointer and run on a click;
-// switch rows react only through their switch.
+// compact switch. The whole of an enabled row is its target: it highlights
+// under the pointer and while it has the keyboard's focus, and a click runs
+// it (a switch row flips its switch).
 Item {
     id: row
 
@@ -21,7 +22,9 @@ Item {
     property color accent: colors.blue
     signal action()
 
-    readonly property bool isHovered: hover.hovered && isEnabled && !hasSwitch
+    readonly property bool isHighlighted: isEnabled && (hover.hovered || activeFocus)
+    // Room the row needs beside its title: margins, the icon column and the switch.
+    readonly property real chromeWidth: 14 + 26 + 8 + 8 + (hasSwitch ? 8 + 34 : 0)
 
     PlatformColors { id: colors; dark: row.dark }
 
@@ -30,6 +33,16 @@ Item {
     width: rowWidth
     height: 30
 
+    // A switch row reads as a check box in the menu, which is what tells a
+    // screen reader that it is on or off (Qt's AT-SPI bridge has no checkable
+    // menu item).
+    Accessible.role: row.hasSwitch ? Accessible.CheckBox : Accessible.MenuItem
+    Accessible.name: row.title
+    Accessible.checkable: row.hasSwitch
+    Accessible.checked: row.hasSwitch && row.isOn
+    Accessible.onPressAction: row.action()
+    Accessible.onToggleAction: row.action()
+
     Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 3
@@ -37,7 +50,7 @@ Item {
         anchors.topMargin: 2
         anchors.bottomMargin: 2
         radius: 6
-        color: row.isHovered ? colors.alpha(colors.label, 0.08) : "transparent"
+        color: row.isHighlighted ? colors.alpha(colors.label, 0.08) : "transparent"
     }
 
     RowLayout {
@@ -75,15 +88,14 @@ Item {
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             text: row.title
+            // Every row in one size; a title too long for the widest menu is
+            // elided, with the whole of it in a tooltip.
             font.pixelSize: 13
             font.weight: Font.Medium
-            // A long title first gets a little smaller, then elided with the
-            // whole of it in a tooltip.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 11
             color: row.isEnabled ? colors.label : colors.alpha(colors.secondaryLabel, 0.45)
             elide: Text.ElideRight
             maximumLineCount: 1
+            Accessible.ignored: true
             ToolTip.visible: titleText.truncated && hover.hovered
             ToolTip.delay: 500
             ToolTip.text: row.title
@@ -98,7 +110,6 @@ Item {
             isEnabled: row.isEnabled
             dark: row.dark
             accent: row.accent
-            onActivated: row.action()
         }
     }
 
@@ -106,7 +117,7 @@ Item {
         id: hover
     }
     TapHandler {
-        enabled: row.isEnabled && !row.hasSwitch
+        enabled: row.isEnabled
         onTapped: row.action()
     }
 }

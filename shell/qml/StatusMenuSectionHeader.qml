@@ -15,6 +15,8 @@ Item {
     height: 26
 
     Text {
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.fill: parent
         anchors.leftMargin: 14
         anchors.rightMargin: 12

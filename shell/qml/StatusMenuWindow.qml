@@ -3,7 +3,9 @@ import QtQuick.Window
 import Quillmere
 
 // The status menu: a pop-up panel of custom rows built from the controller's
-// `rows`. Escape dismisses it.
+// `rows`. Up and Down move the highlight over the enabled rows, Return and
+// Space run the highlighted one, Escape dismisses the menu. It is as wide as
+// its longest title needs, so that every row keeps one font size.
 Window {
     id: window
 
@@ -17,18 +19,83 @@ Window {
     // Room around the menu's panel for its shadow.
     readonly property int shadowMargin: composited ? 12 : 0
     readonly property bool dark: theme.dark
+    readonly property real menuWidth: {
+        let widest = 208;
+        const rows = window.menu.rows;
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].kind === "switch" || rows[i].kind === "action") {
+                const chrome = 14 + 26 + 8 + 8 + (rows[i].kind === "switch" ? 8 + 34 : 0);
+                widest = Math.max(widest, Math.ceil(titleMetrics.advanceWidth(rows[i].title)) + chrome + 2);
+            }
+        }
+        // Beyond that a title is elided, whole in its tooltip.
+        return Math.min(widest, 320);
+    }
+
+    // The enabled row after (step 1) or before (step -1) `from`, or -1.
+    function nextRow(from, step) {
+        const rows = window.menu.rows;
+        for (let i = from + step; i >= 0 && i < rows.length; i += step) {
+            if ((rows[i].kind === "switch" || rows[i].kind === "action") && rows[i].isEnabled) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    function focusRow(index) {
+        const entry = rowRepeater.itemAt(index);
+        if (entry && entry.item) {
+            entry.item.forceActiveFocus(Qt.TabFocusReason);
+        }
+    }
+    function focusedRow() {
+        for (let i = 0; i < rowRepeater.count; ++i) {
+            const entry = rowRepeater.itemAt(i);
+            if (entry && entry.item && entry.item.activeFocus) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    function step(direction) {
+        const from = window.focusedRow();
+        const next = window.nextRow(from < 0 && direction < 0 ? window.menu.rows.length : from, direction);
+        if (next >= 0) {
+            window.focusRow(next);
+        }
+    }
+    function runFocusedRow() {
+        const index = window.focusedRow();
+        if (index >= 0) {
+            window.menu.activate(index);
+            // A switch rebuilds the rows in place; the highlight stays on it.
+            Qt.callLater(() => { if (window.visible) window.focusRow(index); });
+        }
+    }
 
     flags: Qt.Popup | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint
     color: composited ? "transparent" : colors.windowBackground
-    width: 208 + 2 * shadowMargin
+    width: menuWidth + 2 * shadowMargin
     height: rowsColumn.implicitHeight + 10 + 2 * shadowMargin
 
     PlatformColors { id: colors; dark: window.dark }
+    FontMetrics {
+        id: titleMetrics
+        font.pixelSize: 13
+        font.weight: Font.Medium
+    }
+
+    onVisibleChanged: if (visible && window.menu.openedFromKeyboard) Qt.callLater(() => window.focusRow(window.nextRow(-1, 1)))
 
     Item {
         anchors.fill: parent
         focus: true
         Keys.onEscapePressed: window.menu.dismiss()
+        Keys.onUpPressed: window.step(-1)
+        Keys.onDownPressed: window.step(1)
+        Keys.onReturnPressed: window.runFocusedRow()
+        Keys.onEnterPressed: window.runFocusedRow()
+        Keys.onSpacePressed: window.runFocusedRow()
 
         Shadow {
             visible: window.composited
@@ -47,6 +114,8 @@ Window {
             color: colors.menuMaterial
             border.width: 0.8
             border.color: window.dark ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(0, 0, 0, 0.14)
+            Accessible.role: Accessible.PopupMenu
+            Accessible.name: "Quillmere"
 
             Column {
                 id: rowsColumn
@@ -55,18 +124,20 @@ Window {
 
                 // By position, so that a rebuild in place lets a switch slide.
                 Repeater {
+                    id: rowRepeater
                     model: window.menu.rows.length
                     delegate: Loader {
                         id: entry
                         required property int index
                         readonly property var modelData: window.menu.rows[index] || ({})
                         objectName: "menuRow" + index
-                        width: 208
+                        width: window.menuWidth
                         sourceComponent: modelData.kind === "separator" ? separator : modelData.kind === "header" ? sectionHeader : menuRow
 
                         Component {
                             id: menuRow
                             StatusMenuRow {
+                                rowWidth: window.menuWidth
                                 title: entry.modelData.title
                                 systemImage: entry.modelData.systemImage
                                 isSelected: entry.modelData.isSelected
@@ -81,6 +152,7 @@ Window {
                         Component {
                             id: sectionHeader
                             StatusMenuSectionHeader {
+                                rowWidth: window.menuWidth
                                 title: entry.modelData.title
                                 dark: window.dark
                             }
@@ -88,7 +160,7 @@ Window {
                         Component {
                             id: separator
                             Item {
-                                width: 208
+                                width: window.menuWidth
                                 height: 11
                                 Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter

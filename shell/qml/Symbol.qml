@@ -18,4 +18,6 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     renderType: Text.QtRendering
+    // Its text is a ligature's name, not words; the control it sits in has the name.
+    Accessible.ignored: true
 }

@@ -8,7 +8,8 @@ using testing_support::DockMouseGuardTest;
 using testing_support::uuidA;
 using testing_support::zoneOnA;
 
-constexpr std::uint64_t optionFlag = eventFlagMaskAlternate;
+using Key = platform::ModifierKey;
+const platform::ModifierKeys optionHeld{Key::alt};
 constexpr double tick = 1.0 / 128; // exact in binary, so sums of ticks land on exact times
 
 // Pinned to B, so A's bottom edge (0, 1068, 1920, 12) is the one zone.
@@ -21,8 +22,8 @@ protected:
         takeMessages();
     }
 
-    std::optional<Point> push(Point location, std::uint64_t flags = 0) {
-        return fakes.taps.move(location, flags);
+    std::optional<Point> push(Point location, platform::ModifierKeys modifiers = {}) {
+        return fakes.taps.move(location, modifiers);
     }
     std::optional<Point> blockOnce() { return push({100, 1075}); }
 };
@@ -56,18 +57,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EventFilter, UnlockKeyNeedsEveryBitOfItsMask) {
     guard->start(testing_support::uuidB, QuillmereModifier::command, false);
-    EXPECT_EQ(push({100, 1075}, eventFlagMaskCommand | eventFlagMaskShift), std::nullopt);
-    EXPECT_EQ(push({100, 1075}, optionFlag), (Point{100, 1063}));
+    EXPECT_EQ(push({100, 1075}, {Key::super, Key::shift}), std::nullopt);
+    EXPECT_EQ(push({100, 1075}, optionHeld), (Point{100, 1063}));
     EXPECT_EQ(guard->blockedCount(), 1);
 }
 
 TEST_F(EventFilter, UnlockChangesAreReportedOnceEachAndLater) {
-    push({5, 5}, optionFlag);
+    push({5, 5}, optionHeld);
     EXPECT_TRUE(guard->isTemporarilyUnlocked());
     EXPECT_TRUE(unlockChanges.empty()); // never from inside the filter
     EXPECT_EQ(takeUnlockChanges(), std::vector<bool>{true});
-    push({100, 1075}, optionFlag);
-    push({6, 6}, optionFlag | eventFlagMaskShift);
+    push({100, 1075}, optionHeld);
+    push({6, 6}, {Key::alt, Key::shift});
     EXPECT_EQ(takeUnlockChanges(), std::vector<bool>{});
     EXPECT_EQ(guard->blockedCount(), 0);
     push({7, 7});
@@ -85,22 +86,21 @@ TEST_F(EventFilter, OnlyTheFirstOfOverlappingZonesApplies) {
 
 TEST_F(EventFilter, WithoutZonesEverythingPassesAndTheKeyIsStillTracked) {
     guard->stop();
-    EXPECT_EQ(guard->eventTapCallback({5, optionFlag, {100, 1075}}), std::nullopt);
-    EXPECT_EQ(guard->eventTapCallback({5, 0, {100, 1075}}), std::nullopt);
+    EXPECT_EQ(guard->eventTapCallback({{100, 1075}, optionHeld}), std::nullopt);
+    EXPECT_EQ(guard->eventTapCallback({{100, 1075}, {}}), std::nullopt);
     EXPECT_EQ(takeUnlockChanges(), (std::vector<bool>{true, false}));
     EXPECT_EQ(guard->blockedCount(), 0);
 }
 
-TEST_F(EventFilter, SystemDisableNoticesReEnableTheTapAndNothingElse) {
-    for (const std::uint32_t type :
-         {DockMouseGuard::tapDisabledByTimeout, DockMouseGuard::tapDisabledByUserInput}) {
-        tap().setEnabled(false);
-        EXPECT_EQ(fakes.taps.move({100, 1075}, optionFlag, type), std::nullopt);
+TEST_F(EventFilter, ASystemDisableNoticeReEnablesTheTapAndNothingElse) {
+    for (int notice = 0; notice < 2; ++notice) {
+        tap().disableBySystem();
         EXPECT_TRUE(tap().isEnabled());
         EXPECT_FALSE(guard->isTemporarilyUnlocked());
         EXPECT_EQ(guard->blockedCount(), 0);
     }
     EXPECT_TRUE(takeUnlockChanges().empty());
+    EXPECT_EQ(blockOnce(), (Point{100, 1063}));
 }
 
 TEST_F(EventFilter, BlockedEventsAreReportedAtMostOncePerSecond) {
@@ -138,7 +138,7 @@ TEST_F(EventFilter, TheWindowDropsOnlyWhatIsStrictlyOlderThanTwoSeconds) {
     for (const double last : {2.0, 2.0 + tick}) {
         guard->start(testing_support::uuidB, QuillmereModifier::option, false);
         for (int i = 0; i < 179; ++i) {
-            guard->eventTapCallback({5, 0, {100, 1075}});
+            guard->eventTapCallback({{100, 1075}, {}});
         }
         fakes.queue.advance(last);
         blockOnce();
@@ -160,7 +160,7 @@ TEST_F(EventFilter, BlocksFarApartNeverAccumulate) {
 TEST_F(EventFilter, BookkeepingStaysBoundedAtAnyRate) {
     // Straight into the filter, as a backend still delivering after the shutdown would.
     for (int i = 0; i < 10000; ++i) {
-        guard->eventTapCallback({5, 0, {100, 1075}});
+        guard->eventTapCallback({{100, 1075}, {}});
         ASSERT_LE(guard->recentBlockCount(), DockMouseGuard::rapidBlockingLimit);
     }
     EXPECT_EQ(guard->blockedCount(), 10000);
@@ -190,7 +190,7 @@ TEST_F(EventFilter, MessagesUseTheLanguageStoredWhenSent) {
 TEST_F(EventFilter, EachReportGoesToTheCallbackSetWhenItWasSent) {
     std::vector<bool> early;
     guard->onTemporaryUnlockChanged = [&](bool v) { early.push_back(v); };
-    push({5, 5}, optionFlag);
+    push({5, 5}, optionHeld);
     guard->onTemporaryUnlockChanged = nullptr;
     push({5, 5});
     takeUnlockChanges();

@@ -145,7 +145,7 @@ TEST_F(GuardLifecycle, StopReportsFalseOnlyWhenUnlocked) {
     EXPECT_TRUE(takeUnlockChanges().empty());
 
     guard->start(uuidA, QuillmereModifier::option, false);
-    fakes.taps.move({5, 5}, eventFlagMaskAlternate);
+    fakes.taps.move({5, 5}, {platform::ModifierKey::alt});
     EXPECT_EQ(takeUnlockChanges(), std::vector<bool>{true});
     guard->stop();
     EXPECT_FALSE(guard->isTemporarilyUnlocked());

@@ -9,21 +9,23 @@ TEST(QuillmereModifier, CasesInOrderWithTheirValues) {
     struct Row {
         QuillmereModifier modifier;
         const char* raw;
-        std::uint64_t mask;
+        platform::ModifierKey key;
         const char* macShortcut;
         const char* linuxShortcut;
     };
     const Row rows[] = {
-        {QuillmereModifier::option, "option", 0x80000, "\u2325 Option", "Alt"},
-        {QuillmereModifier::control, "control", 0x40000, "\u2303 Control", "Ctrl"},
-        {QuillmereModifier::shift, "shift", 0x20000, "\u21E7 Shift", "Shift"},
-        {QuillmereModifier::command, "command", 0x100000, "\u2318 Command", "Super"}};
+        {QuillmereModifier::option, "option", platform::ModifierKey::alt, "\u2325 Option", "Alt"},
+        {QuillmereModifier::control, "control", platform::ModifierKey::control, "\u2303 Control",
+         "Ctrl"},
+        {QuillmereModifier::shift, "shift", platform::ModifierKey::shift, "\u21E7 Shift", "Shift"},
+        {QuillmereModifier::command, "command", platform::ModifierKey::super, "\u2318 Command",
+         "Super"}};
     ASSERT_EQ(allQuillmereModifiers.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(allQuillmereModifiers[i], rows[i].modifier);
         EXPECT_EQ(rawValue(rows[i].modifier), rows[i].raw);
         EXPECT_EQ(quillmereModifierFromRawValue(rows[i].raw), rows[i].modifier);
-        EXPECT_EQ(flagMask(rows[i].modifier), rows[i].mask);
+        EXPECT_EQ(modifierKey(rows[i].modifier), rows[i].key);
         EXPECT_EQ(shortcutText(rows[i].modifier, TextPlatform::macOS), rows[i].macShortcut);
         EXPECT_EQ(shortcutText(rows[i].modifier, TextPlatform::linuxDesktop),
                   rows[i].linuxShortcut);

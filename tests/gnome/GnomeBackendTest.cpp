@@ -119,12 +119,17 @@ TEST(ShellMonitorLayout, GivesAMonitorTheUuidTheX11BackendGivesIt) {
     EXPECT_NE(a.screens[0].uuid, desktop::edidUuid(bytes));
 }
 
-TEST(ShellModifiers, MapClutterKeysToTheFiltersFlags) {
-    EXPECT_EQ(eventFlagsOf(1u << 3), 0x80000u);   // Alt
-    EXPECT_EQ(eventFlagsOf(1u << 2), 0x40000u);   // Control
-    EXPECT_EQ(eventFlagsOf(1u << 0), 0x20000u);   // Shift
-    EXPECT_EQ(eventFlagsOf(1u << 26), 0x100000u); // Super
-    EXPECT_EQ(eventFlagsOf((1u << 8) | (1u << 4)), 0u) << "buttons and Num Lock are no keys";
+TEST(ShellModifiers, MapClutterKeysToTheFiltersKeys) {
+    using Key = platform::ModifierKey;
+    EXPECT_EQ(modifierKeysOf(1u << 3), platform::ModifierKeys{Key::alt});
+    EXPECT_EQ(modifierKeysOf(1u << 2), platform::ModifierKeys{Key::control});
+    EXPECT_EQ(modifierKeysOf(1u << 0), platform::ModifierKeys{Key::shift});
+    EXPECT_EQ(modifierKeysOf(1u << 26), platform::ModifierKeys{Key::super});
+    EXPECT_EQ(modifierKeysOf(1u << 6), platform::ModifierKeys{Key::super}) << "Mod4";
+    EXPECT_EQ(modifierKeysOf((1u << 3) | (1u << 0)),
+              (platform::ModifierKeys{Key::alt, Key::shift}));
+    EXPECT_TRUE(modifierKeysOf((1u << 8) | (1u << 4)).empty())
+        << "buttons and Num Lock are no keys";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "MacSimulationFixture.h"
 #include "engine/QuillmerePlatformText.h"
 
@@ -11,8 +12,6 @@ using macsim::Simulation;
 std::string builtText(PlatformText text) {
     return std::string(platformText(text, platform::TrustGrant::accessibilityPermission).english);
 }
-
-constexpr CGEventFlags optionFlag = 0x80000;
 
 TEST_F(MacGuardTest, InstallsAnActiveSessionTapForPointerMovementOnTheMainRunLoop) {
     guard->start(uuidTextA, QuillmereModifier::option, false);
@@ -38,10 +37,44 @@ TEST_F(MacGuardTest, MovesAPointerOutOfTheZoneAndLetsOthersPass) {
     const auto free = Simulation::moveMouse({2000, 1000});
     ASSERT_TRUE(free);
     EXPECT_EQ(free->y, 1000);
-    const auto unlocked = Simulation::moveMouse({2000, 1075}, optionFlag);
+    const auto unlocked = Simulation::moveMouse({2000, 1075}, kCGEventFlagMaskAlternate);
     ASSERT_TRUE(unlocked);
     EXPECT_EQ(unlocked->y, 1075);
 }
+
+struct UnlockKeyCase {
+    const char* name;
+    QuillmereModifier modifier;
+    CGEventFlags held;
+    CGEventFlags other;
+    friend void PrintTo(const UnlockKeyCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class MacUnlockKeyTest : public MacGuardTest,
+                         public ::testing::WithParamInterface<UnlockKeyCase> {};
+
+TEST_P(MacUnlockKeyTest, TheChosenKeysFlagLetsThePointerPass) {
+    guard->start(uuidTextA, GetParam().modifier, false);
+
+    const auto held = Simulation::moveMouse({2000, 1075}, GetParam().held | kCGEventFlagMaskShift);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->y, 1075);
+    const auto other = Simulation::moveMouse({2000, 1075}, GetParam().other);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->y, 1063);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKey, MacUnlockKeyTest,
+    ::testing::Values(UnlockKeyCase{"Option", QuillmereModifier::option, kCGEventFlagMaskAlternate,
+                                    kCGEventFlagMaskCommand},
+                      UnlockKeyCase{"Control", QuillmereModifier::control, kCGEventFlagMaskControl,
+                                    kCGEventFlagMaskAlternate},
+                      UnlockKeyCase{"Shift", QuillmereModifier::shift, kCGEventFlagMaskShift,
+                                    kCGEventFlagMaskControl},
+                      UnlockKeyCase{"Command", QuillmereModifier::command, kCGEventFlagMaskCommand,
+                                    kCGEventFlagMaskAlternate}),
+    CaseName());
 
 class MacTapDisableNoticeTest : public MacGuardTest,
                                 public ::testing::WithParamInterface<CGEventType> {};

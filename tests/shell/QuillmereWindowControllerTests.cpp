@@ -94,9 +94,12 @@ private Q_SLOTS:
         QQuickWindow* settings = f.windows.settingsWindow();
         QVERIFY(main && settings);
         QVERIFY(settings->isVisible());
-        QCOMPARE(settings->size(), QSize(420, 476));
+        // On Linux it opens as large as its sections need, and no narrower than 420.
+        QVERIFY(settings->width() >= 420 && settings->height() >= 400);
         QCOMPARE(settings->transientParent(), main);
-        QCOMPARE(settings->position(), WindowsFixture::centredOver(*main, {420, 476}));
+        // Half of an odd height rounds either way.
+        QVERIFY((settings->position() - WindowsFixture::centredOver(*main, settings->size()))
+                    .manhattanLength() <= 1);
         const QPoint offset = settings->position() - main->position();
         main->setPosition(main->position() + QPoint(-40, 25));
         QTRY_COMPARE(settings->position() - main->position(), offset);
@@ -110,8 +113,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         f.windows.showSettings();
         QCOMPARE(f.windows.settingsWindow(), settings);
-        QCOMPARE(settings->position(),
-                 WindowsFixture::centredOver(*f.windows.mainWindow(), {420, 476}));
+        QVERIFY((settings->position() -
+                 WindowsFixture::centredOver(*f.windows.mainWindow(), settings->size()))
+                    .manhattanLength() <= 1);
     }
 
     void closingTheMainWindowClosesBoth() {

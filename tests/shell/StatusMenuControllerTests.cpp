@@ -94,7 +94,7 @@ private Q_SLOTS:
                          "---", "header|Choose Display||---", "action|Left Monitor|display|-e-",
                          "action|Right Monitor (Main)|display|se-", "---",
                          "action|Open Window|macwindow|-e-", "action|Settings|gearshape|-e-",
-                         "action|Quit|power|-e-"}));
+                         "action|Quit|rectangle.portrait.and.arrow.right|-e-"}));
     }
 
     void rowsInChinese() {
@@ -107,7 +107,7 @@ private Q_SLOTS:
                               "---", "header|选择显示器||---", "action|Left Monitor|display|se-",
                               "action|Right Monitor （主要）|display|-e-", "---",
                               "action|打开窗口|macwindow|-e-", "action|设置|gearshape|-e-",
-                              "action|退出|power|-e-"}));
+                              "action|退出|rectangle.portrait.and.arrow.right|-e-"}));
     }
 
     void withoutDisplaysOneDisabledRowAndNoPin() {

@@ -223,7 +223,7 @@ TEST_F(ModelTest, GuardMessagesAndUnlockChangesReachTheModel) {
     Recorder recorder;
     auto subscription = record(recorder);
 
-    fake.taps.move({500, 1075}, flagMask(QuillmereModifier::option));
+    fake.taps.move({500, 1075}, {modifierKey(QuillmereModifier::option)});
     fake.queue.runPending();
     EXPECT_TRUE(m.isTemporarilyUnlocked());
     EXPECT_EQ(m.status(), QuillmereStatus::temporarilyUnlocked);
@@ -239,7 +239,7 @@ TEST_F(ModelTest, GuardMessagesAndUnlockChangesReachTheModel) {
 
 TEST_F(ModelTest, TurningOffClearsTheUnlock) {
     QuillmereModel& m = makePinnedModel();
-    fake.taps.move({500, 1075}, flagMask(QuillmereModifier::option));
+    fake.taps.move({500, 1075}, {modifierKey(QuillmereModifier::option)});
     fake.queue.runPending();
     ASSERT_TRUE(m.isTemporarilyUnlocked());
 

@@ -103,7 +103,7 @@ QtObject {
             { kind: "separator", title: "", systemImage: "", isSelected: false, isEnabled: true, isOn: false },
             { kind: "header", title: "Choose Display", systemImage: "", isSelected: false, isEnabled: false, isOn: false },
             { kind: "action", title: "No displays detected", systemImage: "display.trianglebadge.exclamationmark", isSelected: false, isEnabled: false, isOn: false },
-            { kind: "action", title: "Quit", systemImage: "power", isSelected: false, isEnabled: true, isOn: false }
+            { kind: "action", title: "Quit", systemImage: "rectangle.portrait.and.arrow.right", isSelected: false, isEnabled: true, isOn: false }
         ]
         function activate(index) { stubs.record("activate:" + index); }
         function dismiss() { stubs.record("dismiss"); }

@@ -147,6 +147,7 @@ private Q_SLOTS:
                                  "checkmark",
                                  "display",
                                  "power",
+                                 "rectangle.portrait.and.arrow.right",
                                  "macwindow",
                                  "globe",
                                  "keyboard",
@@ -212,19 +213,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("call");
         QTest::newRow("close") << "closeButton"
-                               << "action"
+                               << "clicked"
                                << "closeMainWindow";
         QTest::newRow("minimise") << "minimizeButton"
-                                  << "action"
+                                  << "clicked"
                                   << "minimizeMainWindow";
         QTest::newRow("settings") << "settingsButton"
                                   << "clicked"
                                   << "showSettings";
         QTest::newRow("first card") << "displayCard0"
-                                    << "action"
+                                    << "clicked"
                                     << "selectDisplay:1";
         QTest::newRow("second card") << "displayCard1"
-                                     << "action"
+                                     << "clicked"
                                      << "selectDisplay:2";
         QTest::newRow("pin") << "pinButton"
                              << "clicked"
@@ -333,8 +334,8 @@ private Q_SLOTS:
         QVERIFY(done->property("enabled").toBool());
     }
 
-    // Only enabled action rows and the switches answer a click; a switch
-    // row's own body does nothing.
+    // An enabled row answers a click anywhere on it, a switch row on its
+    // title as on its switch; a disabled row does nothing.
     void menuRowsAnswerClicksByTheirKind() {
         QVERIFY(build(QStringLiteral("StatusMenuWindow.qml"), {"menu", "theme"}));
         auto* window = qobject_cast<QQuickWindow*>(root_.get());
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QQuickItem* actionRow = row(4);
         QVERIFY(switchRow && disabledRow && actionRow);
 
-        QCOMPARE(clickAt(switchRow, 60), QVariantList{});
+        QCOMPARE(clickAt(switchRow, 60), QVariantList{"activate:0"});
         QCOMPARE(clickAt(switchRow, switchRow->width() - 20), QVariantList{"activate:0"});
         QCOMPARE(clickAt(disabledRow, 60), QVariantList{});
         QCOMPARE(clickAt(actionRow, 60), QVariantList{"activate:4"});
@@ -604,6 +605,11 @@ private:
             initial.insert(name, QVariant::fromValue(stub(name.toLatin1().constData())));
         }
         QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Quillmere/") + file));
+        // Qt 6.4 crashes creating a component that did not compile.
+        if (!component.isReady()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
         root_.reset(component.createWithInitialProperties(initial));
         if (!root_) {
             qWarning("%s", qPrintable(component.errorString()));

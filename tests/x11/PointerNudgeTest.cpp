@@ -30,7 +30,7 @@ struct Tapped {
                 seen.push_back(event);
                 const bool inZone = event.location.x >= 0 && event.location.x < 1920 &&
                                     event.location.y >= 1068 && event.location.y < 1080;
-                if (!inZone || (event.flags & 0x80000) != 0) {
+                if (!inZone || event.modifiers.contains(platform::ModifierKey::alt)) {
                     return std::nullopt;
                 }
                 return Point{event.location.x, event.location.y - 12};
@@ -61,7 +61,6 @@ TEST_P(PointerNudgeLookTest, NudgesWhatTheFilterMovesAndTellsWhereThePointerWas)
     EXPECT_EQ(look.nudged, c.nudged);
     EXPECT_EQ(tapped.requests.log, c.requests);
     ASSERT_EQ(tapped.seen.size(), 1u);
-    EXPECT_EQ(tapped.seen[0].type, x11::pointerMovedEventType);
     EXPECT_EQ(tapped.seen[0].location,
               (Point{double(c.pointer.at.x - 100), double(c.pointer.at.y - 50)}));
 }
@@ -94,7 +93,7 @@ TEST(PointerNudge, BlocksAsksAboutThePointGiven) {
     EXPECT_FALSE(nudge.blocks(*tapped.taps[0], {600, 1117}, 0));
     EXPECT_TRUE(tapped.requests.log.empty()) << "a question moves nothing";
     ASSERT_EQ(tapped.seen.size(), 3u);
-    EXPECT_EQ(tapped.seen[1].flags, 0x80000u);
+    EXPECT_EQ(tapped.seen[1].modifiers, platform::ModifierKeys{platform::ModifierKey::alt});
 }
 
 TEST(PointerNudge, OnlyModifiersTheFilterSeesCountAsAChange) {
@@ -107,12 +106,14 @@ TEST(PointerNudge, OnlyModifiersTheFilterSeesCountAsAChange) {
     EXPECT_TRUE(nudge.modifiersChanged(alt | control));
 }
 
-TEST(PointerNudge, FlagsFollowTheFiltersBits) {
-    EXPECT_EQ(x11::eventFlagsOf(alt), 0x80000u);
-    EXPECT_EQ(x11::eventFlagsOf(control), 0x40000u);
-    EXPECT_EQ(x11::eventFlagsOf(1u << 0), 0x20000u);  // Shift
-    EXPECT_EQ(x11::eventFlagsOf(1u << 6), 0x100000u); // Mod4: Super
-    EXPECT_EQ(x11::eventFlagsOf(numLock), 0u);
+TEST(PointerNudge, ModifiersAreTheKeysTheFilterTellsApart) {
+    using Key = platform::ModifierKey;
+    EXPECT_EQ(x11::modifierKeysOf(alt), platform::ModifierKeys{Key::alt});
+    EXPECT_EQ(x11::modifierKeysOf(control), platform::ModifierKeys{Key::control});
+    EXPECT_EQ(x11::modifierKeysOf(1u << 0), platform::ModifierKeys{Key::shift});
+    EXPECT_EQ(x11::modifierKeysOf(1u << 6), platform::ModifierKeys{Key::super}); // Mod4
+    EXPECT_EQ(x11::modifierKeysOf(alt | control), (platform::ModifierKeys{Key::alt, Key::control}));
+    EXPECT_TRUE(x11::modifierKeysOf(numLock).empty());
 }
 
 } // namespace

@@ -17,9 +17,12 @@ class X11SessionTest : public X11Fixture {};
 
 TEST_F(X11SessionTest, TrustsAnX11SessionWithPointerBarriers) {
     EXPECT_TRUE(rig().session().trust().isProcessTrusted());
-    EXPECT_NE(
-        rig().session().taps().create([](const platform::PointerEvent&) { return std::nullopt; }),
-        nullptr);
+    // So no text asks for a permission, or says that the session cannot be guarded.
+    EXPECT_EQ(rig().session().trust().grant(), platform::TrustGrant::nothing);
+    EXPECT_NE(rig().session().taps().create(
+                  {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
+                   .onDisabledBySystem = {}}),
+              nullptr);
 }
 
 TEST(X11SessionTypeTest, WaylandSessionsAreRecognised) {
@@ -39,8 +42,9 @@ TEST(X11SessionTypeTest, WaylandSessionsAreRecognised) {
 
 TEST_F(X11SessionTest, ReportsTheLossOfTheServerOnceAndThenOffersNothing) {
     ASSERT_TRUE(rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}}));
-    auto tap =
-        rig().session().taps().create([](const platform::PointerEvent&) { return std::nullopt; });
+    auto tap = rig().session().taps().create(
+        {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
+         .onDisabledBySystem = {}});
     tap->setZones(std::vector<TriggerZone>{{{0, 1068, 1920, 12}, {0, -12}}});
     int losses = 0;
     rig().session().onConnectionLost = [&] { ++losses; };
@@ -54,9 +58,10 @@ TEST_F(X11SessionTest, ReportsTheLossOfTheServerOnceAndThenOffersNothing) {
     EXPECT_EQ(rig().session().connectionFd(), -1);
     EXPECT_TRUE(rig().session().displays().screens().empty());
     EXPECT_FALSE(rig().session().trust().isProcessTrusted());
-    EXPECT_EQ(
-        rig().session().taps().create([](const platform::PointerEvent&) { return std::nullopt; }),
-        nullptr);
+    EXPECT_EQ(rig().session().taps().create(
+                  {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
+                   .onDisabledBySystem = {}}),
+              nullptr);
     tap->setZones({});
     tap.reset(); // no requests to a server that is gone
 }

@@ -53,9 +53,10 @@ TEST_F(PassThroughAllocation, ThePassThroughPathAllocatesNothing) {
         for (int i = 0; i < 10000; ++i) {
             // Outside every zone, with and without other modifiers.
             const double x = (i * 37) % 4480;
-            live.deliver(
-                {5, (i % 3 == 0) ? eventFlagMaskShift : 0, {x, static_cast<double>(i % 1060)}});
-            live.deliver({5, 0, {x, 1080.0}});
+            live.deliver({{x, static_cast<double>(i % 1060)},
+                          (i % 3 == 0) ? platform::ModifierKeys{platform::ModifierKey::shift}
+                                       : platform::ModifierKeys{}});
+            live.deliver({{x, 1080.0}, {}});
         }
     });
     EXPECT_EQ(count, 0);
@@ -65,10 +66,10 @@ TEST_F(PassThroughAllocation, ThePassThroughPathAllocatesNothing) {
 TEST_F(PassThroughAllocation, HoldingTheUnlockKeyAllocatesNothingOnceReported) {
     guard->start("", QuillmereModifier::option, true);
     fake::FakeEventTap& live = tap();
-    live.deliver({5, eventFlagMaskAlternate, {100, 1075}});
+    live.deliver({{100, 1075}, {platform::ModifierKey::alt}});
     const long count = allocationsDuring([&] {
         for (int i = 0; i < 10000; ++i) {
-            live.deliver({5, eventFlagMaskAlternate, {100, 1075}});
+            live.deliver({{100, 1075}, {platform::ModifierKey::alt}});
         }
     });
     EXPECT_EQ(count, 0);

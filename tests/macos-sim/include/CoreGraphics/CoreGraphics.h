@@ -73,6 +73,16 @@ enum {
 
 typedef uint64_t CGEventMask;
 typedef uint64_t CGEventFlags;
+#ifdef __cplusplus
+enum : uint64_t {
+#else
+enum {
+#endif
+    kCGEventFlagMaskShift = 0x00020000,
+    kCGEventFlagMaskControl = 0x00040000,
+    kCGEventFlagMaskAlternate = 0x00080000,
+    kCGEventFlagMaskCommand = 0x00100000,
+};
 
 typedef CGEventRef (*CGEventTapCallBack)(CGEventTapProxy proxy, CGEventType type, CGEventRef event,
                                          void* userInfo);
