@@ -100,10 +100,10 @@ var Driver = class Driver {
         return [area.x, area.y, area.width, area.height];
     }
 
-    // Every window's title and frame.
+    // Every window's title and client area, without a title bar the shell draws.
     Windows() {
         return global.get_window_actors().map(a => a.meta_window).map(w => {
-            const r = w.get_frame_rect();
+            const r = w.frame_rect_to_client_rect(w.get_frame_rect());
             return [w.get_title() ?? '', r.x, r.y, r.width, r.height];
         });
     }
