@@ -145,9 +145,7 @@ void aMonitorOffAndOnPausesAndResumes(GuardScenarioTest& t) {
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true}}));
     EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
     // Told from a task on the main queue.
-    EXPECT_TRUE(spinUntil([&] {
-        return t.guarded().said("The target display is unavailable. Mouse guard paused.");
-    }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().said({GuardEventKind::targetMissing}); }));
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
 
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
