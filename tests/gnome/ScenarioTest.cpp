@@ -355,7 +355,7 @@ void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
     EXPECT_EQ(diag.exitCode(), 0);
     EXPECT_TRUE(out.startsWith(
         QStringLiteral(
-            R"({"session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
+            R"({"quillmereVersion":"%1","session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
             .arg(QStringLiteral(QUILLMERE_VERSION))))
         << out.toStdString();
     EXPECT_TRUE(
