@@ -96,11 +96,15 @@ GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
                                            platform::MainQueue& queue)
     : service_(service), arrangement_(arrangement), queue_(queue) {}
 
-// A layout still due goes now: the queue may never run it.
+// The extension serves one holder: what this process holds goes with the
+// taps at once (the queue may not run again), so that the next process, a
+// restarted app, may hold.
 GnomeEventTapFactory::~GnomeEventTapFactory() {
-    if (layoutDue_) {
-        sendLayout();
+    if (held_ != Layout{} && service_.answers()) {
+        service_.setBarriers({}, {}, [](const BarriersAnswer&) {});
     }
+}
+}
 }
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
@@ -272,7 +276,7 @@ void GnomeEventTapFactory::handleModifiersChanged(unsigned modifiers) {
     }
 }
 
-void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> modifiers) {
+void GnomeEventTapFactory::handleLeft(unsigned barrier, unsigned modifiers) {
     const auto found = sequences_.find(barrier);
     if (found == sequences_.end()) {
         return;
@@ -280,7 +284,7 @@ void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> 
     const Sequence ended = found->second;
     sequences_.erase(found);
     const Standing* standing = standingFor(barrier);
-    if (!modifiers || *modifiers == ended.modifiers || !standing) {
+    if (modifiers == ended.modifiers || !standing) {
         return;
     }
     // The unlock key let go of (or pressed) as the push ended: the filter
@@ -290,7 +294,7 @@ void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> 
         desktop::pixelBeyond(line, pixel(ended.x) - origin_.x, pixel(ended.y) - origin_.y);
     const desktop::PixelPoint step = outOfTheZone(line);
     standing->tap.lock()->filter(
-        {Point{double(beyond.x + step.x), double(beyond.y + step.y)}, modifierKeysOf(*modifiers)});
+        {Point{double(beyond.x + step.x), double(beyond.y + step.y)}, modifierKeysOf(modifiers)});
 }
 
 const GnomeEventTapFactory::Standing* GnomeEventTapFactory::standingFor(unsigned barrier) const {

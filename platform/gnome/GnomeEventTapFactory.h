@@ -64,7 +64,7 @@ public:
 
     // What the extension reports.
     void handleHit(const ShellHit& hit);
-    void handleLeft(unsigned barrier, std::optional<unsigned> modifiers);
+    void handleLeft(unsigned barrier, unsigned modifiers);
     void handleModifiersChanged(unsigned modifiers);
     void handlePointerInside(const ShellPointerReport& report);
     // The barriers may be free again.

@@ -56,7 +56,7 @@ public:
             readWorkAreas();
         };
         connection.onHit = [this](const ShellHit& hit) { taps.handleHit(hit); };
-        connection.onLeft = [this](unsigned barrier, std::optional<unsigned> modifiers) {
+        connection.onLeft = [this](unsigned barrier, unsigned modifiers) {
             taps.handleLeft(barrier, modifiers);
         };
         connection.onModifiersChanged = [this](unsigned modifiers) {

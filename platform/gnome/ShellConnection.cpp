@@ -178,8 +178,8 @@ void ShellConnection::handleHit(const QDBusMessage& message) {
 
 void ShellConnection::handleLeft(const QDBusMessage& message) {
     const QVariantList a = message.arguments();
-    if ((a.size() == 2 || a.size() == 3) && onLeft) {
-        onLeft(a[0].toUInt(), a.size() == 3 ? std::optional(a[2].toUInt()) : std::nullopt);
+    if (a.size() == 3 && onLeft) {
+        onLeft(a[0].toUInt(), a[2].toUInt());
     }
 }
 

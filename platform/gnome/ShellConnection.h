@@ -46,8 +46,8 @@ public:
     void hideStatusItem();
 
     std::function<void(const ShellHit&)> onHit;
-    // The push against a barrier ended; the modifiers then, where the extension says.
-    std::function<void(unsigned barrier, std::optional<unsigned> modifiers)> onLeft;
+    // The push against a barrier ended; the modifiers then.
+    std::function<void(unsigned barrier, unsigned modifiers)> onLeft;
     // While the pointer pushes against a barrier.
     std::function<void(unsigned modifiers)> onModifiersChanged;
     std::function<void(const ShellPointerReport&)> onPointerInside;

@@ -145,9 +145,7 @@ void aMonitorOffAndOnPausesAndResumes(GuardScenarioTest& t) {
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true}}));
     EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
     // Told from a task on the main queue.
-    EXPECT_TRUE(spinUntil([&] {
-        return t.guarded().said("The target display is unavailable. Mouse guard paused.");
-    }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().said({GuardEventKind::targetMissing}); }));
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
 
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
@@ -174,7 +172,8 @@ void anotherClientsMiddleLineIsRefused(GuardScenarioTest& t) {
     ShellClient other(QStringLiteral("intruder"));
     const QDBusMessage reply = other.setBarriers(
         {{secondMonitorX + 100, 540, secondMonitorX + 900, 540, desktop::barrierNegativeY}});
-    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    // One holder at a time: the app came first.
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     ShellDriver::moveTo(secondMiddle, 300);
     spinFor(0.03);
     ShellDriver::moveBy(0, 400);
@@ -244,6 +243,52 @@ void aNameSquatterThenTheRealExtension(GuardScenarioTest& t) {
     impostor.leave();
     EXPECT_TRUE(guardsAgainWithinASecond());
     EXPECT_TRUE(spinUntil(padlockClosed, 1));
+}
+
+// Another program's button stood in the top bar first: the app's comes once
+// that program has gone.
+void anotherProgramsButtonGivesWayToTheApps(GuardScenarioTest& t) {
+    auto squatter = std::make_unique<ShellClient>(QStringLiteral("button squatter"));
+    ASSERT_EQ(squatter->call(QStringLiteral("ShowStatusItem"), {true}).type(),
+              QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(spinUntil(padlockClosed));
+    gnome::ShellStatusItem item(t.guarded().session->shell(), QDBusConnection::sessionBus());
+    item.setGuarding(false);
+    spinFor(0.3);
+    EXPECT_TRUE(padlockClosed()) << "the other program's button stays";
+    squatter.reset();
+    EXPECT_TRUE(spinUntil(
+        [] {
+            const auto shown = ShellDriver::statusItem();
+            return shown && shown->iconName == QStringLiteral("quillmere-unlocked-symbolic");
+        },
+        1));
+}
+
+// Another program held the barriers first: the guard cannot start and says
+// so; once that program has gone, the guard holds the edge by itself.
+void anotherProgramsBarriersStopTheGuardUntilTheyGo(GuardScenarioTest& t) {
+    auto squatter = std::make_unique<ShellClient>(QStringLiteral("barrier squatter"));
+    ASSERT_EQ(
+        squatter
+            ->setBarriers({{secondMonitorX + 100, bottomLine, secondMonitorX + 900, bottomLine,
+                            desktop::barrierNegativeY | desktop::barrierPositiveX |
+                                desktop::barrierNegativeX}})
+            .type(),
+        QDBusMessage::ReplyMessage);
+    // As the model does when the displays are announced: a running guard starts again.
+    const auto restarts = t.guarded().session->displays().subscribe([&t] {
+        if (t.guard().isRunning()) {
+            t.guard().start(t.guarded().displayId(0), QuillmereModifier::option, false);
+        }
+    });
+    t.guard().start(t.guarded().displayId(0), QuillmereModifier::option, false);
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().session->tapFactory().heldByAnother(); }));
+    EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().said({GuardEventKind::tapFailed}); }));
+    squatter.reset();
+    EXPECT_TRUE(guardsAgainWithinASecond());
+    EXPECT_TRUE(t.guard().isRunning());
 }
 
 // The alert's action on GNOME: the accessibility location turns the
@@ -356,7 +401,7 @@ void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
     EXPECT_EQ(diag.exitCode(), 0);
     EXPECT_TRUE(out.startsWith(
         QStringLiteral(
-            R"({"session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
+            R"({"quillmereVersion":"%1","session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
             .arg(QStringLiteral(QUILLMERE_VERSION))))
         << out.toStdString();
     EXPECT_TRUE(
@@ -379,6 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
                  theExtensionTurnedOffLeavesTheAppUntrusted},
         Scenario{"theExtensionOffAndOnWhileGuarding", theExtensionOffAndOnWhileGuarding},
         Scenario{"aNameSquatterThenTheRealExtension", aNameSquatterThenTheRealExtension},
+        Scenario{"anotherProgramsButtonGivesWayToTheApps", anotherProgramsButtonGivesWayToTheApps},
+        Scenario{"anotherProgramsBarriersStopTheGuardUntilTheyGo",
+                 anotherProgramsBarriersStopTheGuardUntilTheyGo},
         Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
         Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
         Scenario{"theFirstHoverOverAMovedDockOnABlockedDisplayLeavesItHidden",
