@@ -104,8 +104,6 @@ GnomeEventTapFactory::~GnomeEventTapFactory() {
         service_.setBarriers({}, {}, [](const BarriersAnswer&) {});
     }
 }
-}
-}
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
     if (!service_.answers() || heldByAnother_) {
