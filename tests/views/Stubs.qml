@@ -105,6 +105,7 @@ QtObject {
             { kind: "action", title: "No displays detected", systemImage: "display.trianglebadge.exclamationmark", isSelected: false, isEnabled: false, isOn: false },
             { kind: "action", title: "Quit", systemImage: "rectangle.portrait.and.arrow.right", isSelected: false, isEnabled: true, isOn: false }
         ]
+        property bool openedFromKeyboard: false
         function activate(index) { stubs.record("activate:" + index); }
         function dismiss() { stubs.record("dismiss"); }
     }
