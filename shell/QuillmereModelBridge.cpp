@@ -204,6 +204,10 @@ void QuillmereModelBridge::openAccessibilitySettings() {
     model_.openAccessibilitySettings();
 }
 
+void QuillmereModelBridge::setLaunchAtLoginEnabled(bool enabled) {
+    model_.setLaunchAtLoginEnabled(enabled);
+}
+
 void QuillmereModelBridge::openPrivacyPolicy() {
     model_.openPrivacyPolicy();
 }

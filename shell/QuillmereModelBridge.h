@@ -98,6 +98,8 @@ public:
     Q_INVOKABLE void toggleHideDockOnAllDisplays();
     Q_INVOKABLE void openAccessibilitySettings();
     Q_INVOKABLE void openPrivacyPolicy();
+    // The same switch as the tray menu's "Open at Login".
+    Q_INVOKABLE void setLaunchAtLoginEnabled(bool enabled);
     Q_INVOKABLE void openSupportEmail();
     Q_INVOKABLE void openDesktopAndDockSettings();
     // The main window's poll: assigns the current trust, changed or not.

@@ -167,6 +167,37 @@ Item {
                 Behavior on opacity { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
                 Behavior on y { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
 
+                // startSection: the tray menu's "Open at Login", here too.
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "power"
+                    title: root.t("Start", "启动")
+                    tint: settingsPalette.mint
+                    backgroundTint: settingsPalette.mint
+                    dark: root.dark
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            Layout.fillWidth: true
+                            text: root.t("Open Quillmere when you log in", "登录时打开 Quillmere")
+                            font.pixelSize: 13
+                            color: colors.secondaryLabel
+                            wrapMode: Text.WordWrap
+                        }
+                        SettingsSwitch {
+                            objectName: "openAtLoginSwitch"
+                            Accessible.name: root.t("Open at Login", "开机自动运行")
+                            checked: root.model.launchAtLoginEnabled
+                            dark: root.dark
+                            accent: root.theme.accentFill
+                            onClicked: root.model.setLaunchAtLoginEnabled(!root.model.launchAtLoginEnabled)
+                        }
+                    }
+                }
+
                 // languageSection
                 SettingsSection {
                     Layout.fillWidth: true

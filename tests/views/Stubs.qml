@@ -92,6 +92,7 @@ QtObject {
         function toggleHideDockOnAllDisplays() { stubs.record("toggleHideDockOnAllDisplays"); }
         function openAccessibilitySettings() { stubs.record("openAccessibilitySettings"); }
         function openPrivacyPolicy() { stubs.record("openPrivacyPolicy"); }
+        function setLaunchAtLoginEnabled(enabled) { stubs.record("setLaunchAtLoginEnabled:" + enabled); }
         function openSupportEmail() { stubs.record("openSupportEmail"); }
         function openDesktopAndDockSettings() { stubs.record("openDesktopAndDockSettings"); }
         function pollAccessibility() { stubs.record("pollAccessibility"); }

@@ -257,6 +257,8 @@ private Q_SLOTS:
                                                 << "openAccessibilitySettings";
         QTest::newRow("support") << "contactSupportButton"
                                  << "openSupportEmail";
+        QTest::newRow("open at login") << "openAtLoginSwitch"
+                                       << "setLaunchAtLoginEnabled:true";
     }
 
     void settingsControlsCallTheirOperations() {
@@ -500,6 +502,8 @@ private Q_SLOTS:
                 << dark;
             QTest::addRow("off switch, %s", scheme)
                 << "StatusMenuWindow.qml" << QStringList{"menu", "theme"} << "menuRow0" << dark;
+            QTest::addRow("off login switch, %s", scheme)
+                << "QuillmereSettingsWindow.qml" << windowProperties << "openAtLoginSwitch" << dark;
         }
     }
 

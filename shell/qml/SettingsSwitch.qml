@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Templates as T
+import Quillmere
+
+// A switch of the settings window. It shows `checked`, which its owner binds
+// to the model; a click, Space or Return asks the owner to flip it.
+T.AbstractButton {
+    id: control
+
+    property bool dark
+    property color accent
+
+    PlatformColors { id: colors; dark: control.dark }
+
+    checkable: false
+    implicitWidth: 40
+    implicitHeight: 22
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
+
+    Rectangle {
+        objectName: "switchTrack"
+        anchors.fill: parent
+        radius: height / 2
+        // Off, the track stands out from its section at 3:1.
+        color: control.checked ? control.accent : (control.dark ? "#8e8e93" : "#7c7c80")
+        Behavior on color { ColorAnimation { duration: 140; easing.type: Easing.OutQuad } }
+
+        Rectangle {
+            width: parent.height - 4
+            height: width
+            radius: width / 2
+            anchors.verticalCenter: parent.verticalCenter
+            x: control.checked ? parent.width - width - 2 : 2
+            color: "white"
+            Behavior on x { NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            controlRadius: height / 2
+            border.color: control.accent
+        }
+    }
+}
