@@ -29,7 +29,9 @@ Item {
         Drag.dragType: Drag.None
         Drag.supportedActions: Qt.CopyAction
         Drag.proposedAction: Qt.CopyAction
-        Drag.mimeData: ({ "text/uri-list": view.appFileUrl + "\r\n" })
+        // text/uri-list lines end in CR LF. Spelled as character codes: Qt 6.8's
+        // QML compiler copies an escaped carriage return raw into its C++.
+        Drag.mimeData: ({ "text/uri-list": view.appFileUrl + String.fromCharCode(13, 10) })
         Drag.imageSource: Qt.resolvedUrl("AppIcon.svg")
         Drag.hotSpot: Qt.point(width / 2, height / 2)
     }
