@@ -19,6 +19,7 @@
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/x11/X11ConnectionLoss.h"
+#include "platform/x11/X11StartupNotice.h"
 #include "state/QuillmereModel.h"
 
 #include <QApplication>
@@ -53,6 +54,21 @@ void reportProblem(desktop::SessionProblem problem) {
     case desktop::SessionProblem::unguardedX11:
         break;
     }
+}
+
+// Starts a settings program so that it comes to the front: with a launch id
+// the window manager takes as the user's own request.
+bool startInFront(const std::string& program, const std::vector<std::string>& arguments) {
+    const std::string id = x11::X11StartupNotice::announce({}, program);
+    if (id.empty()) {
+        return desktop::DesktopSettingsOpener::startProgram(program, arguments);
+    }
+    const bool started = desktop::DesktopSettingsOpener::startProgramWith(
+        program, arguments, {{"DESKTOP_STARTUP_ID", id}, {"XDG_ACTIVATION_TOKEN", id}});
+    if (!started) {
+        x11::X11StartupNotice::withdraw({}, id);
+    }
+    return started;
 }
 
 // What the process needs once it is the one instance.
@@ -93,7 +109,8 @@ struct OpenServices {
                 showDesktopNotice(
                     QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
                                                      text.english, text.chinese, languages)));
-            });
+            },
+            startInFront);
         platform::Opener* permissionOpener = opener.get();
         if (gnomeSession()) {
             extensionOpener =

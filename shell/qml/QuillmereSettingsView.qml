@@ -190,10 +190,10 @@ Item {
                         SettingsSwitch {
                             objectName: "openAtLoginSwitch"
                             Accessible.name: root.t("Open at Login", "开机自动运行")
-                            checked: root.model.launchAtLoginEnabled
+                            isOn: root.model.launchAtLoginEnabled
                             dark: root.dark
                             accent: root.theme.accentFill
-                            onClicked: root.model.setLaunchAtLoginEnabled(!root.model.launchAtLoginEnabled)
+                            onFlipRequested: root.model.setLaunchAtLoginEnabled(!root.model.launchAtLoginEnabled)
                         }
                     }
                 }

@@ -2,25 +2,33 @@ import QtQuick
 import QtQuick.Templates as T
 import Quillmere
 
-// A switch of the settings window. It shows `checked`, which its owner binds
-// to the model; a click, Space or Return asks the owner to flip it.
-T.AbstractButton {
+// A switch of the settings window. It shows `isOn`, which its owner binds to
+// the model; a click, Space or Return emits flipRequested and the owner
+// flips the model, which the switch then follows.
+T.Switch {
     id: control
 
+    property bool isOn
     property bool dark
     property color accent
+    signal flipRequested()
 
     PlatformColors { id: colors; dark: control.dark }
 
-    checkable: false
+    checked: isOn
+    onClicked: {
+        control.flipRequested();
+        control.checked = Qt.binding(() => control.isOn);
+    }
     implicitWidth: 40
     implicitHeight: 22
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Keys.onReturnPressed: control.clicked()
-    Keys.onEnterPressed: control.clicked()
+    Keys.onReturnPressed: control.flipRequested()
+    Keys.onEnterPressed: control.flipRequested()
+
+    indicator: null
+    contentItem: null
 
     Rectangle {
         objectName: "switchTrack"
