@@ -229,28 +229,66 @@ void QuillmereModel::startGuardWithCurrentSettings() {
                          hidesDockOnAllDisplays_);
 }
 
-void QuillmereModel::toggleLock() {
-    if (isGuardRunning()) {
-        guardService_->stop();
-        platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+Mode QuillmereModel::mode() const {
+    if (!isGuardRunning()) {
+        return Mode::off;
+    }
+    return hidesDockOnAllDisplays_ ? Mode::preventPopUp : Mode::pin;
+}
+
+void QuillmereModel::setMode(Mode mode) {
+    switch (mode) {
+    case Mode::off:
+        if (isGuardRunning()) {
+            stopGuard(StoppedMode::forgotten);
+        }
+        return;
+    case Mode::pin:
+        stopActiveLockIfNeeded();
         if (hidesDockOnAllDisplays_) {
             setHidesDockOnAllDisplays(false);
         }
-        assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
-        stampLastCheckedAt();
+        turnOn();
+        return;
+    case Mode::preventPopUp:
+        if (!hidesDockOnAllDisplays_) {
+            refreshDisplays();
+            setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
+            if (!hasAccessibilityPermission_) {
+                requestPermissionFor(Mode::preventPopUp);
+                return;
+            }
+        }
+        stopActiveLockIfNeeded();
+        if (!hidesDockOnAllDisplays_) {
+            setHidesDockOnAllDisplays(true);
+        }
+        turnOn();
         return;
     }
+}
+
+void QuillmereModel::toggleLock() {
+    if (isGuardRunning()) {
+        setMode(Mode::off);
+    } else {
+        turnOn();
+    }
+}
+
+void QuillmereModel::toggleSelectedDisplayLock() {
+    setMode(mode() == Mode::pin ? Mode::off : Mode::pin);
+}
+
+void QuillmereModel::toggleHideDockOnAllDisplays() {
+    setMode(mode() == Mode::preventPopUp ? Mode::off : Mode::preventPopUp);
+}
+
+void QuillmereModel::turnOn() {
     refreshDisplays();
     setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
     if (!hasAccessibilityPermission_) {
-        std::weak_ptr<QuillmereModel> weak = weak_from_this();
-        permission_.check([weak] {
-            if (auto self = weak.lock()) {
-                self->setHasAccessibilityPermission(true);
-                self->refreshDisplays();
-                self->startRequestedMode();
-            }
-        });
+        requestPermissionFor(std::nullopt);
         return;
     }
     startRequestedMode();
@@ -266,57 +304,38 @@ void QuillmereModel::startRequestedMode() {
     stampLastCheckedAt();
 }
 
-void QuillmereModel::toggleSelectedDisplayLock() {
-    if (isGuardRunning() && !hidesDockOnAllDisplays_) {
-        toggleLock();
-        return;
-    }
-    stopActiveLockIfNeeded();
-    if (hidesDockOnAllDisplays_) {
-        setHidesDockOnAllDisplays(false);
-    }
-    toggleLock();
-}
-
-void QuillmereModel::toggleHideDockOnAllDisplays() {
-    if (isGuardRunning() && hidesDockOnAllDisplays_) {
-        toggleLock();
-        return;
-    }
-    if (!hidesDockOnAllDisplays_) {
-        refreshDisplays();
-        setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
-        if (!hasAccessibilityPermission_) {
-            requestAccessibilityForAllDisplayGuard();
+void QuillmereModel::requestPermissionFor(std::optional<Mode> mode) {
+    std::weak_ptr<QuillmereModel> weak = weak_from_this();
+    permission_.check([weak, mode] {
+        auto self = weak.lock();
+        if (!self) {
             return;
         }
-    }
-    stopActiveLockIfNeeded();
-    if (!hidesDockOnAllDisplays_) {
-        setHidesDockOnAllDisplays(true);
-    }
-    toggleLock();
-}
-
-void QuillmereModel::requestAccessibilityForAllDisplayGuard() {
-    std::weak_ptr<QuillmereModel> weak = weak_from_this();
-    permission_.check([weak] {
-        if (auto self = weak.lock()) {
-            self->setHasAccessibilityPermission(true);
-            self->refreshDisplays();
+        self->setHasAccessibilityPermission(true);
+        self->refreshDisplays();
+        if (mode == Mode::preventPopUp) {
+            // Whatever runs by now gives way to preventing pop-up.
             self->stopActiveLockIfNeeded();
             self->setHidesDockOnAllDisplays(true);
             self->toggleLock();
+        } else {
+            self->startRequestedMode();
         }
     });
 }
 
 void QuillmereModel::stopActiveLockIfNeeded() {
-    if (!isGuardRunning()) {
-        return;
+    if (isGuardRunning()) {
+        stopGuard(StoppedMode::kept);
     }
+}
+
+void QuillmereModel::stopGuard(StoppedMode stopped) {
     guardService_->stop();
     platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+    if (stopped == StoppedMode::forgotten && hidesDockOnAllDisplays_) {
+        setHidesDockOnAllDisplays(false);
+    }
     assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
     stampLastCheckedAt();
 }

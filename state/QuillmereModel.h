@@ -17,6 +17,10 @@ namespace quillmere {
 
 class QuillmereAccessibilityPermission;
 
+// What the guard does, as the user chooses it: nothing, keep the dock to the
+// selected display, or keep it from popping up anywhere.
+enum class Mode { off, pin, preventPopUp };
+
 // The published fields, named for observers.
 enum class ModelField {
     displays,
@@ -73,10 +77,20 @@ public:
     // Texts in the model's language.
     std::string localized(std::string_view english, std::string_view chinese) const;
 
+    // The mode the guard runs in; off while it does not run (also when it
+    // stopped itself or paused for a missing display).
+    Mode mode() const;
+    // Turns the mode on, over from the other one, asking for the permission
+    // first where it is missing; off stops the guard and forgets the mode.
+    void setMode(Mode mode);
+
     void refreshDisplays();
     void selectDisplay(const std::string& id);
+    // "Pin Dock": pin, or off while pinned.
     void toggleSelectedDisplayLock();
+    // "Prevent Dock Pop-Up": prevent pop-up, or off while it runs.
     void toggleHideDockOnAllDisplays();
+    // Off while the guard runs, else on in the chosen mode.
     void toggleLock();
     void restoreLockIfNeeded();
     void openAccessibilitySettings();
@@ -90,9 +104,17 @@ private:
     QuillmereModel(platform::Platform& platform, QuillmereAccessibilityPermission& permission);
     void connect();
 
+    // Whether a stop leaves prevent pop-up chosen for the next start.
+    enum class StoppedMode { kept, forgotten };
+
     void restartGuardIfRunning();
     void stopActiveLockIfNeeded();
-    void requestAccessibilityForAllDisplayGuard();
+    void stopGuard(StoppedMode stopped);
+    // Turns the chosen mode on, or asks for the permission first.
+    void turnOn();
+    // The permission flow, continued once it is granted into prevent pop-up
+    // or, with none, into the mode chosen by then.
+    void requestPermissionFor(std::optional<Mode> mode);
     void startGuardWithCurrentSettings();
     // The end of turning a mode on, also run by the permission continuation.
     void startRequestedMode();
