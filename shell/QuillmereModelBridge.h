@@ -46,6 +46,9 @@ class QuillmereModelBridge final : public QObject {
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
     Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
+    // What the About section shows.
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString projectAddress READ projectAddress CONSTANT)
     // Empty while a dock is found; otherwise says that none was.
     Q_PROPERTY(QString dockNotice READ dockNotice NOTIFY dockNoticeChanged)
     // Whether the found dock hides itself, so that blocking its edge matters:
@@ -77,6 +80,8 @@ public:
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
     QVariantMap platformTexts() const { return platformTexts_; }
+    static QString version();
+    static QString projectAddress();
     QString dockNotice() const { return state_.dockNotice; }
     bool dockHides() const { return state_.dockHides; }
 

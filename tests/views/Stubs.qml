@@ -51,6 +51,8 @@ QtObject {
     property QtObject model: QtObject {
         property bool isChinese: false
         property var platformTexts: stubs.platformTexts
+        property string version: "0.1.0"
+        property string projectAddress: "https://github.com/quillmere/quillmere"
         property var displays: [
             { id: "1", name: "Built-in Retina Display", isMain: true, isBuiltIn: true, isSelected: false,
               roleLabel: "Main Display", fallbackLabel: "Built-in Display" },

@@ -148,6 +148,7 @@ private Q_SLOTS:
                                  "display",
                                  "power",
                                  "rectangle.portrait.and.arrow.right",
+                                 "info.circle",
                                  "macwindow",
                                  "globe",
                                  "keyboard",
