@@ -51,7 +51,6 @@ QuillmereModel::QuillmereModel(platform::Platform& platform,
     : platform_(platform), permission_(permission),
       selectedDisplayID_(platform.settings.readString(QuillmerePreferences::selectedDisplayIDKey)),
       hasAccessibilityPermission_(platform.trust.isProcessTrusted()),
-      lastCheckedAt_(platform.queue.now()),
       appLanguage_(QuillmerePreferences::appLanguage(platform.settings)),
       temporaryUnlockModifier_(QuillmerePreferences::temporaryUnlockModifier(platform.settings)),
       hidesDockOnAllDisplays_(
@@ -62,9 +61,15 @@ QuillmereModel::QuillmereModel(platform::Platform& platform,
 
 void QuillmereModel::connect() {
     std::weak_ptr<QuillmereModel> weak = weak_from_this();
-    guardService_->onEvent = [weak](const std::string&) {
+    // The report itself is for the views to word; the model only tells them.
+    guardService_->onEvent = [weak](const GuardEvent&) {
         if (auto self = weak.lock()) {
-            self->stampLastCheckedAt();
+            self->announceGuardState();
+        }
+    };
+    guardService_->onStateChanged = [weak](GuardState) {
+        if (auto self = weak.lock()) {
+            self->announceGuardState();
         }
     };
     guardService_->onTemporaryUnlockChanged = [weak](bool unlocked) {
@@ -86,7 +91,7 @@ void QuillmereModel::connect() {
     // A moved or another dock changes the status and what the window says of it.
     dockObserver_ = platform_.dock.subscribe([weak] {
         if (auto self = weak.lock()) {
-            self->stampLastCheckedAt();
+            self->announceGuardState();
         }
     });
 }
@@ -118,8 +123,8 @@ template <typename T> void QuillmereModel::assign(T& field, T value, ModelField 
     publish(name);
 }
 
-void QuillmereModel::stampLastCheckedAt() {
-    assign(lastCheckedAt_, platform_.queue.now(), ModelField::lastCheckedAt);
+void QuillmereModel::announceGuardState() {
+    publish(ModelField::guardState);
 }
 
 void QuillmereModel::setAppLanguage(QuillmereLanguage language) {
@@ -211,7 +216,7 @@ void QuillmereModel::refreshDisplays() {
         storeSelectedDisplayID(current->id);
     }
     setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::selectDisplay(const std::string& id) {
@@ -301,7 +306,7 @@ void QuillmereModel::startRequestedMode() {
     // Recorded as on even when the start fails: the next launch tries again.
     startGuardWithCurrentSettings();
     platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, true);
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::requestPermissionFor(std::optional<Mode> mode) {
@@ -337,7 +342,7 @@ void QuillmereModel::stopGuard(StoppedMode stopped) {
         setHidesDockOnAllDisplays(false);
     }
     assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::restartGuardIfRunning() {
@@ -346,7 +351,7 @@ void QuillmereModel::restartGuardIfRunning() {
     }
     if (hidesDockOnAllDisplays_ || isSelectedDisplayPresent()) {
         startGuardWithCurrentSettings();
-        stampLastCheckedAt();
+        announceGuardState();
         return;
     }
     // "isQuillmereEnabled" stays as it is: the next launch starts the guard
@@ -367,7 +372,7 @@ void QuillmereModel::restoreLockIfNeeded() {
         return;
     }
     startGuardWithCurrentSettings();
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::handleScreenChange() {

@@ -27,7 +27,9 @@ enum class ModelField {
     selectedDisplayID,
     hasAccessibilityPermission,
     isTemporarilyUnlocked,
-    lastCheckedAt,
+    // The guard's state, and with it the derived status, may have changed:
+    // after every refresh, start or stop by the model, guard report and dock change.
+    guardState,
     appLanguage,
     temporaryUnlockModifier,
     hidesDockOnAllDisplays,
@@ -55,7 +57,6 @@ public:
     const std::optional<std::string>& selectedDisplayID() const { return selectedDisplayID_; }
     bool hasAccessibilityPermission() const { return hasAccessibilityPermission_; }
     bool isTemporarilyUnlocked() const { return isTemporarilyUnlocked_; }
-    double lastCheckedAt() const { return lastCheckedAt_; }
     QuillmereLanguage appLanguage() const { return appLanguage_; }
     QuillmereModifier temporaryUnlockModifier() const { return temporaryUnlockModifier_; }
     bool hidesDockOnAllDisplays() const { return hidesDockOnAllDisplays_; }
@@ -71,6 +72,7 @@ public:
     QuillmereStatus status() const;
     std::optional<DisplaySnapshot> selectedDisplay() const;
     bool isGuardRunning() const { return guardService_->isRunning(); }
+    GuardState guardState() const { return guardService_->state(); }
     // The dock whose edge the zones follow; nothing when no dock was found.
     std::optional<platform::DockState> foundDock() const { return platform_.dock.current(); }
     DockMouseGuard& guardService() { return *guardService_; }
@@ -122,7 +124,7 @@ private:
     bool isSelectedDisplayPresent() const;
     void publish(ModelField field);
     template <typename T> void assign(T& field, T value, ModelField name);
-    void stampLastCheckedAt();
+    void announceGuardState();
     // Assigns the selection and writes it, removing the key for none.
     void storeSelectedDisplayID(std::optional<std::string> id);
 
@@ -132,7 +134,6 @@ private:
     std::optional<std::string> selectedDisplayID_;
     bool hasAccessibilityPermission_ = false;
     bool isTemporarilyUnlocked_ = false;
-    double lastCheckedAt_ = 0;
     QuillmereLanguage appLanguage_ = QuillmereLanguage::system;
     QuillmereModifier temporaryUnlockModifier_ = QuillmereModifier::option;
     bool hidesDockOnAllDisplays_ = false;

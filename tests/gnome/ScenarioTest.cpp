@@ -145,9 +145,7 @@ void aMonitorOffAndOnPausesAndResumes(GuardScenarioTest& t) {
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true}}));
     EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
     // Told from a task on the main queue.
-    EXPECT_TRUE(spinUntil([&] {
-        return t.guarded().said("The target display is unavailable. Mouse guard paused.");
-    }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().said({GuardEventKind::targetMissing}); }));
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
 
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
@@ -356,7 +354,7 @@ void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
     EXPECT_EQ(diag.exitCode(), 0);
     EXPECT_TRUE(out.startsWith(
         QStringLiteral(
-            R"({"session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
+            R"({"quillmereVersion":"%1","session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
             .arg(QStringLiteral(QUILLMERE_VERSION))))
         << out.toStdString();
     EXPECT_TRUE(
