@@ -4,6 +4,8 @@
 #include "StatusMenuController.h"
 #include "main_window/ContentViewText.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVariantMap>
 
 namespace quillmere {
@@ -88,24 +90,29 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     state.temporaryUnlockModifier = qText(rawValue(model_.temporaryUnlockModifier()));
     state.isChinese = localize("english", "chinese") == "chinese";
     state.status = statusName(model_.status());
-    state.lockStatusText = qText(ContentViewText::lockStatusText(state.pinActive, localize));
-    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(state.pinActive, localize));
+    const PinWait wait = model_.pinWait();
+    state.pinSet = state.pinActive || wait != PinWait::none;
+    state.pinNotice =
+        qText(ContentViewText::pinNotice(wait, model_.selectedDisplayName(), localize));
+    state.lockStatusText = qText(ContentViewText::lockStatusText(state.pinActive, wait, localize));
+    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(state.pinSet, localize));
     state.hideStatusText = qText(ContentViewText::hideStatusText(state.popUpBlockActive, localize));
     state.hideButtonTitle =
         qText(ContentViewText::hideButtonTitle(state.popUpBlockActive, localize));
-    state.hideDescriptionText =
-        qText(ContentViewText::hideDescriptionText(state.popUpBlockActive, localize));
     const auto dock = model_.foundDock();
+    state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(
+        state.popUpBlockActive, dock ? std::optional(dock->name) : std::nullopt, localize));
     state.dockHides = !dock || dock->hides;
     if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
     }
+    const TextPair chinese = platformText(PlatformText::languageChinese, trust_.grant());
     for (QuillmereLanguage language : allQuillmereLanguages) {
         const std::string title =
             language == QuillmereLanguage::system    ? localize("Follow System", "跟随系统")
             : language == QuillmereLanguage::english ? std::string("English")
-                                                     : localize("Chinese", "中文");
+                                                     : localize(chinese.english, chinese.chinese);
         state.languageOptions.append(
             QVariantMap{{QStringLiteral("value"), qText(rawValue(language))},
                         {QStringLiteral("title"), qText(title)}});
@@ -130,6 +137,8 @@ void QuillmereModelBridge::refresh() {
            &B::isTemporarilyUnlockedChanged);
     update(this, state_.isGuardRunning, next.isGuardRunning, &B::isGuardRunningChanged);
     update(this, state_.pinActive, next.pinActive, &B::pinActiveChanged);
+    update(this, state_.pinSet, next.pinSet, &B::pinSetChanged);
+    update(this, state_.pinNotice, next.pinNotice, &B::pinNoticeChanged);
     update(this, state_.popUpBlockActive, next.popUpBlockActive, &B::popUpBlockActiveChanged);
     update(this, state_.hidesDockOnAllDisplays, next.hidesDockOnAllDisplays,
            &B::hidesDockOnAllDisplaysChanged);
@@ -198,12 +207,24 @@ void QuillmereModelBridge::openAccessibilitySettings() {
     model_.openAccessibilitySettings();
 }
 
-void QuillmereModelBridge::openPrivacyPolicy() {
-    model_.openPrivacyPolicy();
+bool QuillmereModelBridge::openPrivacyPolicy() {
+    return model_.openPrivacyPolicy();
 }
 
-void QuillmereModelBridge::openSupportEmail() {
-    model_.openSupportEmail();
+bool QuillmereModelBridge::openSupportEmail() {
+    return model_.openSupportEmail();
+}
+
+QString QuillmereModelBridge::privacyPolicyAddress() {
+    return QString::fromStdString(QuillmereModel::privacyPolicyAddress());
+}
+
+QString QuillmereModelBridge::supportAddress() {
+    return QString::fromStdString(QuillmereModel::supportAddress());
+}
+
+void QuillmereModelBridge::copyToClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void QuillmereModelBridge::openDesktopAndDockSettings() {

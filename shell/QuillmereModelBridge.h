@@ -30,6 +30,10 @@ class QuillmereModelBridge final : public QObject {
         bool isTemporarilyUnlocked READ isTemporarilyUnlocked NOTIFY isTemporarilyUnlockedChanged)
     Q_PROPERTY(bool isGuardRunning READ isGuardRunning NOTIFY isGuardRunningChanged)
     Q_PROPERTY(bool pinActive READ pinActive NOTIFY pinActiveChanged)
+    // The pin is active or waits for a display: the pin button takes it off.
+    Q_PROPERTY(bool pinSet READ pinSet NOTIFY pinSetChanged)
+    // What a waiting pin waits for; empty when it does not wait.
+    Q_PROPERTY(QString pinNotice READ pinNotice NOTIFY pinNoticeChanged)
     Q_PROPERTY(bool popUpBlockActive READ popUpBlockActive NOTIFY popUpBlockActiveChanged)
     Q_PROPERTY(bool hidesDockOnAllDisplays READ hidesDockOnAllDisplays WRITE
                    setHidesDockOnAllDisplays NOTIFY hidesDockOnAllDisplaysChanged)
@@ -49,6 +53,8 @@ class QuillmereModelBridge final : public QObject {
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
     Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
+    Q_PROPERTY(QString privacyPolicyAddress READ privacyPolicyAddress CONSTANT)
+    Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT)
     // Empty while a dock is found; otherwise says that none was.
     Q_PROPERTY(QString dockNotice READ dockNotice NOTIFY dockNoticeChanged)
     // Whether the found dock hides itself, so that blocking its edge matters:
@@ -68,6 +74,8 @@ public:
     bool isTemporarilyUnlocked() const { return state_.isTemporarilyUnlocked; }
     bool isGuardRunning() const { return state_.isGuardRunning; }
     bool pinActive() const { return state_.pinActive; }
+    bool pinSet() const { return state_.pinSet; }
+    QString pinNotice() const { return state_.pinNotice; }
     bool popUpBlockActive() const { return state_.popUpBlockActive; }
     bool hidesDockOnAllDisplays() const { return state_.hidesDockOnAllDisplays; }
     bool launchAtLoginEnabled() const { return state_.launchAtLoginEnabled; }
@@ -83,6 +91,8 @@ public:
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
     QVariantMap platformTexts() const { return platformTexts_; }
+    static QString privacyPolicyAddress();
+    static QString supportAddress();
     QString dockNotice() const { return state_.dockNotice; }
     bool dockHides() const { return state_.dockHides; }
 
@@ -97,8 +107,10 @@ public:
     Q_INVOKABLE void toggleSelectedDisplayLock();
     Q_INVOKABLE void toggleHideDockOnAllDisplays();
     Q_INVOKABLE void openAccessibilitySettings();
-    Q_INVOKABLE void openPrivacyPolicy();
-    Q_INVOKABLE void openSupportEmail();
+    // Each true when the address opened; otherwise the view says so and shows it.
+    Q_INVOKABLE bool openPrivacyPolicy();
+    Q_INVOKABLE bool openSupportEmail();
+    Q_INVOKABLE void copyToClipboard(const QString& text);
     Q_INVOKABLE void openDesktopAndDockSettings();
     // The main window's poll: assigns the current trust, changed or not.
     Q_INVOKABLE void pollAccessibility();
@@ -111,6 +123,8 @@ Q_SIGNALS:
     void isTemporarilyUnlockedChanged();
     void isGuardRunningChanged();
     void pinActiveChanged();
+    void pinSetChanged();
+    void pinNoticeChanged();
     void popUpBlockActiveChanged();
     void hidesDockOnAllDisplaysChanged();
     void launchAtLoginEnabledChanged();
@@ -137,6 +151,8 @@ private:
         bool isTemporarilyUnlocked = false;
         bool isGuardRunning = false;
         bool pinActive = false;
+        bool pinSet = false;
+        QString pinNotice;
         bool popUpBlockActive = false;
         bool hidesDockOnAllDisplays = false;
         bool launchAtLoginEnabled = false;

@@ -85,16 +85,24 @@ void StatusMenuController::rebuild() {
     rows.push_back({RowKind::toggle, localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
                     "eye.slash", false, true, running && hides,
                     changing([this] { model_.toggleHideDockOnAllDisplays(); })});
+    // A pin that waits for a display is on: the switch takes it off.
+    const PinWait wait = model_.pinWait();
     rows.push_back({RowKind::toggle, localized("Pin Dock", "固定 Dock"), "lock", false,
-                    selected.has_value(), running && !hides,
+                    selected.has_value(), (running && !hides) || wait != PinWait::none,
                     changing([this] { model_.toggleSelectedDisplayLock(); })});
     rows.push_back(separatorRow());
-    rows.push_back(
-        {RowKind::header, localized("Choose Display", "选择显示器"), {}, false, false, false, {}});
     const ContentViewText::Localize localize = [this](std::string_view english,
                                                       std::string_view chinese) {
         return localized(english, chinese);
     };
+    rows.push_back(
+        {RowKind::header,
+         ContentViewText::displaySectionTitle(wait, model_.selectedDisplayName(), localize),
+         {},
+         false,
+         false,
+         false,
+         {}});
     for (const auto& display : model_.displays()) {
         rows.push_back({RowKind::action, statusMenuDisplayTitle(display, localize), "display",
                         selected.has_value() && *selected == display.id, true, false,

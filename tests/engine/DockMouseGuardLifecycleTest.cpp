@@ -236,9 +236,9 @@ TEST_F(GuardLifecycle, MessagesFollowTheStoredLanguage) {
     guard->start(uuidB, QuillmereModifier::option, true);
     EXPECT_EQ(takeMessages(),
               (Messages{isMacBuild ? "尚未开启辅助功能权限，Dock 锁定未启动"
-                                   : "Quillmere 无法在当前会话中使用，Dock 锁定未启动",
+                                   : "Quillmere 无法在当前会话中使用，Dock 锁定未启动。",
                         isMacBuild ? "无法创建 CGEventTap。请确认已开启辅助功能权限"
-                                   : "无法在当前会话中设置指针屏障，Dock 锁定未启动",
+                                   : "无法在当前会话中设置指针屏障，Dock 锁定未启动。",
                         "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列",
                         "目标显示器不存在，鼠标守卫已暂停", "鼠标守卫已启动，触发区数量：2"}));
 }
