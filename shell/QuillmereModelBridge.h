@@ -28,15 +28,12 @@ class QuillmereModelBridge final : public QObject {
                    setHasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
     Q_PROPERTY(
         bool isTemporarilyUnlocked READ isTemporarilyUnlocked NOTIFY isTemporarilyUnlockedChanged)
-    Q_PROPERTY(bool isGuardRunning READ isGuardRunning NOTIFY isGuardRunningChanged)
-    Q_PROPERTY(bool pinActive READ pinActive NOTIFY pinActiveChanged)
-    // The pin is active or waits for a display: the pin button takes it off.
+    // The mode the guard runs in: "off", "pin" or "preventPopUp".
+    Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
+    // The pin is on or waits for a display: the pin button takes it off.
     Q_PROPERTY(bool pinSet READ pinSet NOTIFY pinSetChanged)
     // What a waiting pin waits for; empty when it does not wait.
     Q_PROPERTY(QString pinNotice READ pinNotice NOTIFY pinNoticeChanged)
-    Q_PROPERTY(bool popUpBlockActive READ popUpBlockActive NOTIFY popUpBlockActiveChanged)
-    Q_PROPERTY(bool hidesDockOnAllDisplays READ hidesDockOnAllDisplays WRITE
-                   setHidesDockOnAllDisplays NOTIFY hidesDockOnAllDisplaysChanged)
     Q_PROPERTY(
         bool launchAtLoginEnabled READ launchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
@@ -72,12 +69,9 @@ public:
     bool hasSelectedDisplay() const { return state_.hasSelectedDisplay; }
     bool hasAccessibilityPermission() const { return state_.hasAccessibilityPermission; }
     bool isTemporarilyUnlocked() const { return state_.isTemporarilyUnlocked; }
-    bool isGuardRunning() const { return state_.isGuardRunning; }
-    bool pinActive() const { return state_.pinActive; }
+    QString mode() const { return state_.mode; }
     bool pinSet() const { return state_.pinSet; }
     QString pinNotice() const { return state_.pinNotice; }
-    bool popUpBlockActive() const { return state_.popUpBlockActive; }
-    bool hidesDockOnAllDisplays() const { return state_.hidesDockOnAllDisplays; }
     bool launchAtLoginEnabled() const { return state_.launchAtLoginEnabled; }
     QString appLanguage() const { return state_.appLanguage; }
     QString temporaryUnlockModifier() const { return state_.temporaryUnlockModifier; }
@@ -97,7 +91,6 @@ public:
     bool dockHides() const { return state_.dockHides; }
 
     void setHasAccessibilityPermission(bool has);
-    void setHidesDockOnAllDisplays(bool hides);
     // Raw values; anything else is refused and the property reads back unchanged.
     void setAppLanguage(const QString& raw);
     void setTemporaryUnlockModifier(const QString& raw);
@@ -121,12 +114,9 @@ Q_SIGNALS:
     void hasSelectedDisplayChanged();
     void hasAccessibilityPermissionChanged();
     void isTemporarilyUnlockedChanged();
-    void isGuardRunningChanged();
-    void pinActiveChanged();
+    void modeChanged();
     void pinSetChanged();
     void pinNoticeChanged();
-    void popUpBlockActiveChanged();
-    void hidesDockOnAllDisplaysChanged();
     void launchAtLoginEnabledChanged();
     void appLanguageChanged();
     void temporaryUnlockModifierChanged();
@@ -149,12 +139,9 @@ private:
         bool hasSelectedDisplay = false;
         bool hasAccessibilityPermission = false;
         bool isTemporarilyUnlocked = false;
-        bool isGuardRunning = false;
-        bool pinActive = false;
+        QString mode;
         bool pinSet = false;
         QString pinNotice;
-        bool popUpBlockActive = false;
-        bool hidesDockOnAllDisplays = false;
         bool launchAtLoginEnabled = false;
         QString appLanguage;
         QString temporaryUnlockModifier;

@@ -35,10 +35,6 @@ QString kindName(StatusMenuController::RowKind kind) {
     return QStringLiteral("separator");
 }
 
-StatusMenuController::Row separatorRow() {
-    return {StatusMenuController::RowKind::separator, {}, {}, false, false, false, {}};
-}
-
 } // namespace
 
 std::string statusMenuDisplayTitle(const DisplaySnapshot& display,
@@ -65,8 +61,8 @@ std::string StatusMenuController::localized(std::string_view english,
 }
 
 void StatusMenuController::rebuild() {
-    const bool running = model_.isGuardRunning();
-    const bool hides = model_.hidesDockOnAllDisplays();
+    const Mode mode = model_.mode();
+    const PinWait wait = model_.pinWait();
     const auto& selected = model_.selectedDisplayID();
     // Each action ends with the icon; the state-changing ones rebuild first.
     const auto changing = [this](std::function<void()> change) {
@@ -76,61 +72,69 @@ void StatusMenuController::rebuild() {
             Q_EMIT iconUpdateRequested();
         };
     };
+    const Row separator{.kind = RowKind::separator, .isEnabled = false};
     std::vector<Row> rows;
-    rows.push_back({RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false,
-                    true, model_.launchAtLoginEnabled(), changing([this] {
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Open at Login", "开机自动运行"),
+                    .systemImage = "power",
+                    .isOn = model_.launchAtLoginEnabled(),
+                    .action = changing([this] {
                         model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled());
                     })});
-    rows.push_back(separatorRow());
-    rows.push_back({RowKind::toggle, localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
-                    "eye.slash", false, true, running && hides,
-                    changing([this] { model_.toggleHideDockOnAllDisplays(); })});
-    // A pin that waits for a display is on: the switch takes it off.
-    const PinWait wait = model_.pinWait();
-    rows.push_back({RowKind::toggle, localized("Pin Dock", "固定 Dock"), "lock", false,
-                    selected.has_value(), (running && !hides) || wait != PinWait::none,
-                    changing([this] { model_.toggleSelectedDisplayLock(); })});
-    rows.push_back(separatorRow());
+    rows.push_back(separator);
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
+                    .systemImage = "eye.slash",
+                    .isOn = mode == Mode::preventPopUp,
+                    .action = changing([this] { model_.toggleHideDockOnAllDisplays(); })});
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Pin Dock", "固定 Dock"),
+                    .systemImage = "lock",
+                    .isEnabled = selected.has_value(),
+                    // A pin that waits for a display is on: the switch takes it off.
+                    .isOn = mode == Mode::pin || wait != PinWait::none,
+                    .action = changing([this] { model_.toggleSelectedDisplayLock(); })});
+    rows.push_back(separator);
     const ContentViewText::Localize localize = [this](std::string_view english,
                                                       std::string_view chinese) {
         return localized(english, chinese);
     };
-    rows.push_back(
-        {RowKind::header,
-         ContentViewText::displaySectionTitle(wait, model_.selectedDisplayName(), localize),
-         {},
-         false,
-         false,
-         false,
-         {}});
+    rows.push_back({.kind = RowKind::header,
+                    .title = ContentViewText::displaySectionTitle(
+                        wait, model_.selectedDisplayName(), localize),
+                    .isEnabled = false});
     for (const auto& display : model_.displays()) {
-        rows.push_back({RowKind::action, statusMenuDisplayTitle(display, localize), "display",
-                        selected.has_value() && *selected == display.id, true, false,
-                        changing([this, id = display.id] { model_.selectDisplay(id); })});
+        rows.push_back({.kind = RowKind::action,
+                        .title = statusMenuDisplayTitle(display, localize),
+                        .systemImage = "display",
+                        .isSelected = selected.has_value() && *selected == display.id,
+                        .action = changing([this, id = display.id] { model_.selectDisplay(id); })});
     }
     if (model_.displays().empty()) {
-        rows.push_back({RowKind::action,
-                        localized("No displays detected", "未检测到显示器"),
-                        "display.trianglebadge.exclamationmark",
-                        false,
-                        false,
-                        false,
-                        {}});
+        rows.push_back({.kind = RowKind::action,
+                        .title = localized("No displays detected", "未检测到显示器"),
+                        .systemImage = "display.trianglebadge.exclamationmark",
+                        .isEnabled = false});
     }
-    rows.push_back(separatorRow());
-    rows.push_back({RowKind::action, localized("Open Window", "打开窗口"), "macwindow", false, true,
-                    false, [this] {
+    rows.push_back(separator);
+    rows.push_back({.kind = RowKind::action,
+                    .title = localized("Open Window", "打开窗口"),
+                    .systemImage = "macwindow",
+                    .action = [this] {
                         windows_.show();
                         Q_EMIT iconUpdateRequested();
                     }});
-    rows.push_back(
-        {RowKind::action, localized("Settings", "设置"), "gearshape", false, true, false, [this] {
-             windows_.showSettings();
-             Q_EMIT iconUpdateRequested();
-         }});
-    rows.push_back({RowKind::action, localized("Quit", "退出"),
-                    "rectangle.portrait.and.arrow.right", false, true, false,
-                    [this] { Q_EMIT quitRequested(); }});
+    rows.push_back({.kind = RowKind::action,
+                    .title = localized("Settings", "设置"),
+                    .systemImage = "gearshape",
+                    .action = [this] {
+                        windows_.showSettings();
+                        Q_EMIT iconUpdateRequested();
+                    }});
+    rows.push_back({.kind = RowKind::action,
+                    .title = localized("Quit", "退出"),
+                    .systemImage = "rectangle.portrait.and.arrow.right",
+                    .action = [this] { Q_EMIT quitRequested(); }});
     rows_ = std::move(rows);
     Q_EMIT rowsChanged();
 }

@@ -9,6 +9,7 @@ DockPanel {
     required property var model
     property color accentFill
     property color accentText
+    readonly property bool pinned: panel.model.mode === "pin"
 
     function t(english, chinese) {
         return panel.model.isChinese ? chinese : english;
@@ -60,7 +61,7 @@ DockPanel {
             StatusPill {
                 Layout.minimumWidth: implicitWidth
                 text: panel.model.lockStatusText
-                isActive: panel.model.pinActive
+                isActive: panel.pinned
                 dark: panel.dark
                 accent: panel.accent
                 accentText: panel.accentText

@@ -69,12 +69,9 @@ QtObject {
         property bool hasSelectedDisplay: true
         property bool hasAccessibilityPermission: true
         property bool isTemporarilyUnlocked: false
-        property bool isGuardRunning: false
-        property bool pinActive: false
+        property string mode: "off"
         property bool pinSet: false
         property string pinNotice: ""
-        property bool popUpBlockActive: false
-        property bool hidesDockOnAllDisplays: false
         property bool launchAtLoginEnabled: false
         property string appLanguage: "system"
         property string temporaryUnlockModifier: "option"
