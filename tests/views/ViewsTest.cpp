@@ -5,6 +5,7 @@
 #include "ShadowImageProvider.h"
 #include "SoftwareRendering.h"
 #include "SymbolTable.h"
+#include "main_window/ContentViewText.h"
 #include "platform/qt/QuillmereTheme.h"
 #include "platform/qt/QuillmereThemeColors.h"
 
@@ -148,12 +149,16 @@ private Q_SLOTS:
                                  "display",
                                  "power",
                                  "rectangle.portrait.and.arrow.right",
+                                 "info.circle",
                                  "macwindow",
                                  "globe",
                                  "keyboard",
                                  "hand.raised",
                                  "lifepreserver",
                                  "envelope",
+                                 "doc.on.doc",
+                                 "arrow.up.right.square",
+                                 "puzzlepiece.extension",
                                  "doc.text",
                                  "lock.shield",
                                  "dock.rectangle",
@@ -257,6 +262,8 @@ private Q_SLOTS:
                                                 << "openAccessibilitySettings";
         QTest::newRow("support") << "contactSupportButton"
                                  << "openSupportEmail";
+        QTest::newRow("open at login") << "openAtLoginSwitch"
+                                       << "setLaunchAtLoginEnabled:true";
     }
 
     void settingsControlsCallTheirOperations() {
@@ -319,19 +326,37 @@ private Q_SLOTS:
         QCOMPARE(cancel.count(), 1);
     }
 
-    void guideDoneCloses_andIsDisabledOnSuccess() {
+    // The guide's button says what it does: Cancel while it waits, Done once
+    // the permission is there, never greyed out; the steps then give way, and
+    // on Linux no arrow asks for a drag, while a button opens the place where
+    // the permission is switched on.
+    void guideButtonsSayWhatTheyDoAtEachStage() {
         QVERIFY(build(QStringLiteral("QuillmerePermissionGuidePanel.qml"), {"texts", "theme"}));
         QSignalSpy close(root_.get(), SIGNAL(closeRequested()));
+        QSignalSpy open(root_.get(), SIGNAL(openPermissionPlaceRequested()));
         emitFrom(QStringLiteral("doneButton"), QStringLiteral("clicked"));
         emitFrom(QStringLiteral("closeButton"), QStringLiteral("clicked"));
+        emitFrom(QStringLiteral("openPermissionPlaceButton"), QStringLiteral("clicked"));
         QCOMPARE(close.count(), 2);
+        QCOMPARE(open.count(), 1);
 
         QObject* done = findNamed(root_.get(), QStringLiteral("doneButton"));
-        QVERIFY(done->property("enabled").toBool());
-        root_->setProperty("guideState", QStringLiteral("success"));
-        QVERIFY(!done->property("enabled").toBool());
-        root_->setProperty("guideState", QStringLiteral("timeout"));
-        QVERIFY(done->property("enabled").toBool());
+        QObject* steps = findNamed(root_.get(), QStringLiteral("guideInstruction"));
+        QObject* openPlace = findNamed(root_.get(), QStringLiteral("openPermissionPlaceButton"));
+        QVERIFY(done && steps && openPlace);
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(openPlace->property("visible"), true);
+        QCOMPARE(findNamed(root_.get(), QStringLiteral("dragArrow"))->property("visible"), false);
+        for (const char* state : {"checking", "timeout", "success"}) {
+            root_->setProperty("guideState", QString::fromLatin1(state));
+            const bool success = QLatin1String(state) == QLatin1String("success");
+            QVERIFY(done->property("enabled").toBool());
+            QCOMPARE(findNamed(root_.get(), QStringLiteral("doneButtonLabel"))->property("text"),
+                     success ? QStringLiteral("Done") : QStringLiteral("Cancel"));
+            QTRY_COMPARE(steps->property("opacity").toDouble(), success ? 0.0 : 1.0);
+        }
     }
 
     // An enabled row answers a click anywhere on it, a switch row on its
@@ -387,6 +412,11 @@ private Q_SLOTS:
             {"guide waiting", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "checking"},
             {"guide timed out", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "timeout"},
             {"guide success", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "success"},
+            {"main, pin waiting for its display", "QuillmereWindow.qml", windowProperties,
+             "pinWaiting"},
+            {"main, one display", "QuillmereWindow.qml", windowProperties, "oneDisplay"},
+            {"settings, nothing opened the addresses", "QuillmereSettingsWindow.qml",
+             windowProperties, "unopened"},
         };
         for (const auto& window : windows) {
             for (const char* scheme : {"light", "dark"}) {
@@ -408,15 +438,7 @@ private Q_SLOTS:
         const QStringList words = state.split(QLatin1Char(' '));
         const bool dark = words.contains(QStringLiteral("dark"));
         const bool chinese = words.contains(QStringLiteral("zh"));
-        QObject* theme = stub("theme");
-        theme->setProperty("dark", dark);
-        // What the application's theme derives for GNOME's blue accent.
-        theme->setProperty("accent", QColor(0x35, 0x84, 0xe4));
-        theme->setProperty("accentFill", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
-                                                                          Qt::white, 5.0));
-        theme->setProperty(
-            "accentText", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
-                                                           QuillmereTheme::textSurface(dark), 5.5));
+        useGnomeBlue(dark);
         stub("model")->setProperty("isChinese", chinese);
         stub("texts")->setProperty("isChinese", chinese);
         for (const char* mode : {"pin", "preventPopUp"}) {
@@ -424,9 +446,27 @@ private Q_SLOTS:
                 stub("model")->setProperty("mode", QString::fromLatin1(mode));
             }
         }
+        const auto t = [chinese](std::string_view english, std::string_view zh) {
+            return std::string(chinese ? zh : english);
+        };
+        if (words.contains(QStringLiteral("pinWaiting"))) {
+            setWaitingPin(PinWait::forPinnedDisplay, t);
+        }
+        if (words.contains(QStringLiteral("oneDisplay"))) {
+            setWaitingPin(PinWait::forSecondDisplay, t);
+            stub("model")->setProperty(
+                "displays", QVariantList{stub("model")->property("displays").toList().first()});
+        }
+        stub("model")->setProperty("opens", !words.contains(QStringLiteral("unopened")));
         QVERIFY(build(file, properties));
         auto* window = qobject_cast<QQuickWindow*>(root_.get());
         QVERIFY(window);
+        if (words.contains(QStringLiteral("unopened"))) {
+            emitFrom(QStringLiteral("privacyPolicyButton"), QStringLiteral("clicked"));
+            emitFrom(QStringLiteral("contactSupportButton"), QStringLiteral("clicked"));
+            QCOMPARE(findNamed(root_.get(), QStringLiteral("supportNotice"))->property("visible"),
+                     true);
+        }
         if (file.contains(QStringLiteral("Guide"))) {
             window->setProperty("guideState", words.first());
         }
@@ -489,6 +529,131 @@ private Q_SLOTS:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     }
 
+    // Controls whose shape alone tells them apart from what they sit on: the
+    // quieter buttons' outlines and an off switch's track reach 3:1 against
+    // the pixels beside them, in either scheme.
+    void quietControlsStandOutFromTheirPanel_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("properties");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("dark");
+        const QStringList windowProperties{"model", "windows", "theme"};
+        for (const bool dark : {false, true}) {
+            const char* scheme = dark ? "dark" : "light";
+            QTest::addRow("pop-up button, %s", scheme)
+                << "QuillmereWindow.qml" << windowProperties << "popUpButton" << dark;
+            QTest::addRow("privacy policy button, %s", scheme)
+                << "QuillmereSettingsWindow.qml" << windowProperties << "privacyPolicyButton"
+                << dark;
+            QTest::addRow("off switch, %s", scheme)
+                << "StatusMenuWindow.qml" << QStringList{"menu", "theme"} << "menuRow0" << dark;
+            QTest::addRow("off login switch, %s", scheme)
+                << "QuillmereSettingsWindow.qml" << windowProperties << "openAtLoginSwitch" << dark;
+        }
+    }
+
+    void quietControlsStandOutFromTheirPanel() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, properties);
+        QFETCH(QString, control);
+        QFETCH(bool, dark);
+        useGnomeBlue(dark);
+        QVariantList rows = stub("menu")->property("rows").toList();
+        QVariantMap first = rows.first().toMap();
+        first.insert("isOn", false);
+        rows.first() = first;
+        stub("menu")->setProperty("rows", rows);
+        QVERIFY(build(file, properties));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(700);
+        auto* item = qobject_cast<QQuickItem*>(findNamed(root_.get(), control));
+        QVERIFY(item);
+        auto* face = qobject_cast<QQuickItem*>(findNamed(item, QStringLiteral("buttonFace")));
+        if (!face) {
+            face = qobject_cast<QQuickItem*>(findNamed(item, QStringLiteral("switchTrack")));
+        }
+        QVERIFY(face);
+        const QImage picture = window->grabWindow();
+        // On the outline (or inside the track, right of an off switch's knob),
+        // and a few pixels outside the shape.
+        const bool track = face->objectName() == QStringLiteral("switchTrack");
+        const QPointF on = face->mapToScene(track ? QPointF(face->width() - 5, face->height() / 2)
+                                                  : QPointF(0.5, face->height() / 2));
+        const QPointF beside =
+            face->mapToScene(track ? QPointF(face->width() + 4, face->height() / 2)
+                                   : QPointF(-4, face->height() / 2));
+        const double scale = picture.width() / double(window->width());
+        for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
+            const QColor panel = QuillmereThemeColors::composite(
+                picture.pixelColor((beside * scale).toPoint()), desktop);
+            // The outline's pixel column, wherever the edge falls between pixels.
+            double ratio = 0;
+            QColor shape;
+            for (const int dx : {-1, 0, 1}) {
+                const QColor seen = QuillmereThemeColors::composite(
+                    picture.pixelColor((on * scale).toPoint() + QPoint(dx, 0)), desktop);
+                if (const double r = QuillmereThemeColors::contrastRatio(seen, panel); r > ratio) {
+                    ratio = r;
+                    shape = seen;
+                }
+            }
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 against %2: %3:1")
+                                                  .arg(shape.name(), panel.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
+    }
+
+    // The focus ring shows for the keyboard only: Tab brings it, a click does not.
+    void theFocusRingShowsForTheKeyboardOnly() {
+        QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto ringOf = [&](const QString& name) {
+            return qobject_cast<QQuickItem*>(
+                findNamed(findNamed(root_.get(), name), QStringLiteral("focusRing")));
+        };
+        QQuickItem* settingsRing = ringOf(QStringLiteral("settingsButton"));
+        QVERIFY(settingsRing);
+        QVERIFY(!settingsRing->isVisible());
+        auto* pin = qobject_cast<QQuickItem*>(findNamed(root_.get(), QStringLiteral("pinButton")));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          pin->mapToScene(QPointF(20, pin->height() / 2)).toPoint());
+        QVERIFY(!ringOf(QStringLiteral("pinButton"))->isVisible());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(settingsRing->isVisible());
+        QCOMPARE(QQmlProperty(settingsRing, QStringLiteral("border.color")).read().value<QColor>(),
+                 stub("theme")->property("accent").value<QColor>());
+        // Ctrl+W closes the window that has the keyboard.
+        stubs_->setProperty("calls", QVariantList{});
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(stubs_->property("calls").toList(), QVariantList{"closeMainWindow"});
+    }
+
+    // Opened from the keyboard, the menu starts on its first row; Down skips
+    // what cannot be chosen, Return runs the row.
+    void theMenuFromTheKeyboard() {
+        stub("menu")->setProperty("openedFromKeyboard", true);
+        QVERIFY(build(QStringLiteral("StatusMenuWindow.qml"), {"menu", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto row = [&](int index) {
+            auto* entry = findNamed(root_.get(), QStringLiteral("menuRow%1").arg(index));
+            return entry ? entry->property("item").value<QQuickItem*>() : nullptr;
+        };
+        QTRY_VERIFY(row(0) && row(0)->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_VERIFY(row(4)->hasActiveFocus());
+        stubs_->setProperty("calls", QVariantList{});
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(stubs_->property("calls").toList(), QVariantList{"activate:4"});
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_VERIFY(row(0)->hasActiveFocus());
+    }
+
     // With more cards than fit, the chosen one is scrolled into view, even the
     // last, and the row shows that it scrolls.
     void theChosenCardIsInView_data() {
@@ -532,19 +697,36 @@ private Q_SLOTS:
                      "the chosen card's badge is not on screen");
     }
 
-    void theNoDockNoticeIsShownWhole_data() {
+    // Every notice under the pin panel's title shows whole, in both languages.
+    void theNoticesAreShownWhole_data() {
         QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("en") << false
-                            << QStringLiteral(
-                                   "No dock found: Quillmere takes it to be at the bottom");
-        QTest::newRow("zh") << true << QStringLiteral("未找到 Dock：Quillmere 按其位于底部处理");
+        for (const bool chinese : {false, true}) {
+            const auto t = [chinese](std::string_view english, std::string_view zh) {
+                return std::string(chinese ? zh : english);
+            };
+            const char* language = chinese ? "zh" : "en";
+            QTest::addRow("no dock, %s", language)
+                << chinese << "dockNotice"
+                << QString::fromStdString(t("No dock found: Quillmere takes it to be at the bottom",
+                                            "未找到 Dock：Quillmere 按其位于底部处理"));
+            QTest::addRow("waiting for the pinned display, %s", language)
+                << chinese << "pinNotice"
+                << QString::fromStdString(ContentViewText::pinNotice(
+                       PinWait::forPinnedDisplay, "Very Long Display Name U2720Q", t));
+            QTest::addRow("one display, %s", language)
+                << chinese << "pinNotice"
+                << QString::fromStdString(
+                       ContentViewText::pinNotice(PinWait::forSecondDisplay, "", t));
+        }
     }
-    void theNoDockNoticeIsShownWhole() {
+    void theNoticesAreShownWhole() {
         QFETCH(bool, chinese);
+        QFETCH(QString, property);
         QFETCH(QString, notice);
         stub("model")->setProperty("isChinese", chinese);
-        stub("model")->setProperty("dockNotice", notice);
+        stub("model")->setProperty(property.toLatin1().constData(), notice);
         QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
         auto* window = qobject_cast<QQuickWindow*>(root_.get());
         window->show();
@@ -597,6 +779,30 @@ private Q_SLOTS:
 
 private:
     QObject* stub(const char* name) const { return stubs_->property(name).value<QObject*>(); }
+
+    // What the application's theme derives for GNOME's blue accent.
+    void useGnomeBlue(bool dark) {
+        QObject* theme = stub("theme");
+        theme->setProperty("dark", dark);
+        theme->setProperty("accent", QColor(0x35, 0x84, 0xe4));
+        theme->setProperty("accentFill", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
+                                                                          Qt::white, 5.0));
+        theme->setProperty(
+            "accentText", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
+                                                           QuillmereTheme::textSurface(dark), 5.5));
+    }
+
+    // The model's texts for a pin that waits, as the application words them.
+    void setWaitingPin(PinWait wait, const ContentViewText::Localize& t) {
+        QObject* model = stub("model");
+        model->setProperty("pinSet", true);
+        model->setProperty("lockStatusText",
+                           QString::fromStdString(ContentViewText::lockStatusText(false, wait, t)));
+        model->setProperty("lockButtonTitle",
+                           QString::fromStdString(ContentViewText::lockButtonTitle(true, t)));
+        model->setProperty("pinNotice", QString::fromStdString(
+                                            ContentViewText::pinNotice(wait, "DELL U2720Q", t)));
+    }
 
     bool build(const QString& file, const QStringList& properties) {
         QVariantMap initial;
