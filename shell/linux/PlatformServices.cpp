@@ -99,7 +99,7 @@ struct OpenServices {
                                         trust.grant()};
             },
             [this, &trust](desktop::SettingsPlace place) {
-                const TextPair text = platformText(place == desktop::SettingsPlace::accessibility
+                const TextPair text = platformText(place == platform::SettingsPlace::permission
                                                        ? PlatformText::permissionNotice
                                                        : PlatformText::dockSettingsNotice,
                                                    trust.grant());

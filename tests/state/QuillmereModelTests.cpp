@@ -346,9 +346,8 @@ TEST_F(ModelTest, AccessibilitySettingsOpenAndThePermissionIsCheckedAgainASecond
     QuillmereModel& m = makeModel();
 
     m.openAccessibilitySettings();
-    ASSERT_FALSE(fake.opener.opened.empty());
-    EXPECT_EQ(fake.opener.opened.front(),
-              QuillmereAccessibilityPermission::settingsLocations.front());
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::permission});
     EXPECT_FALSE(m.hasAccessibilityPermission());
 
     fake.queue.advance(0.5);
@@ -372,9 +371,8 @@ TEST_F(ModelTest, PrivacyPolicyAndSupportMailOpenTheConfiguredLocations) {
 
 TEST_F(ModelTest, DockSettingsAreForwardedToTheGuard) {
     makeModel().openDesktopAndDockSettings();
-    ASSERT_FALSE(fake.opener.opened.empty());
-    EXPECT_EQ(fake.opener.opened.front(),
-              "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::dock});
 }
 
 TEST_F(ModelTest, NothingScheduledOrSubscribedActsOnceTheModelIsGone) {
