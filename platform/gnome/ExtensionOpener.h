@@ -21,10 +21,11 @@ public:
     bool openUrl(const std::string& url) override { return desktop_.openUrl(url); }
     bool openFile(const std::string& path) override { return desktop_.openFile(path); }
     void openSettings(platform::SettingsPlace place) override;
+    // The Extensions app itself, where the user switches the extension on.
+    bool openExtensionsApp();
 
 private:
     bool enableExtension();
-    bool openExtensionsApp();
 
     platform::Opener& desktop_;
     QDBusConnection bus_;
