@@ -172,7 +172,8 @@ void anotherClientsMiddleLineIsRefused(GuardScenarioTest& t) {
     ShellClient other(QStringLiteral("intruder"));
     const QDBusMessage reply = other.setBarriers(
         {{secondMonitorX + 100, 540, secondMonitorX + 900, 540, desktop::barrierNegativeY}});
-    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    // One holder at a time: the app came first.
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     ShellDriver::moveTo(secondMiddle, 300);
     spinFor(0.03);
     ShellDriver::moveBy(0, 400);
