@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <algorithm>
 #include <cstdlib>
@@ -82,6 +84,42 @@ TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
     EXPECT_LE(menu->x, button->x);
     EXPECT_GT(menu->x + menu->width, button->x);
     EXPECT_LE(menu->x + menu->width, 1920);
+}
+
+// With a StatusNotifierItem host in the top bar (Ubuntu's AppIndicator
+// extension), the tray icon is Quillmere's place there: the extension's own
+// button stays away, and a click on the icon opens the status menu.
+using AppWithTrayHostTest = AppOnXWaylandTest;
+
+TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run with --xwayland";
+    ASSERT_TRUE(spinUntil([] {
+        const auto area = ShellDriver::workArea();
+        return area.size() == 4 && area[1] > 0;
+    }));
+    app_.setProcessChannelMode(QProcess::ForwardedChannels);
+    app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
+    ASSERT_TRUE(app_.waitForStarted());
+    ASSERT_TRUE(spinUntil([] { return ShellDriver::trayIcons().size() == 1; }, 20))
+        << "the AppIndicator extension shows " << ShellDriver::trayIcons().size()
+        << " icons, not one";
+    const ShellDriver::Window icon = ShellDriver::trayIcons().front();
+    const QString owner = icon.title.section(QLatin1Char('@'), 0, 0);
+    EXPECT_EQ(QDBusConnection::sessionBus().interface()->servicePid(owner).value(),
+              static_cast<uint>(app_.processId()))
+        << "the icon's item " << icon.title.toStdString() << " is not Quillmere's";
+    EXPECT_FALSE(ShellDriver::statusItem()) << "the extension's button shows beside the tray icon";
+
+    const auto isMenu = [](const ShellDriver::Window& w) { return w.title == "Quillmere"; };
+    ASSERT_FALSE(window(isMenu));
+    // The host takes clicks only once it has read the item: click until one lands.
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        ShellDriver::click(icon.x + icon.width / 2.0, icon.y + icon.height / 2.0);
+        opened = spinUntil([&] { return window(isMenu).has_value(); }, 2);
+    }
+    EXPECT_TRUE(opened) << "a click on the tray icon opens no status menu";
+    EXPECT_FALSE(ShellDriver::statusItem());
 }
 
 } // namespace
