@@ -25,7 +25,6 @@ void BM_UserChangeWrite(benchmark::State& state) {
                     "hidesDockOnAllDisplays=false\nappLanguage=\"english\"\n");
     writeFile(path + ".lock", "");
     QtSettingsStore store(path);
-    store.acceptUserChange();
     bool enabled = false;
     for (auto _ : state) {
         store.writeBool("isQuillmereEnabled", enabled);

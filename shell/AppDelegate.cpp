@@ -38,6 +38,9 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     setupStatusItem();
+    // The displays are known before anything shows the state, and the
+    // default display chosen at the first start is stored.
+    model_.refreshDisplays();
     model_.restoreLockIfNeeded();
     updateStatusItemIcon();
 }

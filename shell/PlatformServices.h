@@ -37,8 +37,6 @@ public:
     // whatever it cannot offer, and stands in with services that say so.
     void open(platform::MainQueue& queue);
     platform::Platform& platform();
-    // The user changed a setting: from now on the settings may be written.
-    void acceptUserChange();
     // The status item besides the tray's, where the desktop has one of its
     // own; it must go before the delegate and the model do.
     std::unique_ptr<QObject> createDesktopStatusItem(AppDelegate& delegate, QuillmereModel& model);

@@ -158,7 +158,6 @@ void QuillmereModelBridge::setHasAccessibilityPermission(bool has) {
 
 void QuillmereModelBridge::setHidesDockOnAllDisplays(bool hides) {
     model_.setHidesDockOnAllDisplays(hides);
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::setAppLanguage(const QString& raw) {
@@ -168,7 +167,6 @@ void QuillmereModelBridge::setAppLanguage(const QString& raw) {
         return;
     }
     model_.setAppLanguage(*language);
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::setTemporaryUnlockModifier(const QString& raw) {
@@ -178,7 +176,6 @@ void QuillmereModelBridge::setTemporaryUnlockModifier(const QString& raw) {
         return;
     }
     model_.setTemporaryUnlockModifier(*modifier);
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::refreshDisplays() {
@@ -187,17 +184,14 @@ void QuillmereModelBridge::refreshDisplays() {
 
 void QuillmereModelBridge::selectDisplay(const QString& id) {
     model_.selectDisplay(id.toStdString());
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::toggleSelectedDisplayLock() {
     model_.toggleSelectedDisplayLock();
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::toggleHideDockOnAllDisplays() {
     model_.toggleHideDockOnAllDisplays();
-    Q_EMIT userChangedSettings();
 }
 
 void QuillmereModelBridge::openAccessibilitySettings() {

@@ -127,8 +127,6 @@ Q_SIGNALS:
     void modifierOptionsChanged();
     void dockNoticeChanged();
     void dockHidesChanged();
-    // After an action of the user that changes a stored setting.
-    void userChangedSettings();
 
 private:
     struct State {

@@ -69,29 +69,25 @@ void StatusMenuController::rebuild() {
     const bool hides = model_.hidesDockOnAllDisplays();
     const auto& selected = model_.selectedDisplayID();
     // Each action ends with the icon; the state-changing ones rebuild first.
-    const auto changing = [this](std::function<void()> change, bool userSetting) {
-        return [this, change = std::move(change), userSetting] {
+    const auto changing = [this](std::function<void()> change) {
+        return [this, change = std::move(change)] {
             change();
             rebuild();
-            if (userSetting) {
-                Q_EMIT userChangedSettings();
-            }
             Q_EMIT iconUpdateRequested();
         };
     };
     std::vector<Row> rows;
-    rows.push_back(
-        {RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false, true,
-         model_.launchAtLoginEnabled(),
-         changing([this] { model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled()); },
-                  false)});
+    rows.push_back({RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false,
+                    true, model_.launchAtLoginEnabled(), changing([this] {
+                        model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled());
+                    })});
     rows.push_back(separatorRow());
     rows.push_back({RowKind::toggle, localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
                     "eye.slash", false, true, running && hides,
-                    changing([this] { model_.toggleHideDockOnAllDisplays(); }, true)});
+                    changing([this] { model_.toggleHideDockOnAllDisplays(); })});
     rows.push_back({RowKind::toggle, localized("Pin Dock", "固定 Dock"), "lock", false,
                     selected.has_value(), running && !hides,
-                    changing([this] { model_.toggleSelectedDisplayLock(); }, true)});
+                    changing([this] { model_.toggleSelectedDisplayLock(); })});
     rows.push_back(separatorRow());
     rows.push_back(
         {RowKind::header, localized("Choose Display", "选择显示器"), {}, false, false, false, {}});
@@ -102,7 +98,7 @@ void StatusMenuController::rebuild() {
     for (const auto& display : model_.displays()) {
         rows.push_back({RowKind::action, statusMenuDisplayTitle(display, localize), "display",
                         selected.has_value() && *selected == display.id, true, false,
-                        changing([this, id = display.id] { model_.selectDisplay(id); }, true)});
+                        changing([this, id = display.id] { model_.selectDisplay(id); })});
     }
     if (model_.displays().empty()) {
         rows.push_back({RowKind::action,

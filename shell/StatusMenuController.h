@@ -78,7 +78,6 @@ Q_SIGNALS:
     void openedFromKeyboardChanged();
     void iconUpdateRequested();
     void quitRequested();
-    void userChangedSettings();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 // Wires the platform's services, which the build picks, into the application.
 
 #include "AppDelegate.h"
+#include "CommandLine.h"
 #include "PlatformServices.h"
 #include "PopupAccessibility.h"
 #include "QmlWindowFactory.h"
@@ -58,6 +59,19 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 
 int main(int argc, char** argv) {
     using namespace quillmere;
+    switch (const CommandLine line = CommandLine::parse(argc, argv); line.request) {
+    case CommandLine::Request::help:
+        printHelp(stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Request::version:
+        printVersion(stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Request::invalid:
+        std::fprintf(stderr, "quillmere: %s; try 'quillmere --help'\n", line.problem.c_str());
+        return exitUsage;
+    case CommandLine::Request::run:
+        break;
+    }
     standardHandler = qInstallMessageHandler(handleQtMessage);
     if (const QString missing = PlatformServices::prepareEnvironment(); !missing.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(missing));
@@ -105,11 +119,6 @@ int main(int argc, char** argv) {
         AppDelegate delegate(model, windows, &factory, theme);
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
-        // Nothing reaches the settings file before the user changes something.
-        QObject::connect(&bridge, &QuillmereModelBridge::userChangedSettings,
-                         [&services] { services.acceptUserChange(); });
-        QObject::connect(&delegate.statusMenu(), &StatusMenuController::userChangedSettings,
-                         [&services] { services.acceptUserChange(); });
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
                          &AppDelegate::applicationShouldHandleReopen);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,

@@ -19,6 +19,20 @@ int pixel(double value) {
     return static_cast<int>(std::lround(value));
 }
 
+// One pixel in the direction a line lets through.
+desktop::PixelPoint outOfTheZone(const desktop::BarrierLine& line) {
+    switch (line.directions) {
+    case desktop::barrierPositiveX:
+        return {1, 0};
+    case desktop::barrierNegativeX:
+        return {-1, 0};
+    case desktop::barrierPositiveY:
+        return {0, 1};
+    default:
+        return {0, -1};
+    }
+}
+
 } // namespace
 
 platform::ModifierKeys modifierKeysOf(unsigned clutterModifiers) {
@@ -77,22 +91,15 @@ private:
     std::shared_ptr<GnomeEventTapFactory::TapState> state_;
 };
 
-GnomeEventTapFactory::GnomeEventTapFactory(ShellConnection& connection,
-                                           const GnomeDisplayList& displays)
-    : connection_(connection), displays_(displays) {
-    connection_.onHit = [this](const ShellHit& hit) { handleHit(hit); };
-    connection_.onLeft = [this](unsigned barrier, unsigned) { handleLeft(barrier); };
-    connection_.onPointerInside = [this](const ShellPointerReport& r) { handlePointerInside(r); };
-}
+GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
+                                           const ShellArrangement& arrangement,
+                                           platform::MainQueue& queue)
+    : service_(service), arrangement_(arrangement), queue_(queue) {}
 
-GnomeEventTapFactory::~GnomeEventTapFactory() {
-    connection_.onHit = nullptr;
-    connection_.onLeft = nullptr;
-    connection_.onPointerInside = nullptr;
-}
+GnomeEventTapFactory::~GnomeEventTapFactory() = default;
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
-    if (!connection_.answers()) {
+    if (!service_.answers() || heldByAnother_) {
         return nullptr;
     }
     auto state = std::make_shared<TapState>();
@@ -112,69 +119,124 @@ GnomeEventTapFactory::activeTaps() const {
     return active;
 }
 
+// Where no line stands, the origin moves nothing.
+bool GnomeEventTapFactory::Layout::operator==(const Layout& other) const {
+    return lines == other.lines && watches == other.watches &&
+           (lines.isEmpty() || origin == other.origin);
+}
+
 void GnomeEventTapFactory::layOutAgain() {
-    const ShellArrangement& arrangement = displays_.arrangement();
-    origin_ = arrangement.origin;
+    if (layoutDue_) {
+        return;
+    }
+    layoutDue_ = true;
+    queue_.submit([this, alive = std::weak_ptr<bool>(lifetime_)] {
+        if (alive.lock()) {
+            sendLayout();
+        }
+    });
+}
+
+void GnomeEventTapFactory::startOver() {
+    heldByAnother_ = false;
+    sendAgain();
+}
+
+void GnomeEventTapFactory::sendAgain() {
+    if (held_ != Layout{}) {
+        held_.reset();
+    }
+    layOutAgain();
+}
+
+void GnomeEventTapFactory::sendLayout() {
+    layoutDue_ = false;
+    Layout layout;
+    layout.origin = arrangement_.origin;
     std::vector<Standing> laidOut;
-    QList<ShellArea> watches;
     std::vector<desktop::BarrierLine> barriers;
     for (const auto& tap : activeTaps()) {
         const std::vector<desktop::BarrierLine> tapLines =
-            desktop::layOutBarriers(tap->zones, arrangement.globalFrames);
+            desktop::layOutBarriers(tap->zones, arrangement_.globalFrames);
         for (const auto& line : tapLines) {
             laidOut.push_back({tap, line});
         }
-        const std::vector<desktop::BarrierLine> shell = shellBarriers(tapLines, origin_);
+        const std::vector<desktop::BarrierLine> shell = shellBarriers(tapLines, layout.origin);
         barriers.insert(barriers.end(), shell.begin(), shell.end());
         for (const TriggerZone& zone : tap->zones) {
             const int x0 = pixel(zone.rect.minX());
             const int y0 = pixel(zone.rect.minY());
-            watches.push_back({x0 + origin_.x, y0 + origin_.y, pixel(zone.rect.maxX()) - x0,
-                               pixel(zone.rect.maxY()) - y0});
+            layout.watches.push_back({x0 + layout.origin.x, y0 + layout.origin.y,
+                                      pixel(zone.rect.maxX()) - x0, pixel(zone.rect.maxY()) - y0});
         }
     }
-    const QList<desktop::BarrierLine> lines(barriers.begin(), barriers.end());
+    layout.lines = QList<desktop::BarrierLine>(barriers.begin(), barriers.end());
     sent_ = std::move(barriers);
+    origin_ = layout.origin;
+    // The same lines may now belong to another tap (a restarted guard).
+    laidOut_ = std::move(laidOut);
+    if (held_ == layout) {
+        return;
+    }
     standing_.clear();
     sequences_.clear();
     accepted_ = false;
     const unsigned generation = ++generation_;
-    if (!connection_.answers()) {
+    if (!service_.answers()) {
+        held_.reset();
         return;
     }
-    connection_.setBarriers(
-        lines, watches,
-        [this, generation, laidOut = std::move(laidOut),
-         alive = std::weak_ptr<bool>(lifetime_)](std::optional<std::vector<unsigned>> ids) {
-            if (!alive.lock() || generation != generation_) {
-                return; // a later layout replaced this one
-            }
-            accepted_ = ids && ids->size() == laidOut.size();
-            if (!accepted_) {
-                return;
-            }
-            for (std::size_t i = 0; i < ids->size(); ++i) {
-                standing_[(*ids)[i]] = laidOut[i];
+    held_ = layout;
+    service_.setBarriers(
+        layout.lines, layout.watches,
+        [this, generation, alive = std::weak_ptr<bool>(lifetime_)](const BarriersAnswer& answer) {
+            // Unless a later layout replaced this one.
+            if (alive.lock() && generation == generation_) {
+                accept(answer);
             }
         });
 }
 
-void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
-    const auto found = standing_.find(hit.barrier);
-    if (found == standing_.end()) {
-        return; // from a layout that has been replaced
+void GnomeEventTapFactory::accept(const BarriersAnswer& answer) {
+    accepted_ = answer.ids && answer.ids->size() == laidOut_.size();
+    if (accepted_) {
+        for (std::size_t i = 0; i < answer.ids->size(); ++i) {
+            standing_[(*answer.ids)[i]] = i;
+        }
+    } else if (answer.heldByAnother) {
+        held_ = Layout{};
+    } else {
+        held_.reset(); // refused, with whatever it held before
     }
-    const auto tap = found->second.tap.lock();
-    const desktop::BarrierLine line = found->second.line;
-    if (!tap || !tap->alive || !tap->enabled) {
+    setHeldByAnother(answer.heldByAnother);
+}
+
+void GnomeEventTapFactory::setHeldByAnother(bool held) {
+    if (held != heldByAnother_) {
+        heldByAnother_ = held;
+        if (onHeldByAnotherChanged) {
+            onHeldByAnotherChanged();
+        }
+    }
+}
+
+void GnomeEventTapFactory::handleVacated() {
+    setHeldByAnother(false);
+}
+
+void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
+    const Standing* standing = standingFor(hit.barrier);
+    if (!standing) {
         return;
     }
     const auto known = sequences_.find(hit.barrier);
     if (known != sequences_.end()) {
         Sequence& sequence = known->second;
         sequence.eventId = hit.eventId;
+        sequence.x = hit.x;
+        sequence.y = hit.y;
         if (sequence.passed) {
-            connection_.release(hit.barrier, hit.eventId);
+            service_.release(hit.barrier, hit.eventId);
             return;
         }
         if (sequence.modifiers == hit.modifiers) {
@@ -182,27 +244,76 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
         }
         sequence.modifiers = hit.modifiers;
     } else {
-        if (!desktop::pushesInto(line, pixel(hit.dx), pixel(hit.dy))) {
+        if (!desktop::pushesInto(standing->line, pixel(hit.dx), pixel(hit.dy))) {
             return; // a brush against the line, not a push in
         }
-        sequences_[hit.barrier] = {hit.eventId, hit.modifiers, false};
+        sequences_[hit.barrier] = {hit.eventId, hit.modifiers, hit.x, hit.y, false};
     }
-    // Where the push would have landed, in global display space.
-    const desktop::PixelPoint beyond =
-        desktop::pixelBeyond(line, pixel(hit.x) - origin_.x, pixel(hit.y) - origin_.y);
-    const platform::PointerEvent event{Point{double(beyond.x), double(beyond.y)},
-                                       modifierKeysOf(hit.modifiers)};
-    // The filter may lay the barriers out again before it returns.
-    const bool blocked = tap->filter(event).has_value();
-    const auto still = sequences_.find(hit.barrier);
-    if (!blocked && still != sequences_.end()) {
-        still->second.passed = true;
-        connection_.release(hit.barrier, hit.eventId);
+    decide(hit.barrier);
+}
+
+void GnomeEventTapFactory::handleModifiersChanged(unsigned modifiers) {
+    std::vector<unsigned> changed;
+    for (auto& [barrier, sequence] : sequences_) {
+        if (!sequence.passed && sequence.modifiers != modifiers) {
+            sequence.modifiers = modifiers;
+            changed.push_back(barrier);
+        }
+    }
+    for (const unsigned barrier : changed) {
+        if (standingFor(barrier)) {
+            decide(barrier);
+        }
     }
 }
 
-void GnomeEventTapFactory::handleLeft(unsigned barrier) {
-    sequences_.erase(barrier);
+void GnomeEventTapFactory::handleLeft(unsigned barrier, std::optional<unsigned> modifiers) {
+    const auto found = sequences_.find(barrier);
+    if (found == sequences_.end()) {
+        return;
+    }
+    const Sequence ended = found->second;
+    sequences_.erase(found);
+    const Standing* standing = standingFor(barrier);
+    if (!modifiers || *modifiers == ended.modifiers || !standing) {
+        return;
+    }
+    // The unlock key let go of (or pressed) as the push ended: the filter
+    // hears of it at the point on the line's near side, outside every zone.
+    const desktop::BarrierLine& line = standing->line;
+    const desktop::PixelPoint beyond =
+        desktop::pixelBeyond(line, pixel(ended.x) - origin_.x, pixel(ended.y) - origin_.y);
+    const desktop::PixelPoint step = outOfTheZone(line);
+    standing->tap.lock()->filter(
+        {Point{double(beyond.x + step.x), double(beyond.y + step.y)}, modifierKeysOf(*modifiers)});
+}
+
+const GnomeEventTapFactory::Standing* GnomeEventTapFactory::standingFor(unsigned barrier) const {
+    const auto found = standing_.find(barrier);
+    if (found == standing_.end()) {
+        return nullptr; // from a layout that has been replaced
+    }
+    const Standing& standing = laidOut_[found->second];
+    const auto tap = standing.tap.lock();
+    return tap && tap->alive && tap->enabled ? &standing : nullptr;
+}
+
+void GnomeEventTapFactory::decide(unsigned barrier) {
+    const Sequence& sequence = sequences_.at(barrier);
+    const Standing& standing = *standingFor(barrier);
+    // Where the push would have landed, in global display space.
+    const desktop::PixelPoint beyond = desktop::pixelBeyond(
+        standing.line, pixel(sequence.x) - origin_.x, pixel(sequence.y) - origin_.y);
+    const platform::PointerEvent event{Point{double(beyond.x), double(beyond.y)},
+                                       modifierKeysOf(sequence.modifiers)};
+    const unsigned eventId = sequence.eventId;
+    if (standing.tap.lock()->filter(event)) {
+        return;
+    }
+    if (const auto still = sequences_.find(barrier); still != sequences_.end()) {
+        still->second.passed = true;
+    }
+    service_.release(barrier, eventId);
 }
 
 void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report) {
@@ -210,7 +321,7 @@ void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report)
     for (const auto& tap : activeTaps()) {
         const platform::PointerEvent event{global, modifierKeysOf(report.modifiers)};
         if (const auto nudged = tap->filter(event)) {
-            connection_.movePointer(nudged->x + origin_.x, nudged->y + origin_.y);
+            service_.movePointer(nudged->x + origin_.x, nudged->y + origin_.y);
             return;
         }
     }

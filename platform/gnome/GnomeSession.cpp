@@ -6,6 +6,8 @@
 #include "platform/linux/LinuxDock.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
+#include <cstdio>
+
 namespace quillmere::gnome {
 namespace {
 
@@ -23,28 +25,54 @@ private:
 
 class GnomeSession::Impl {
 public:
-    Impl(QDBusConnection bus, std::string executablePath)
-        : connection(bus), displays(bus), taps(connection, displays), trust(connection),
-          loginItem(executablePath.empty() ? desktop::runningExecutablePath()
-                                           : std::move(executablePath)) {
-        connection.onAvailabilityChanged = [this] {
+    Impl(platform::MainQueue& queue, QDBusConnection bus, std::string executablePath)
+        : connection(bus), displays(bus), taps(connection, displays.arrangement(), queue),
+          trust(connection), loginItem(executablePath.empty() ? desktop::runningExecutablePath()
+                                                              : std::move(executablePath)) {
+        QObject::connect(&connection, &ShellConnection::availabilityChanged, &connection, [this] {
             if (connection.answers()) {
-                taps.layOutAgain();
+                taps.startOver();
             }
             readWorkAreas();
+            displays.announce();
+        });
+        QObject::connect(&connection, &ShellConnection::vacated, &connection,
+                         [this] { taps.handleVacated(); });
+        // The guard reads the taps' refusal along with the displays: it cannot
+        // make a tap while another program holds the barriers.
+        taps.onHeldByAnotherChanged = [this] {
+            std::fputs(taps.heldByAnother()
+                           ? "Quillmere: another program holds the pointer barriers of Quillmere's "
+                             "GNOME Shell extension, so nothing is guarded until it lets them go\n"
+                           : "Quillmere: the pointer barriers of Quillmere's GNOME Shell extension "
+                             "are free again\n",
+                       stderr);
             displays.announce();
         };
         // The extension drops lines that a new arrangement leaves off the
         // edges; the work areas may have changed as well.
         connection.onMonitorsChanged = [this] {
-            taps.layOutAgain();
+            taps.sendAgain();
             readWorkAreas();
+        };
+        connection.onHit = [this](const ShellHit& hit) { taps.handleHit(hit); };
+        connection.onLeft = [this](unsigned barrier, std::optional<unsigned> modifiers) {
+            taps.handleLeft(barrier, modifiers);
+        };
+        connection.onModifiersChanged = [this](unsigned modifiers) {
+            taps.handleModifiersChanged(modifiers);
+        };
+        connection.onPointerInside = [this](const ShellPointerReport& report) {
+            taps.handlePointerInside(report);
         };
         readWorkAreas();
     }
     ~Impl() {
-        connection.onAvailabilityChanged = nullptr;
         connection.onMonitorsChanged = nullptr;
+        connection.onHit = nullptr;
+        connection.onLeft = nullptr;
+        connection.onModifiersChanged = nullptr;
+        connection.onPointerInside = nullptr;
     }
 
     void readWorkAreas() {
@@ -70,11 +98,12 @@ public:
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };
 
-std::unique_ptr<GnomeSession> GnomeSession::open(QDBusConnection bus, std::string executablePath) {
+std::unique_ptr<GnomeSession> GnomeSession::open(platform::MainQueue& queue, QDBusConnection bus,
+                                                 std::string executablePath) {
     if (!bus.isConnected()) {
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>(bus, std::move(executablePath));
+    auto impl = std::make_unique<Impl>(queue, bus, std::move(executablePath));
     if (!impl->displays.answered()) {
         return nullptr;
     }

@@ -13,6 +13,7 @@
 // Coordinates: the shell's logical pixels. The global display space has its
 // origin at the primary logical monitor's top-left corner.
 
+#include "platform/MainQueue.h"
 #include "platform/Session.h"
 
 #include <QDBusConnection>
@@ -29,7 +30,8 @@ class GnomeSession final : public platform::Session {
 public:
     // Nothing when Mutter's display configuration does not answer.
     // executablePath: the program the autostart entry starts; empty: the running one.
-    static std::unique_ptr<GnomeSession> open(QDBusConnection bus = QDBusConnection::sessionBus(),
+    static std::unique_ptr<GnomeSession> open(platform::MainQueue& queue,
+                                              QDBusConnection bus = QDBusConnection::sessionBus(),
                                               std::string executablePath = {});
     ~GnomeSession() override;
     GnomeSession(const GnomeSession&) = delete;

@@ -14,6 +14,11 @@ QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
+bool deniedForAnotherHolder(const QDBusMessage& reply) {
+    return reply.type() == QDBusMessage::ErrorMessage &&
+           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
+}
+
 // A reply's first argument, read as T; nothing for an error or an empty reply.
 template <typename T> std::optional<T> firstArgument(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -37,6 +42,8 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
     } subscriptions[] = {
         {"Hit", SLOT(handleHit(QDBusMessage))},
         {"Left", SLOT(handleLeft(QDBusMessage))},
+        {"ModifiersChanged", SLOT(handleModifiersChanged(QDBusMessage))},
+        {"Vacated", SLOT(handleVacated())},
         {"PointerInside", SLOT(handlePointerInside(QDBusMessage))},
         {"MonitorsChanged", SLOT(handleMonitorsChanged())},
         {"StatusItemActivated", SLOT(handleStatusItemActivated(QDBusMessage))},
@@ -47,28 +54,23 @@ ShellConnection::ShellConnection(QDBusConnection bus, QObject* parent)
     }
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& newOwner) {
-                if (newOwner.isEmpty()) {
-                    const bool changed = version_.has_value();
-                    version_.reset();
-                    if (changed && onAvailabilityChanged) {
-                        onAvailabilityChanged();
-                    }
-                } else {
-                    askVersion();
-                }
+                handleOwnerChanged(newOwner);
             });
-    QDBusMessage call = methodCall("GetVersion");
-    acceptVersion(bus_.call(call, QDBus::Block, versionTimeoutMs));
+    acceptVersion(bus_.call(methodCall("GetVersion"), QDBus::Block, versionTimeoutMs));
     // A shell still busy starting may answer late: the answer counts when it comes.
     if (!version_) {
-        askVersion();
+        askVersion(text(shellService));
     }
 }
 
 ShellConnection::~ShellConnection() = default;
 
 QDBusMessage ShellConnection::methodCall(const char* method) const {
-    QDBusMessage call = QDBusMessage::createMethodCall(text(shellService), text(shellPath),
+    return methodCall(owner_.isEmpty() ? text(shellService) : owner_, method);
+}
+
+QDBusMessage ShellConnection::methodCall(const QString& destination, const char* method) const {
+    QDBusMessage call = QDBusMessage::createMethodCall(destination, text(shellPath),
                                                        text(shellInterface), text(method));
     // The extension is never started on demand: only the shell can load it.
     call.setAutoStartService(false);
@@ -77,15 +79,24 @@ QDBusMessage ShellConnection::methodCall(const char* method) const {
 
 void ShellConnection::acceptVersion(const QDBusMessage& reply) {
     const QVariantList arguments = reply.arguments();
-    std::optional<QString> version;
-    if (reply.type() == QDBusMessage::ReplyMessage && arguments.size() == 2 &&
-        arguments[0].toUInt() == shellProtocolVersion) {
-        version = arguments[1].toString();
+    if (reply.type() != QDBusMessage::ReplyMessage || arguments.size() != 2 ||
+        arguments[0].toUInt() != shellProtocolVersion) {
+        return;
     }
-    const bool changed = version.has_value() != version_.has_value();
-    version_ = std::move(version);
-    if (changed && onAvailabilityChanged) {
-        onAvailabilityChanged();
+    version_ = arguments[1].toString();
+    owner_ = reply.service();
+    Q_EMIT availabilityChanged();
+}
+
+void ShellConnection::handleOwnerChanged(const QString& newOwner) {
+    ++ownerEpoch_;
+    owner_.clear();
+    if (version_) {
+        version_.reset();
+        Q_EMIT availabilityChanged();
+    }
+    if (!newOwner.isEmpty()) {
+        askVersion(newOwner);
     }
 }
 
@@ -99,9 +110,14 @@ void ShellConnection::whenAnswered(const QDBusMessage& call,
             });
 }
 
-void ShellConnection::askVersion() {
-    whenAnswered(methodCall("GetVersion"),
-                 [this](const QDBusMessage& reply) { acceptVersion(reply); });
+void ShellConnection::askVersion(const QString& destination) {
+    whenAnswered(methodCall(destination, "GetVersion"),
+                 [this, epoch = ownerEpoch_](const QDBusMessage& reply) {
+                     // Not from an owner that has given the name up since.
+                     if (epoch == ownerEpoch_ && !version_) {
+                         acceptVersion(reply);
+                     }
+                 });
 }
 
 void ShellConnection::setBarriers(const QList<desktop::BarrierLine>& lines,
@@ -110,7 +126,8 @@ void ShellConnection::setBarriers(const QList<desktop::BarrierLine>& lines,
     call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
         const auto ids = firstArgument<QList<unsigned>>(reply);
-        done(ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt);
+        done({ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt,
+              deniedForAnotherHolder(reply)});
     });
 }
 
@@ -132,10 +149,12 @@ void ShellConnection::movePointer(double x, double y) {
     bus_.send(call);
 }
 
-void ShellConnection::showStatusItem(bool guarding) {
+void ShellConnection::showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done) {
     QDBusMessage call = methodCall("ShowStatusItem");
     call.setArguments({guarding});
-    bus_.send(call);
+    whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
+        done(deniedForAnotherHolder(reply));
+    });
 }
 
 void ShellConnection::hideStatusItem() {
@@ -159,9 +178,20 @@ void ShellConnection::handleHit(const QDBusMessage& message) {
 
 void ShellConnection::handleLeft(const QDBusMessage& message) {
     const QVariantList a = message.arguments();
-    if (a.size() == 2 && onLeft) {
-        onLeft(a[0].toUInt(), a[1].toUInt());
+    if ((a.size() == 2 || a.size() == 3) && onLeft) {
+        onLeft(a[0].toUInt(), a.size() == 3 ? std::optional(a[2].toUInt()) : std::nullopt);
     }
+}
+
+void ShellConnection::handleModifiersChanged(const QDBusMessage& message) {
+    const QVariantList a = message.arguments();
+    if (a.size() == 1 && onModifiersChanged) {
+        onModifiersChanged(a[0].toUInt());
+    }
+}
+
+void ShellConnection::handleVacated() {
+    Q_EMIT vacated();
 }
 
 void ShellConnection::handlePointerInside(const QDBusMessage& message) {

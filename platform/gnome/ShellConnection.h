@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellBarrierService.h"
 #include "ShellProtocol.h"
 
 #include <QDBusConnection>
@@ -14,77 +15,79 @@ class QDBusServiceWatcher;
 
 namespace quillmere::gnome {
 
-struct ShellHit {
-    unsigned barrier = 0;
-    unsigned eventId = 0;
-    double x = 0;
-    double y = 0;
-    double dx = 0;
-    double dy = 0;
-    unsigned modifiers = 0; // Clutter's modifier mask
-};
-
-struct ShellPointerReport {
-    double x = 0;
-    double y = 0;
-    unsigned modifiers = 0;
-};
-
 // This process's link to Quillmere's extension. Nothing here waits for the
 // shell except the one version check at construction: calls go out without
 // blocking and their answers, like the extension's signals, arrive from the
 // event loop.
-class ShellConnection final : public QObject {
+//
+// Whoever owns the bus name is checked before it is trusted: each new owner
+// is a new service, asked for its version again, and calls go to the owner
+// that answered, so none reaches a successor that has not been checked.
+class ShellConnection final : public QObject, public ShellBarrierService {
     Q_OBJECT
 public:
     explicit ShellConnection(QDBusConnection bus, QObject* parent = nullptr);
     ~ShellConnection() override;
 
-    // The extension answered with the protocol this build speaks.
-    bool answers() const { return version_.has_value(); }
+    bool answers() const override { return version_.has_value(); }
     // The extension's own version while it answers.
     const std::optional<QString>& version() const { return version_; }
     QDBusConnection& bus() { return bus_; }
 
-    // The barriers' ids in the order of lines, or nothing when refused.
-    using BarriersSet = std::function<void(std::optional<std::vector<unsigned>>)>;
     void setBarriers(const QList<desktop::BarrierLine>& lines, const QList<ShellArea>& watches,
-                     BarriersSet done);
-    void release(unsigned barrier, unsigned eventId);
-    void movePointer(double x, double y);
+                     BarriersSet done) override;
+    void release(unsigned barrier, unsigned eventId) override;
+    void movePointer(double x, double y) override;
     // Each monitor's work area, or nothing when the extension does not answer.
     using WorkAreasRead = std::function<void(std::optional<QList<ShellArea>>)>;
     void getWorkAreas(WorkAreasRead done);
-    void showStatusItem(bool guarding);
+    // Answered with whether another program shows its item instead.
+    void showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done);
     void hideStatusItem();
 
     std::function<void(const ShellHit&)> onHit;
-    std::function<void(unsigned barrier, unsigned eventId)> onLeft;
+    // The push against a barrier ended; the modifiers then, where the extension says.
+    std::function<void(unsigned barrier, std::optional<unsigned> modifiers)> onLeft;
+    // While the pointer pushes against a barrier.
+    std::function<void(unsigned modifiers)> onModifiersChanged;
     std::function<void(const ShellPointerReport&)> onPointerInside;
     std::function<void()> onMonitorsChanged;
     // The top-bar button was clicked; its frame in the shell's coordinates.
     std::function<void(int x, int y, int width, int height)> onStatusItemActivated;
-    // After answers() changed.
-    std::function<void()> onAvailabilityChanged;
+
+Q_SIGNALS:
+    // After answers() changed, and after each new owner of the name answered:
+    // it holds nothing of this process's yet.
+    void availabilityChanged();
+    // A program let the barriers or the status item go: what was refused for
+    // another holder may be asked for again.
+    void vacated();
 
 private Q_SLOTS:
     void handleHit(const QDBusMessage& message);
     void handleLeft(const QDBusMessage& message);
+    void handleModifiersChanged(const QDBusMessage& message);
+    void handleVacated();
     void handlePointerInside(const QDBusMessage& message);
     void handleMonitorsChanged();
     void handleStatusItemActivated(const QDBusMessage& message);
 
 private:
+    // To the owner that answered, else to whoever owns the name.
     QDBusMessage methodCall(const char* method) const;
+    QDBusMessage methodCall(const QString& destination, const char* method) const;
     // Sends the call; the answer, or the error in its place, comes later.
     void whenAnswered(const QDBusMessage& call,
                       std::function<void(const QDBusMessage& reply)> onAnswer);
     void acceptVersion(const QDBusMessage& reply);
-    void askVersion();
+    void askVersion(const QString& destination);
+    void handleOwnerChanged(const QString& newOwner);
 
     QDBusConnection bus_;
     QDBusServiceWatcher* watcher_;
     std::optional<QString> version_;
+    QString owner_;           // the unique name that answered; empty before
+    unsigned ownerEpoch_ = 0; // counts the name's owners, so a late answer is known
 };
 
 } // namespace quillmere::gnome

@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QPointer>
 
 namespace quillmere::gnome {
 namespace {
@@ -28,14 +29,18 @@ ShellStatusItem::ShellStatusItem(ShellConnection& connection, QDBusConnection bu
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this] { askForTrayHost(); });
     hostPresent_ = hostRegistered(bus_.call(hostQuery(), QDBus::Block, startTimeoutMs));
-    // A returning extension has forgotten the button.
-    auto* shellWatcher =
-        new QDBusServiceWatcher(QString::fromLatin1("io.github.quillmere.Shell"), bus_,
-                                QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(shellWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+    // A returning or new extension shows no button of this process's yet.
+    connect(&connection_, &ShellConnection::availabilityChanged, this, [this] {
         sentGuarding_.reset();
         shown_ = false;
+        heldByAnother_ = false;
         update();
+    });
+    connect(&connection_, &ShellConnection::vacated, this, [this] {
+        if (heldByAnother_) {
+            heldByAnother_ = false;
+            update();
+        }
     });
 }
 
@@ -85,10 +90,17 @@ void ShellStatusItem::update() {
         }
         return;
     }
-    if (!connection_.answers() || sentGuarding_ == guarding_) {
+    if (!connection_.answers() || heldByAnother_ || sentGuarding_ == guarding_) {
         return;
     }
-    connection_.showStatusItem(*guarding_);
+    connection_.showStatusItem(*guarding_, [self = QPointer(this)](bool heldByAnother) {
+        // Another program's button stands there: asked again once it goes.
+        if (self && heldByAnother) {
+            self->heldByAnother_ = true;
+            self->sentGuarding_.reset();
+            self->shown_ = false;
+        }
+    });
     sentGuarding_ = guarding_;
     shown_ = true;
 }

@@ -44,6 +44,7 @@ private:
     std::optional<bool> sentGuarding_;
     bool shown_ = false;
     bool hostPresent_ = false; // read when the host's name changes owner
+    bool heldByAnother_ = false;
 };
 
 } // namespace quillmere::gnome

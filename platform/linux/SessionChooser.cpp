@@ -37,7 +37,7 @@ ChosenSession chooseSession(platform::MainQueue& queue, SessionRequest request) 
     chosen.kind = currentSessionKind();
     if (chosen.kind == SessionKind::gnomeWayland) {
         chosen.session =
-            gnome::GnomeSession::open(QDBusConnection::sessionBus(), programOf(request));
+            gnome::GnomeSession::open(queue, QDBusConnection::sessionBus(), programOf(request));
         if (!chosen.session) {
             chosen.problem = SessionProblem::gnomeNotAnswering;
         }

@@ -465,13 +465,6 @@ void QtSettingsStore::store(const std::string& key, std::optional<QByteArray> en
     }
 }
 
-void QtSettingsStore::acceptUserChange() {
-    userChanged_ = true;
-    if (!isHoldingWrites() && !unsaved_.empty()) {
-        flush();
-    }
-}
-
 void QtSettingsStore::flush() {
     // Read again: the user may have edited the file since the launch.
     const FileContents contents = readSettingsFile(fileName_);

@@ -16,11 +16,10 @@ namespace quillmere {
 // Values keep no types: the words true and false read as Booleans, anything
 // else as text. Keys are plain words in the [General] section.
 //
-// Nothing is written until the user changes a setting in this run
-// (acceptUserChange): the program's own writes at launch (a default display
-// for a value that could not be read, say) stay in memory. A write then
-// replaces only the lines of the keys that changed; comments, other keys and
-// lines it cannot parse stay byte for byte. It goes to a new file renamed into
+// A write replaces only the lines of the keys that changed; comments, other
+// keys and lines it cannot parse stay byte for byte, so the program's own
+// writes at launch (the default display, a display's current identifier in
+// place of an older one) can go through at once. It goes to a new file renamed into
 // place, and takes no lock. A write that fails is kept and tried again with
 // the next one.
 //
@@ -42,9 +41,7 @@ public:
     void writeBool(const std::string& key, bool value) override;
     void remove(const std::string& key) override;
 
-    // Called after each change the user makes; lets writes reach the file.
-    void acceptUserChange();
-    bool isHoldingWrites() const { return !usable_ || !userChanged_; }
+    bool isHoldingWrites() const { return !usable_; }
     // Whether every change so far reached the file.
     bool isSaved() const { return unsaved_.empty(); }
     QString fileName() const { return fileName_; }
@@ -59,7 +56,6 @@ private:
     QString fileName_;
     QString problem_;
     bool usable_ = true;
-    bool userChanged_ = false;
     // What reads return: the file's readable values with the changes on top.
     std::map<std::string, std::string> values_;
     // Changes not yet in the file, as the file writes them; nothing for a removal.

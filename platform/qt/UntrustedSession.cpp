@@ -74,6 +74,7 @@ public:
 class NoTrust final : public platform::AccessibilityTrust {
 public:
     bool isProcessTrusted() const override { return false; }
+    platform::TrustGrant grant() const override { return platform::TrustGrant::unavailable; }
 };
 
 class NoDock final : public platform::Dock {

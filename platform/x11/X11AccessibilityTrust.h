@@ -11,6 +11,8 @@ class X11AccessibilityTrust final : public platform::AccessibilityTrust {
 public:
     explicit X11AccessibilityTrust(const X11Connection& connection);
     bool isProcessTrusted() const override { return supported_ && connection_.usable(); }
+    // Pointer barriers are for any client to ask: no permission stands in the way.
+    platform::TrustGrant grant() const override { return platform::TrustGrant::nothing; }
 
 private:
     const X11Connection& connection_;

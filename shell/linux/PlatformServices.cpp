@@ -158,10 +158,6 @@ platform::Platform& PlatformServices::platform() {
     return *impl_->services->platform;
 }
 
-void PlatformServices::acceptUserChange() {
-    impl_->services->settings.acceptUserChange();
-}
-
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& delegate,
                                                                    QuillmereModel& model) {
     gnome::GnomeSession* session = impl_->services->gnomeSession();

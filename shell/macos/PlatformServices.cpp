@@ -39,9 +39,6 @@ platform::Platform& PlatformServices::platform() {
     return *impl_->platform;
 }
 
-// The preference domain is written as the user changes it; nothing to hold back.
-void PlatformServices::acceptUserChange() {}
-
 // The menu-bar item is the status item.
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate&, QuillmereModel&) {
     return nullptr;

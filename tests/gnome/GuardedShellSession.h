@@ -17,7 +17,7 @@ namespace quillmere::testing {
 // the test's own session counts.
 struct GuardedShellSession {
     QtMainQueue queue;
-    std::unique_ptr<gnome::GnomeSession> session = gnome::GnomeSession::open();
+    std::unique_ptr<gnome::GnomeSession> session = gnome::GnomeSession::open(queue);
     fake::FakeOpener opener;
     fake::FakeSettingsStore settings;
     fake::FakeLanguageSource languages;

@@ -199,6 +199,53 @@ void theExtensionTurnedOffLeavesTheAppUntrusted(GuardScenarioTest& t) {
     EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
 }
 
+// Whether the guard holds the second monitor's edge again within a second,
+// the time the extension's return may take until the guard stands again.
+bool guardsAgainWithinASecond() {
+    return spinUntil([] { return GuardScenarioTest::pushHard(secondMiddle) == bottomLine; }, 1);
+}
+
+bool padlockClosed() {
+    const auto item = ShellDriver::statusItem();
+    return item && item->iconName == QStringLiteral("quillmere-locked-symbolic");
+}
+
+// As a screen lock may do: the extension off and on while the app guards.
+// The one that comes back holds nothing: lines and button are sent again.
+void theExtensionOffAndOnWhileGuarding(GuardScenarioTest& t) {
+    gnome::ShellStatusItem item(t.guarded().session->shell(), QDBusConnection::sessionBus());
+    t.start(0, false);
+    item.setGuarding(true);
+    ASSERT_TRUE(spinUntil(padlockClosed));
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, false));
+    ASSERT_TRUE(spinUntil([&] { return !t.guarded().session->trust().isProcessTrusted(); }));
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, true));
+    EXPECT_TRUE(guardsAgainWithinASecond());
+    EXPECT_TRUE(spinUntil(padlockClosed, 1));
+    EXPECT_TRUE(t.guard().isRunning());
+}
+
+// Another program held the extension's name while the extension was off; the
+// app took it for the extension (nothing tells them apart). When the real one
+// gets the name, the app hands everything over to it.
+void aNameSquatterThenTheRealExtension(GuardScenarioTest& t) {
+    gnome::ShellStatusItem item(t.guarded().session->shell(), QDBusConnection::sessionBus());
+    t.start(0, false);
+    item.setGuarding(true);
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, false));
+    ASSERT_TRUE(spinUntil([&] { return !t.guarded().session->trust().isProcessTrusted(); }));
+    ShellImpostor impostor;
+    ASSERT_TRUE(spinUntil([&] { return !impostor.layouts.empty(); }))
+        << "a new owner of the name gets the lines";
+    EXPECT_GT(impostor.layouts.back(), 0);
+    // The extension waits in the name's queue until the impostor leaves.
+    ASSERT_TRUE(setExtensionEnabled(quillmereUuid, true));
+    spinFor(0.2);
+    impostor.leave();
+    EXPECT_TRUE(guardsAgainWithinASecond());
+    EXPECT_TRUE(spinUntil(padlockClosed, 1));
+}
+
 // The alert's action on GNOME: the accessibility location turns the
 // extension on, and the guide's check then finds it answering.
 void theAlertsActionTurnsTheExtensionOn(GuardScenarioTest& t) {
@@ -330,6 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"anotherClientsMiddleLineIsRefused", anotherClientsMiddleLineIsRefused},
         Scenario{"theExtensionTurnedOffLeavesTheAppUntrusted",
                  theExtensionTurnedOffLeavesTheAppUntrusted},
+        Scenario{"theExtensionOffAndOnWhileGuarding", theExtensionOffAndOnWhileGuarding},
+        Scenario{"aNameSquatterThenTheRealExtension", aNameSquatterThenTheRealExtension},
         Scenario{"theAlertsActionTurnsTheExtensionOn", theAlertsActionTurnsTheExtensionOn},
         Scenario{"theDockMovedLeftMovesTheZones", theDockMovedLeftMovesTheZones},
         Scenario{"theFirstHoverOverAMovedDockOnABlockedDisplayLeavesItHidden",

@@ -290,6 +290,52 @@ FakeTrayWatcher::~FakeTrayWatcher() {
     QDBusConnection::disconnectFromBus(trayConnection);
 }
 
+const QString impostorConnection = QStringLiteral("shell impostor");
+
+ShellImpostor::ShellImpostor() {
+    gnome::registerShellTypes();
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, impostorConnection);
+    connection.registerVirtualObject(QString::fromLatin1(gnome::shellPath), this);
+    owning_ = connection.registerService(QString::fromLatin1(gnome::shellService));
+}
+
+ShellImpostor::~ShellImpostor() {
+    leave();
+    QDBusConnection::disconnectFromBus(impostorConnection);
+}
+
+void ShellImpostor::leave() {
+    if (owning_) {
+        owning_ = false;
+        QDBusConnection(impostorConnection)
+            .unregisterService(QString::fromLatin1(gnome::shellService));
+    }
+}
+
+QString ShellImpostor::introspect(const QString&) const {
+    return {};
+}
+
+bool ShellImpostor::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+    QVariantList answer;
+    if (message.member() == QLatin1String("GetVersion")) {
+        answer = {gnome::shellProtocolVersion, QStringLiteral("impostor")};
+    } else if (message.member() == QLatin1String("SetBarriers") &&
+               message.arguments().size() == 2) {
+        QList<desktop::BarrierLine> lines;
+        message.arguments()[0].value<QDBusArgument>() >> lines;
+        layouts.push_back(int(lines.size()));
+        QList<unsigned> ids;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            ids.push_back(unsigned(i) + 1);
+        }
+        answer = {QVariant::fromValue(ids)};
+    }
+    connection.send(message.createReply(answer));
+    return true;
+}
+
 ShellClient::ShellClient(const QString& name) : name_(name) {
     gnome::registerShellTypes();
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_);

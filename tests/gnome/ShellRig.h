@@ -8,6 +8,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -92,6 +93,25 @@ public:
     FakeTrayWatcher();
     ~FakeTrayWatcher() override;
     bool isHostRegistered() const { return true; }
+};
+
+// Another program that owns the extension's bus name first and answers as
+// the extension would, holding nothing.
+class ShellImpostor : public QDBusVirtualObject {
+public:
+    ShellImpostor();
+    ~ShellImpostor() override;
+    // Gives the name up, to whoever waits for it.
+    void leave();
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+    // The lines of each SetBarriers it was sent.
+    std::vector<int> layouts;
+
+private:
+    bool owning_ = false;
 };
 
 // One connection of its own to the session bus, as another program's would be.

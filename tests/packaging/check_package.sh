@@ -33,6 +33,8 @@ expected=(
   "$metainfo"
   usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/extension.js
   usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/metadata.json
+  usr/share/man/man1/quillmere.1.gz
+  usr/share/man/man1/quillmere-diag.1.gz
 )
 for size in "${icon_sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/quillmere.png")
@@ -129,6 +131,16 @@ has_dependency libqt6svg6 || fail "Depends lacks libqt6svg6"
 has_dependency xdg-utils || fail "Depends lacks xdg-utils"
 has_dependency fonts-noto-core || fail "Depends lacks Noto Sans"
 has_dependency fonts-noto-cjk || fail "Depends lacks Noto Sans CJK"
+
+# Each program's manual page renders without a warning and names this version
+# and no address left to fill in.
+for page in quillmere quillmere-diag; do
+  source=$work/root/usr/share/man/man1/$page.1.gz
+  warnings=$(zcat "$source" | groff -man -ww -z 2>&1) || fail "groff cannot render $page(1)"
+  [[ -z $warnings ]] || fail "$page(1) renders with warnings: $warnings"
+  zcat "$source" | grep -q "Quillmere $version" || fail "$page(1) does not name version $version"
+  ! zcat "$source" | grep -qE '@[A-Z_]+@' || fail "$page(1) has a value left to fill in"
+done
 
 # The desktop entry launches what the package ships.
 desktop=$work/root/usr/share/applications/quillmere.desktop

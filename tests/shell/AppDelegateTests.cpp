@@ -47,6 +47,10 @@ private Q_SLOTS:
         QCOMPARE(f.delegate.statusItemSymbol(), "lock.open");
         QVERIFY(!f.windows.mainWindow());
         QVERIFY(f.delegate.isRefreshTimerActive());
+        // The first start chooses the display that is not the main one, and keeps it.
+        QCOMPARE(f.model->displays().size(), std::size_t(2));
+        QCOMPARE(f.fake.settings.readString(QuillmerePreferences::selectedDisplayIDKey),
+                 std::optional<std::string>(leftDisplayID));
     }
 
     void launchRestoresThePinAndShowsItAtOnce() {

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "engine/QuillmereScreen.h"
 #include "platform/qt/QtSettingsStore.h"
 
 #include <QDir>
@@ -124,6 +125,12 @@ const QByteArray oversize = [] {
     return text;
 }();
 
+// A value as the settings file quotes it.
+QByteArray quotedValue(const std::string& value) {
+    return "\"" + QByteArray::fromStdString(value).replace("\\", "\\\\").replace("\"", "\\\"") +
+           "\"";
+}
+
 } // namespace
 
 class QtSettingsStoreTests final : public QObject {
@@ -142,7 +149,6 @@ private Q_SLOTS:
         const std::string legacyID =
             R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))";
         auto store = std::make_unique<QtSettingsStore>(path);
-        store->acceptUserChange();
         store->writeBool("isQuillmereEnabled", true);
         store->writeBool("hidesDockOnAllDisplays", false);
         store->writeString("selectedDisplayID", legacyID);
@@ -176,25 +182,6 @@ private Q_SLOTS:
         QCOMPARE(store.readString("hidesDockOnAllDisplays"), std::nullopt);
     }
 
-    void aDamagedFileIsLeftAloneUntilTheUserChangesASetting() {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Quillmere.conf");
-        const QByteArray damaged =
-            "[General]\nappLanguage=chinese\n[broken\nisQuillmereEnabled=true\n";
-        writeFile(path, damaged);
-        {
-            QtSettingsStore store(path);
-            QVERIFY(store.isHoldingWrites());
-            QCOMPARE(store.readString("appLanguage"), std::optional<std::string>("chinese"));
-            // The program's own writes (a default display) stay in memory.
-            store.writeString("selectedDisplayID", "A");
-            QCOMPARE(store.readString("selectedDisplayID"), std::optional<std::string>("A"));
-            QCOMPARE(readFile(path), damaged);
-        }
-        // Nothing was written at the end either.
-        QCOMPARE(readFile(path), damaged);
-    }
-
     void aDamagedFileIsRewrittenWithWhatCouldBeRead() {
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");
@@ -202,10 +189,9 @@ private Q_SLOTS:
             "[General]\nappLanguage=chinese\n[broken\nisQuillmereEnabled=true\n";
         writeFile(path, damaged);
         QtSettingsStore store(path);
-        store.writeString("temporaryUnlockModifier", "shift");
-        QCOMPARE(readFile(path), damaged);
-        store.acceptUserChange();
         QVERIFY(!store.isHoldingWrites());
+        QCOMPARE(store.readString("appLanguage"), std::optional<std::string>("chinese"));
+        store.writeString("temporaryUnlockModifier", "shift");
         QVERIFY(store.isSaved());
         QtSettingsStore reread(path);
         QCOMPARE(reread.readString("temporaryUnlockModifier"), std::optional<std::string>("shift"));
@@ -227,8 +213,6 @@ private Q_SLOTS:
         QCOMPARE(store.readString("appLanguage"), std::nullopt);
         store.writeString("appLanguage", "english");
         QCOMPARE(store.readString("appLanguage"), std::optional<std::string>("english"));
-        store.acceptUserChange();
-        QCOMPARE(store.readString("appLanguage"), std::optional<std::string>("english"));
         QVERIFY(!store.isSaved());
     }
 
@@ -238,7 +222,6 @@ private Q_SLOTS:
         writeFile(dir.filePath("blocked"), "");
         const QString path = dir.filePath("blocked/Quillmere.conf");
         QtSettingsStore store(path);
-        store.acceptUserChange();
         QVERIFY(!store.isHoldingWrites());
         store.writeBool("isQuillmereEnabled", true);
         QVERIFY(!store.isSaved());
@@ -252,14 +235,14 @@ private Q_SLOTS:
     }
 
     // Each row: what lies at the settings file's place, what a launch reads,
-    // and what the file holds after the launch and after a change of the user.
+    // and what the file holds after the launch's write and a change of the user.
     void settingsFiles_data() {
         QTest::addColumn<Place>("place");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("staleLock");
         QTest::addColumn<std::optional<bool>>("enabled");
         QTest::addColumn<QString>("problem");
-        QTest::addColumn<QByteArray>("afterUserChange"); // empty: unchanged
+        QTest::addColumn<QByteArray>("afterWrites"); // empty: unchanged
 
         const QByteArray notOurs =
             "; written by hand\n"
@@ -292,13 +275,13 @@ private Q_SLOTS:
         QTest::newRow("no [General]: one added in front, the rest kept")
             << Place::file << QByteArray("[Other]\nx=1") << false << std::optional<bool>()
             << QString()
-            << QByteArray("[General]\nappLanguage=\"chinese\"\nselectedDisplayID=\"B\"\n\n"
+            << QByteArray("[General]\nselectedDisplayID=\"B\"\nappLanguage=\"chinese\"\n\n"
                           "[Other]\nx=1");
         QTest::newRow("a stale lock file: written at once, the lock left as it is")
             << Place::file << QByteArray("[General]\nisQuillmereEnabled=false\n") << true
             << std::optional<bool>(false) << QString()
-            << QByteArray("[General]\nisQuillmereEnabled=false\nappLanguage=\"chinese\"\n"
-                          "selectedDisplayID=\"B\"\n");
+            << QByteArray("[General]\nisQuillmereEnabled=false\nselectedDisplayID=\"B\"\n"
+                          "appLanguage=\"chinese\"\n");
     }
     void settingsFiles() {
         QFETCH(Place, place);
@@ -306,7 +289,7 @@ private Q_SLOTS:
         QFETCH(bool, staleLock);
         QFETCH(std::optional<bool>, enabled);
         QFETCH(QString, problem);
-        QFETCH(QByteArray, afterUserChange);
+        QFETCH(QByteArray, afterWrites);
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");
         QVERIFY(makePlace(place, path));
@@ -330,23 +313,70 @@ private Q_SLOTS:
         QVERIFY2(store->problem().contains(problem), qPrintable(store->problem()));
         QCOMPARE(store->problem().isEmpty(), problem.isEmpty());
 
-        // The launch's own writes, for values it could not read, stay in memory.
+        // The launch's own write, for a value it could not read.
         store->writeString("selectedDisplayID", "B");
         QCOMPARE(describePlace(path), kind);
-        if (place == Place::file) {
-            QCOMPARE(readFile(path), content);
-        }
-
         store->writeString("appLanguage", "chinese");
-        store->acceptUserChange();
         QCOMPARE(store->readString("appLanguage"), std::optional<std::string>("chinese"));
         QCOMPARE(describePlace(path), kind);
-        QCOMPARE(store->isSaved(), !afterUserChange.isEmpty());
+        QCOMPARE(store->isSaved(), !afterWrites.isEmpty());
         if (place == Place::file) {
-            QCOMPARE(readFile(path), afterUserChange.isEmpty() ? content : afterUserChange);
+            QCOMPARE(readFile(path), afterWrites.isEmpty() ? content : afterWrites);
         }
         if (staleLock) {
             QVERIFY2(QFileInfo::exists(lock), "the lock file was taken over");
+        }
+    }
+
+    // A launch with the real store: the model's first look at the displays
+    // stores the default display, or the current identifier of a display
+    // stored under an older one, and every other line of the file stays.
+    void theFirstRefreshStoresTheDisplaysCurrentIdentifier_data() {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected"); // empty: unchanged
+        const auto screens = twoScreens();
+        const QByteArray notes = "; my notes\n[General]\nisQuillmereEnabled=false\n";
+        const QByteArray after = "\n[Other]\nkept=yes\n";
+        const auto holding = [&](const QByteArray& selected) {
+            return notes + "selectedDisplayID=" + selected + after;
+        };
+        const QByteArray right = quotedValue(rightDisplayID);
+        QTest::newRow("no file: the display that is not the main one")
+            << false << QByteArray()
+            << "[General]\nselectedDisplayID=" + quotedValue(leftDisplayID) + "\n";
+        QTest::newRow("the older identifier form: replaced by the current one")
+            << true << holding(quotedValue(quillmereLegacyIdentifier(screens[1])))
+            << holding(right);
+        QTest::newRow("the display number: replaced by the current identifier")
+            << true << holding("2") << holding(right);
+        QTest::newRow("the current identifier: no write") << true << holding(right) << QByteArray();
+        QTest::newRow("a display not connected: kept as it is")
+            << true << holding("\"GONE\"") << QByteArray();
+        QTest::newRow("an oversized file: untouched") << true << oversize << QByteArray();
+    }
+    void theFirstRefreshStoresTheDisplaysCurrentIdentifier() {
+        QFETCH(bool, exists);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Quillmere/Quillmere.conf");
+        if (exists) {
+            QVERIFY(QDir().mkpath(dir.filePath("Quillmere")));
+            writeFile(path, content);
+        }
+        ModelFixture f;
+        QtSettingsStore store(path);
+        platform::Platform services{f.fake.queue, f.fake.taps,      f.fake.displays,
+                                    f.fake.dock,  f.fake.trust,     f.fake.opener,
+                                    store,        f.fake.languages, f.fake.loginItem};
+        auto guide = QuillmerePermissionGuideWindowController::create(services, f.guides);
+        auto permission = QuillmereAccessibilityPermission::create(services, f.alerts, guide);
+        auto model = QuillmereModel::create(services, *permission);
+        model->refreshDisplays();
+        QCOMPARE(QFileInfo::exists(path), exists || !expected.isEmpty());
+        if (exists || !expected.isEmpty()) {
+            QCOMPARE(readFile(path), expected.isEmpty() ? content : expected);
         }
     }
 
@@ -421,7 +451,6 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");
         QtSettingsStore store(path);
-        store.acceptUserChange();
         for (const std::string& value : values) {
             store.writeString("v", value);
             QVERIFY(store.isSaved());

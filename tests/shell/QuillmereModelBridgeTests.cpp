@@ -108,7 +108,6 @@ private Q_SLOTS:
 
     void pickersWriteTheModel() {
         BridgeFixture f;
-        QSignalSpy userChanges(&f.bridge, &QuillmereModelBridge::userChangedSettings);
         f.bridge.setAppLanguage("english");
         QCOMPARE(f.model->appLanguage(), QuillmereLanguage::english);
         QCOMPARE(f.fake.settings.readString(QuillmerePreferences::appLanguageKey),
@@ -116,7 +115,6 @@ private Q_SLOTS:
         f.bridge.setTemporaryUnlockModifier("shift");
         QCOMPARE(f.model->temporaryUnlockModifier(), QuillmereModifier::shift);
         QCOMPARE(f.bridge.temporaryUnlockModifier(), "shift");
-        QCOMPARE(userChanges.count(), 2);
         QCOMPARE(titles(f.bridge.languageOptions()),
                  (QStringList{"system=Follow System", "english=English", "chinese=Chinese"}));
         // Only the names shown follow the platform; the stored values stay.

@@ -101,7 +101,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
     };
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out,
-              "{\"session\":\"x11\",\"backend\":\"x11\",\"trusted\":true,"
+              "{\"quillmereVersion\":\"" QUILLMERE_VERSION "\",\"session\":\"x11\","
+              "\"backend\":\"x11\",\"trusted\":true,"
               "\"dockPosition\":\"bottom\",\"dock\":null,\"displays\":["
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
@@ -120,8 +121,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
 
     EXPECT_EQ(run.status, 0);
     for (const std::string& line :
-         {std::string("session: x11\n"), std::string("backend: x11\n"),
-          std::string("trusted: yes\n"),
+         {std::string("quillmere version: " QUILLMERE_VERSION "\nsession: x11\n"),
+          std::string("backend: x11\n"), std::string("trusted: yes\n"),
           std::string("dock: none found (the bottom edge is assumed)\n"),
           std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",

@@ -17,6 +17,8 @@ class X11SessionTest : public X11Fixture {};
 
 TEST_F(X11SessionTest, TrustsAnX11SessionWithPointerBarriers) {
     EXPECT_TRUE(rig().session().trust().isProcessTrusted());
+    // So no text asks for a permission, or says that the session cannot be guarded.
+    EXPECT_EQ(rig().session().trust().grant(), platform::TrustGrant::nothing);
     EXPECT_NE(rig().session().taps().create(
                   {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
                    .onDisabledBySystem = {}}),

@@ -18,6 +18,8 @@ using CommandFunction = int (*)(std::span<const std::string_view> args, std::ost
 struct DiagCommand {
     std::string_view name;
     std::string_view usage;
+    // One line for the help.
+    std::string_view summary;
     CommandFunction run;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/QuillmerePreferences.h"
 #include "platform/gnome/ExtensionState.h"
 #include "platform/linux/SessionChooser.h"
+#include "state/QuillmereConfiguration.h"
 
 #include <QCoreApplication>
 #include <array>
@@ -131,7 +132,8 @@ std::string json(const SessionReport& report, bool trusted, DockPosition positio
                  const std::optional<std::string>& dock,
                  const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
-    out << "{\"session\":" << jsonString(report.session)
+    out << "{\"quillmereVersion\":" << jsonString(std::string(QuillmereConfiguration::version))
+        << ",\"session\":" << jsonString(report.session)
         << ",\"backend\":" << jsonString(report.backend);
     if (report.extensionState) {
         out << ",\"extension\":{\"state\":" << jsonString(*report.extensionState) << ",\"version\":"
@@ -162,7 +164,9 @@ std::string table(const SessionReport& report, bool trusted, DockPosition positi
                   const std::optional<std::string>& dock,
                   const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
-    out << "session: " << report.session << '\n' << "backend: " << report.backend << '\n';
+    out << "quillmere version: " << QuillmereConfiguration::version << '\n'
+        << "session: " << report.session << '\n'
+        << "backend: " << report.backend << '\n';
     if (report.extensionState) {
         out << "extension: " << *report.extensionState
             << (report.extensionVersion ? ", answers as version " + *report.extensionVersion

@@ -9,6 +9,11 @@ namespace quillmere::diag {
 int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out,
                        std::ostream& err);
 
-inline constexpr DiagCommand displaysCommand{"displays", "displays [--json]", runDisplaysCommand};
+inline constexpr DiagCommand displaysCommand{
+    "displays", "displays [--json]",
+    "print what Quillmere sees of this session: its version, the session and what\n"
+    "      serves it, whether it can be guarded, the dock and its edge, and every\n"
+    "      display with its name, identifiers and frames; --json prints it as JSON",
+    runDisplaysCommand};
 
 } // namespace quillmere::diag

@@ -116,6 +116,10 @@ std::pair<ZonesRequest, std::string> parseArguments(std::span<const std::string_
                 return {request, "option '--dock' given twice"};
             }
             hasDock = true;
+            if (value != "bottom" && value != "left" && value != "right" && value != "top") {
+                return {request, "bad --dock EDGE " + quoted(value) +
+                                     ": expected bottom, left, right or top"};
+            }
             request.dock = std::string(value);
         } else if (request.lockedIndex || request.blockedIndices) {
             return {request,

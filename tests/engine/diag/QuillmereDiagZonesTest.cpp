@@ -100,12 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"zones", "--dock", "bottom", "--blocked", "0", "0,0,1920,1080"},
                     R"([{"x":0,"y":1068,"width":1920,"height":12,"dx":0,"dy":-12}])"},
         SuccessCase{"TopDock", {"zones", "--dock", "top", "--blocked", "0", "0,0,1920,1080"}, "[]"},
-        SuccessCase{"UnrecognisedDock",
-                    {"zones", "--dock", "Left", "--blocked", "0", "0,0,1920,1080"},
-                    "[]"},
-        SuccessCase{"DockValueMayLookLikeAnOption",
-                    {"zones", "--dock", "--left", "--blocked", "0", "0,0,10,10"},
-                    "[]"},
         SuccessCase{"EmptyBlockedList", {"zones", "--blocked", "", "0,0,1920,1080"}, "[]"},
         SuccessCase{
             "IndicesOutsideAreIgnored", {"zones", "--blocked", "-1,5", "0,0,1920,1080"}, "[]"},
@@ -145,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     Arguments, DiagZonesRejects,
     testing::Values(
         FailureCase{"NoCommand", {}, "usage"}, FailureCase{"UnknownCommand", {"zone"}, "'zone'"},
+        FailureCase{"UnknownOption", {"--bogus"}, "'--bogus'"},
+        FailureCase{"UnknownShortOption", {"-x"}, "'-x'"},
         FailureCase{"NoDisplaysChoice", {"zones", "0,0,1,1"}, "--locked"},
         FailureCase{
             "BothChoices", {"zones", "--locked", "0", "--blocked", "0", "0,0,1,1"}, "--blocked"},
@@ -154,6 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"zones", "--dock", "left", "--dock", "right", "--locked", "0", "0,0,1,1"},
                     "--dock"},
         FailureCase{"MissingDockValue", {"zones", "--locked", "0", "0,0,1,1", "--dock"}, "--dock"},
+        FailureCase{
+            "UnknownDockEdge", {"zones", "--dock", "foo", "--locked", "0", "0,0,1,1"}, "'foo'"},
+        FailureCase{"DockEdgeIsCaseSensitive",
+                    {"zones", "--dock", "Left", "--blocked", "0", "0,0,1920,1080"},
+                    "'Left'"},
+        FailureCase{"DockValueMayLookLikeAnOption",
+                    {"zones", "--dock", "--left", "--blocked", "0", "0,0,10,10"},
+                    "'--left'"},
         FailureCase{"MissingLockedValue", {"zones", "0,0,1,1", "--locked"}, "--locked"},
         FailureCase{"BadIndex", {"zones", "--locked", "one", "0,0,1,1"}, "'one'"},
         FailureCase{"IndexWithPlus", {"zones", "--locked", "+1", "0,0,1,1"}, "'+1'"},
@@ -169,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"Overflow", {"zones", "--locked", "0", "0,0,1e400,1"}, "'0,0,1e400,1'"},
         FailureCase{"NegativeWidth", {"zones", "--locked", "0", "0,0,-5,1"}, "'0,0,-5,1'"},
         FailureCase{"Spaces", {"zones", "--locked", "0", "0, 0,1,1"}, "'0, 0,1,1'"},
-        FailureCase{"UnknownOption", {"zones", "--json", "--locked", "0", "0,0,1,1"}, "'--json'"},
+        FailureCase{
+            "UnknownZonesOption", {"zones", "--json", "--locked", "0", "0,0,1,1"}, "'--json'"},
         FailureCase{"ShortOption", {"zones", "-h"}, "'-h'"}),
     quillmere::testing_support::CaseName{});
 
