@@ -51,7 +51,7 @@ struct RunningGuard {
                 fake::makeScreen({1920.0 * i, 0, 1920, 1080}, static_cast<std::uint32_t>(i + 1)));
         }
         fakes.displays.set(screens);
-        guard->onEvent = [this](const std::string&) { ++messages; };
+        guard->onEvent = [this](const GuardEvent&) { ++messages; };
         guard->start("", QuillmereModifier::option, true);
         queue.runTasks();
         tap = fakes.taps.liveTap();

@@ -26,7 +26,7 @@ DockMouseGuard::~DockMouseGuard() {
 void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier modifier,
                            bool blocksAllDisplays) {
     if (!platform_.trust.isProcessTrusted()) {
-        emit(PlatformText::guardUntrusted);
+        emit({GuardEventKind::untrusted});
         return;
     }
     lockedDisplayIdentifier_ = targetDisplayID;
@@ -36,14 +36,13 @@ void DockMouseGuard::start(const std::string& targetDisplayID, QuillmereModifier
     removeEventTap();
     refreshTriggerZones();
     if (cachedTriggerZones_.empty()) {
-        emit("No available trigger zones. Check the target display, Dock position, and display "
-             "arrangement.",
-             "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列");
+        emit({GuardEventKind::noZones});
     } else {
         setupEventTap();
     }
     // Also after finding no zones, so a later arrangement that has some installs the tap.
     observeScreenChanges();
+    reportState();
 }
 
 void DockMouseGuard::stop() {
@@ -55,6 +54,14 @@ void DockMouseGuard::stop() {
     recentBlockTimestamps_.clear();
     lastBlockedEventLogAt_ = 0;
     setTemporarilyUnlocked(false);
+    reportState();
+}
+
+GuardState DockMouseGuard::state() const {
+    if (eventTap_) {
+        return GuardState::running;
+    }
+    return screenObserver_ ? GuardState::waiting : GuardState::idle;
 }
 
 void DockMouseGuard::handleTapDisabledBySystem() {
@@ -156,13 +163,12 @@ void DockMouseGuard::setupEventTap() {
                  }
              }});
     if (!tap) {
-        emit(PlatformText::guardTapFailed);
+        emit({GuardEventKind::tapFailed});
         return;
     }
     tap->setZones(cachedTriggerZones_);
     eventTap_ = std::move(tap);
-    const std::string count = std::to_string(cachedTriggerZones_.size());
-    emit("Mouse guard started. Trigger zones: " + count, "鼠标守卫已启动，触发区数量：" + count);
+    emit({GuardEventKind::started, cachedTriggerZones_.size()});
 }
 
 void DockMouseGuard::removeEventTap() {
@@ -177,6 +183,7 @@ void DockMouseGuard::observeScreenChanges() {
     screenObserver_ = platform_.displays.subscribe([weak = weak_from_this()] {
         if (const auto self = weak.lock()) {
             self->handleScreenConfigChanged();
+            self->reportState();
         }
     });
     // Where the platform follows the dock, a moved dock moves the zones at once.
@@ -184,6 +191,7 @@ void DockMouseGuard::observeScreenChanges() {
     dockObserver_ = platform_.dock.subscribe([weak = weak_from_this()] {
         if (const auto self = weak.lock()) {
             self->handleDockChanged();
+            self->reportState();
         }
     });
 }
@@ -197,8 +205,7 @@ void DockMouseGuard::handleScreenConfigChanged() {
     if (isTargetMissing()) {
         setTriggerZones({});
         removeEventTap();
-        emit("The target display is unavailable. Mouse guard paused.",
-             "目标显示器不存在，鼠标守卫已暂停");
+        emit({GuardEventKind::targetMissing});
         return;
     }
     applyFreshTriggerZones();
@@ -242,8 +249,7 @@ void DockMouseGuard::recordBlockedEvent() {
         return;
     }
     lastBlockedEventLogAt_ = now;
-    const std::string count = std::to_string(blockedCount_);
-    emit("Blocked Dock trigger " + count + " times", "已阻止第 " + count + " 次 Dock 触发");
+    emit({.kind = GuardEventKind::blocked, .blockedCount = blockedCount_});
 }
 
 void DockMouseGuard::disableEventTapForRapidBlocking() {
@@ -256,23 +262,31 @@ void DockMouseGuard::disableEventTapForRapidBlocking() {
             self->setTriggerZones({});
             self->recentBlockTimestamps_.clear();
             self->lastBlockedEventLogAt_ = 0;
+            self->emit({GuardEventKind::runawayStop});
+            self->reportState();
         }
     });
 }
 
-void DockMouseGuard::emit(PlatformText text) {
-    const TextPair pair = platformText(text, platform_.trust.grant());
-    emit(pair.english, pair.chinese);
+void DockMouseGuard::emit(GuardEvent event) {
+    platform_.queue.submit([callback = onEvent, event] {
+        if (callback) {
+            callback(event);
+        }
+    });
 }
 
-void DockMouseGuard::emit(std::string_view english, std::string_view chinese) {
-    const QuillmereLanguage language = QuillmerePreferences::appLanguage(platform_.settings);
-    platform_.queue.submit(
-        [callback = onEvent, message = localized(language, english, chinese, platform_.languages)] {
-            if (callback) {
-                callback(message);
-            }
-        });
+void DockMouseGuard::reportState() {
+    const GuardState now = state();
+    if (now == reportedState_) {
+        return;
+    }
+    reportedState_ = now;
+    platform_.queue.submit([callback = onStateChanged, now] {
+        if (callback) {
+            callback(now);
+        }
+    });
 }
 
 } // namespace quillmere

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DisplaySnapshot.h"
+#include "GuardEvent.h"
 #include "QuillmereModifier.h"
-#include "QuillmerePlatformText.h"
 #include "RecentBlockTimestamps.h"
 #include "platform/Platform.h"
 
@@ -35,10 +35,13 @@ public:
     void stop();
     // Running exactly while a tap is installed.
     bool isRunning() const { return eventTap_ != nullptr; }
+    GuardState state() const;
 
-    // Both are called from tasks on the main queue, never from inside the filter.
-    std::function<void(const std::string&)> onEvent;
+    // Called from tasks on the main queue, never from inside the filter.
+    std::function<void(const GuardEvent&)> onEvent;
     std::function<void(bool)> onTemporaryUnlockChanged;
+    // After every change of state(), with the new state.
+    std::function<void(GuardState)> onStateChanged;
 
     // The filter: the location the event travels on with, or nothing to pass it unchanged.
     // Inline, as it runs for every pointer movement; the rare paths are out of line.
@@ -94,9 +97,9 @@ private:
     [[gnu::noinline]] std::optional<Point> blockEvent(const TriggerZone& zone, Point location);
     void recordBlockedEvent();
     void disableEventTapForRapidBlocking();
-    // Sends the message in the language stored at this moment.
-    void emit(std::string_view english, std::string_view chinese);
-    void emit(PlatformText text);
+    void emit(GuardEvent event);
+    // Tells the owner when state() differs from what it was last told.
+    void reportState();
 
     platform::Platform& platform_;
     std::unique_ptr<platform::EventTap> eventTap_;
@@ -111,6 +114,7 @@ private:
     bool isTemporarilyUnlocked_ = false;
     RecentBlockTimestamps<rapidBlockingLimit> recentBlockTimestamps_;
     double lastBlockedEventLogAt_ = 0;
+    GuardState reportedState_ = GuardState::idle;
 };
 
 } // namespace quillmere

@@ -5,25 +5,25 @@
 
 namespace quillmere::ContentViewText {
 
-std::string lockStatusText(bool pinActive, const Localize& localize) {
-    return pinActive ? localize("Pinned", "已固定") : localize("Not Pinned", "未固定");
+std::string lockStatusText(bool pinned, const Localize& localize) {
+    return pinned ? localize("Pinned", "已固定") : localize("Not Pinned", "未固定");
 }
 
-std::string lockButtonTitle(bool pinActive, const Localize& localize) {
-    return pinActive ? localize("Unpin Dock", "解除固定 Dock") : localize("Pin Dock", "固定 Dock");
+std::string lockButtonTitle(bool pinned, const Localize& localize) {
+    return pinned ? localize("Unpin Dock", "解除固定 Dock") : localize("Pin Dock", "固定 Dock");
 }
 
-std::string hideStatusText(bool popUpBlockActive, const Localize& localize) {
-    return popUpBlockActive ? localize("Enabled", "已启用") : localize("Off", "未启用");
+std::string hideStatusText(bool preventingPopUp, const Localize& localize) {
+    return preventingPopUp ? localize("Enabled", "已启用") : localize("Off", "未启用");
 }
 
-std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize) {
-    return popUpBlockActive ? localize("Allow Dock Pop-Up", "允许 Dock 弹出")
-                            : localize("Prevent Dock Pop-Up", "防止 Dock 弹出");
+std::string hideButtonTitle(bool preventingPopUp, const Localize& localize) {
+    return preventingPopUp ? localize("Allow Dock Pop-Up", "允许 Dock 弹出")
+                           : localize("Prevent Dock Pop-Up", "防止 Dock 弹出");
 }
 
-std::string hideDescriptionText(bool popUpBlockActive, const Localize& localize) {
-    return popUpBlockActive
+std::string hideDescriptionText(bool preventingPopUp, const Localize& localize) {
+    return preventingPopUp
                ? localize("If the Dock is still visible, manually enable “Automatically hide and "
                           "show the Dock”",
                           "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”")

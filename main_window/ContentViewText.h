@@ -15,11 +15,11 @@ namespace quillmere::ContentViewText {
 // Returns the English or the Chinese text.
 using Localize = std::function<std::string(std::string_view english, std::string_view chinese)>;
 
-std::string lockStatusText(bool pinActive, const Localize& localize);
-std::string lockButtonTitle(bool pinActive, const Localize& localize);
-std::string hideStatusText(bool popUpBlockActive, const Localize& localize);
-std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize);
-std::string hideDescriptionText(bool popUpBlockActive, const Localize& localize);
+std::string lockStatusText(bool pinned, const Localize& localize);
+std::string lockButtonTitle(bool pinned, const Localize& localize);
+std::string hideStatusText(bool preventingPopUp, const Localize& localize);
+std::string hideButtonTitle(bool preventingPopUp, const Localize& localize);
+std::string hideDescriptionText(bool preventingPopUp, const Localize& localize);
 
 // Where the display sits relative to the first main display of displays,
 // judged by the centres of their desktop-space frames.

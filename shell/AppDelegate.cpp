@@ -77,6 +77,9 @@ void AppDelegate::observeModelChanges() {
         if (field == ModelField::appLanguage) {
             statusMenu_->rebuild();
             updateStatusItemIcon();
+        } else if (field == ModelField::guardState) {
+            // The padlock at once; the timer still follows the tray host and its colours.
+            updateStatusItemIcon();
         }
     });
 }

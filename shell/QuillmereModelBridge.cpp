@@ -32,6 +32,18 @@ QString statusName(QuillmereStatus status) {
     return QStringLiteral("unlocked");
 }
 
+QString modeName(Mode mode) {
+    switch (mode) {
+    case Mode::off:
+        return QStringLiteral("off");
+    case Mode::pin:
+        return QStringLiteral("pin");
+    case Mode::preventPopUp:
+        return QStringLiteral("preventPopUp");
+    }
+    return QStringLiteral("off");
+}
+
 template <typename T, typename Signal>
 void update(QuillmereModelBridge* bridge, T& current, const T& next, Signal signal) {
     if (current != next) {
@@ -79,22 +91,20 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     state.hasSelectedDisplay = selected.has_value();
     state.hasAccessibilityPermission = model_.hasAccessibilityPermission();
     state.isTemporarilyUnlocked = model_.isTemporarilyUnlocked();
-    state.isGuardRunning = model_.isGuardRunning();
-    state.hidesDockOnAllDisplays = model_.hidesDockOnAllDisplays();
-    state.pinActive = state.isGuardRunning && !state.hidesDockOnAllDisplays;
-    state.popUpBlockActive = state.isGuardRunning && state.hidesDockOnAllDisplays;
+    const Mode mode = model_.mode();
+    state.mode = modeName(mode);
+    const bool pin = mode == Mode::pin;
+    const bool preventPopUp = mode == Mode::preventPopUp;
     state.launchAtLoginEnabled = model_.launchAtLoginEnabled();
     state.appLanguage = qText(rawValue(model_.appLanguage()));
     state.temporaryUnlockModifier = qText(rawValue(model_.temporaryUnlockModifier()));
     state.isChinese = localize("english", "chinese") == "chinese";
     state.status = statusName(model_.status());
-    state.lockStatusText = qText(ContentViewText::lockStatusText(state.pinActive, localize));
-    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(state.pinActive, localize));
-    state.hideStatusText = qText(ContentViewText::hideStatusText(state.popUpBlockActive, localize));
-    state.hideButtonTitle =
-        qText(ContentViewText::hideButtonTitle(state.popUpBlockActive, localize));
-    state.hideDescriptionText =
-        qText(ContentViewText::hideDescriptionText(state.popUpBlockActive, localize));
+    state.lockStatusText = qText(ContentViewText::lockStatusText(pin, localize));
+    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(pin, localize));
+    state.hideStatusText = qText(ContentViewText::hideStatusText(preventPopUp, localize));
+    state.hideButtonTitle = qText(ContentViewText::hideButtonTitle(preventPopUp, localize));
+    state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(preventPopUp, localize));
     const auto dock = model_.foundDock();
     state.dockHides = !dock || dock->hides;
     if (!dock) {
@@ -128,11 +138,7 @@ void QuillmereModelBridge::refresh() {
            &B::hasAccessibilityPermissionChanged);
     update(this, state_.isTemporarilyUnlocked, next.isTemporarilyUnlocked,
            &B::isTemporarilyUnlockedChanged);
-    update(this, state_.isGuardRunning, next.isGuardRunning, &B::isGuardRunningChanged);
-    update(this, state_.pinActive, next.pinActive, &B::pinActiveChanged);
-    update(this, state_.popUpBlockActive, next.popUpBlockActive, &B::popUpBlockActiveChanged);
-    update(this, state_.hidesDockOnAllDisplays, next.hidesDockOnAllDisplays,
-           &B::hidesDockOnAllDisplaysChanged);
+    update(this, state_.mode, next.mode, &B::modeChanged);
     update(this, state_.launchAtLoginEnabled, next.launchAtLoginEnabled,
            &B::launchAtLoginEnabledChanged);
     update(this, state_.appLanguage, next.appLanguage, &B::appLanguageChanged);
@@ -154,10 +160,6 @@ void QuillmereModelBridge::refresh() {
 
 void QuillmereModelBridge::setHasAccessibilityPermission(bool has) {
     model_.setHasAccessibilityPermission(has);
-}
-
-void QuillmereModelBridge::setHidesDockOnAllDisplays(bool hides) {
-    model_.setHidesDockOnAllDisplays(hides);
 }
 
 void QuillmereModelBridge::setAppLanguage(const QString& raw) {

@@ -28,11 +28,8 @@ class QuillmereModelBridge final : public QObject {
                    setHasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
     Q_PROPERTY(
         bool isTemporarilyUnlocked READ isTemporarilyUnlocked NOTIFY isTemporarilyUnlockedChanged)
-    Q_PROPERTY(bool isGuardRunning READ isGuardRunning NOTIFY isGuardRunningChanged)
-    Q_PROPERTY(bool pinActive READ pinActive NOTIFY pinActiveChanged)
-    Q_PROPERTY(bool popUpBlockActive READ popUpBlockActive NOTIFY popUpBlockActiveChanged)
-    Q_PROPERTY(bool hidesDockOnAllDisplays READ hidesDockOnAllDisplays WRITE
-                   setHidesDockOnAllDisplays NOTIFY hidesDockOnAllDisplaysChanged)
+    // The mode the guard runs in: "off", "pin" or "preventPopUp".
+    Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
     Q_PROPERTY(
         bool launchAtLoginEnabled READ launchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
@@ -66,10 +63,7 @@ public:
     bool hasSelectedDisplay() const { return state_.hasSelectedDisplay; }
     bool hasAccessibilityPermission() const { return state_.hasAccessibilityPermission; }
     bool isTemporarilyUnlocked() const { return state_.isTemporarilyUnlocked; }
-    bool isGuardRunning() const { return state_.isGuardRunning; }
-    bool pinActive() const { return state_.pinActive; }
-    bool popUpBlockActive() const { return state_.popUpBlockActive; }
-    bool hidesDockOnAllDisplays() const { return state_.hidesDockOnAllDisplays; }
+    QString mode() const { return state_.mode; }
     bool launchAtLoginEnabled() const { return state_.launchAtLoginEnabled; }
     QString appLanguage() const { return state_.appLanguage; }
     QString temporaryUnlockModifier() const { return state_.temporaryUnlockModifier; }
@@ -87,7 +81,6 @@ public:
     bool dockHides() const { return state_.dockHides; }
 
     void setHasAccessibilityPermission(bool has);
-    void setHidesDockOnAllDisplays(bool hides);
     // Raw values; anything else is refused and the property reads back unchanged.
     void setAppLanguage(const QString& raw);
     void setTemporaryUnlockModifier(const QString& raw);
@@ -109,10 +102,7 @@ Q_SIGNALS:
     void hasSelectedDisplayChanged();
     void hasAccessibilityPermissionChanged();
     void isTemporarilyUnlockedChanged();
-    void isGuardRunningChanged();
-    void pinActiveChanged();
-    void popUpBlockActiveChanged();
-    void hidesDockOnAllDisplaysChanged();
+    void modeChanged();
     void launchAtLoginEnabledChanged();
     void appLanguageChanged();
     void temporaryUnlockModifierChanged();
@@ -135,10 +125,7 @@ private:
         bool hasSelectedDisplay = false;
         bool hasAccessibilityPermission = false;
         bool isTemporarilyUnlocked = false;
-        bool isGuardRunning = false;
-        bool pinActive = false;
-        bool popUpBlockActive = false;
-        bool hidesDockOnAllDisplays = false;
+        QString mode;
         bool launchAtLoginEnabled = false;
         QString appLanguage;
         QString temporaryUnlockModifier;

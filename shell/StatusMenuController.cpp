@@ -35,10 +35,6 @@ QString kindName(StatusMenuController::RowKind kind) {
     return QStringLiteral("separator");
 }
 
-StatusMenuController::Row separatorRow() {
-    return {StatusMenuController::RowKind::separator, {}, {}, false, false, false, {}};
-}
-
 } // namespace
 
 std::string statusMenuDisplayTitle(const DisplaySnapshot& display,
@@ -65,8 +61,7 @@ std::string StatusMenuController::localized(std::string_view english,
 }
 
 void StatusMenuController::rebuild() {
-    const bool running = model_.isGuardRunning();
-    const bool hides = model_.hidesDockOnAllDisplays();
+    const Mode mode = model_.mode();
     const auto& selected = model_.selectedDisplayID();
     // Each action ends with the icon; the state-changing ones rebuild first.
     const auto changing = [this](std::function<void()> change) {
@@ -76,53 +71,67 @@ void StatusMenuController::rebuild() {
             Q_EMIT iconUpdateRequested();
         };
     };
+    const Row separator{.kind = RowKind::separator, .isEnabled = false};
     std::vector<Row> rows;
-    rows.push_back({RowKind::toggle, localized("Open at Login", "开机自动运行"), "power", false,
-                    true, model_.launchAtLoginEnabled(), changing([this] {
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Open at Login", "开机自动运行"),
+                    .systemImage = "power",
+                    .isOn = model_.launchAtLoginEnabled(),
+                    .action = changing([this] {
                         model_.setLaunchAtLoginEnabled(!model_.launchAtLoginEnabled());
                     })});
-    rows.push_back(separatorRow());
-    rows.push_back({RowKind::toggle, localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
-                    "eye.slash", false, true, running && hides,
-                    changing([this] { model_.toggleHideDockOnAllDisplays(); })});
-    rows.push_back({RowKind::toggle, localized("Pin Dock", "固定 Dock"), "lock", false,
-                    selected.has_value(), running && !hides,
-                    changing([this] { model_.toggleSelectedDisplayLock(); })});
-    rows.push_back(separatorRow());
-    rows.push_back(
-        {RowKind::header, localized("Choose Display", "选择显示器"), {}, false, false, false, {}});
+    rows.push_back(separator);
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Prevent Dock Pop-Up", "防止 Dock 弹出"),
+                    .systemImage = "eye.slash",
+                    .isOn = mode == Mode::preventPopUp,
+                    .action = changing([this] { model_.toggleHideDockOnAllDisplays(); })});
+    rows.push_back({.kind = RowKind::toggle,
+                    .title = localized("Pin Dock", "固定 Dock"),
+                    .systemImage = "lock",
+                    .isEnabled = selected.has_value(),
+                    .isOn = mode == Mode::pin,
+                    .action = changing([this] { model_.toggleSelectedDisplayLock(); })});
+    rows.push_back(separator);
+    rows.push_back({.kind = RowKind::header,
+                    .title = localized("Choose Display", "选择显示器"),
+                    .isEnabled = false});
     const ContentViewText::Localize localize = [this](std::string_view english,
                                                       std::string_view chinese) {
         return localized(english, chinese);
     };
     for (const auto& display : model_.displays()) {
-        rows.push_back({RowKind::action, statusMenuDisplayTitle(display, localize), "display",
-                        selected.has_value() && *selected == display.id, true, false,
-                        changing([this, id = display.id] { model_.selectDisplay(id); })});
+        rows.push_back({.kind = RowKind::action,
+                        .title = statusMenuDisplayTitle(display, localize),
+                        .systemImage = "display",
+                        .isSelected = selected.has_value() && *selected == display.id,
+                        .action = changing([this, id = display.id] { model_.selectDisplay(id); })});
     }
     if (model_.displays().empty()) {
-        rows.push_back({RowKind::action,
-                        localized("No displays detected", "未检测到显示器"),
-                        "display.trianglebadge.exclamationmark",
-                        false,
-                        false,
-                        false,
-                        {}});
+        rows.push_back({.kind = RowKind::action,
+                        .title = localized("No displays detected", "未检测到显示器"),
+                        .systemImage = "display.trianglebadge.exclamationmark",
+                        .isEnabled = false});
     }
-    rows.push_back(separatorRow());
-    rows.push_back({RowKind::action, localized("Open Window", "打开窗口"), "macwindow", false, true,
-                    false, [this] {
+    rows.push_back(separator);
+    rows.push_back({.kind = RowKind::action,
+                    .title = localized("Open Window", "打开窗口"),
+                    .systemImage = "macwindow",
+                    .action = [this] {
                         windows_.show();
                         Q_EMIT iconUpdateRequested();
                     }});
-    rows.push_back(
-        {RowKind::action, localized("Settings", "设置"), "gearshape", false, true, false, [this] {
-             windows_.showSettings();
-             Q_EMIT iconUpdateRequested();
-         }});
-    rows.push_back({RowKind::action, localized("Quit", "退出"),
-                    "rectangle.portrait.and.arrow.right", false, true, false,
-                    [this] { Q_EMIT quitRequested(); }});
+    rows.push_back({.kind = RowKind::action,
+                    .title = localized("Settings", "设置"),
+                    .systemImage = "gearshape",
+                    .action = [this] {
+                        windows_.showSettings();
+                        Q_EMIT iconUpdateRequested();
+                    }});
+    rows.push_back({.kind = RowKind::action,
+                    .title = localized("Quit", "退出"),
+                    .systemImage = "rectangle.portrait.and.arrow.right",
+                    .action = [this] { Q_EMIT quitRequested(); }});
     rows_ = std::move(rows);
     Q_EMIT rowsChanged();
 }

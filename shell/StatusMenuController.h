@@ -40,12 +40,12 @@ public:
     enum class RowKind { toggle, action, header, separator };
     struct Row {
         RowKind kind = RowKind::action;
-        std::string title;
-        std::string systemImage;
+        std::string title{};
+        std::string systemImage{};
         bool isSelected = false;
         bool isEnabled = true;
         bool isOn = false;
-        std::function<void()> action;
+        std::function<void()> action{};
     };
 
     // Without a factory the menu has rows but no window (tests).

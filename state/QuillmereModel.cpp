@@ -51,7 +51,6 @@ QuillmereModel::QuillmereModel(platform::Platform& platform,
     : platform_(platform), permission_(permission),
       selectedDisplayID_(platform.settings.readString(QuillmerePreferences::selectedDisplayIDKey)),
       hasAccessibilityPermission_(platform.trust.isProcessTrusted()),
-      lastCheckedAt_(platform.queue.now()),
       appLanguage_(QuillmerePreferences::appLanguage(platform.settings)),
       temporaryUnlockModifier_(QuillmerePreferences::temporaryUnlockModifier(platform.settings)),
       hidesDockOnAllDisplays_(
@@ -62,9 +61,15 @@ QuillmereModel::QuillmereModel(platform::Platform& platform,
 
 void QuillmereModel::connect() {
     std::weak_ptr<QuillmereModel> weak = weak_from_this();
-    guardService_->onEvent = [weak](const std::string&) {
+    // The report itself is for the views to word; the model only tells them.
+    guardService_->onEvent = [weak](const GuardEvent&) {
         if (auto self = weak.lock()) {
-            self->stampLastCheckedAt();
+            self->announceGuardState();
+        }
+    };
+    guardService_->onStateChanged = [weak](GuardState) {
+        if (auto self = weak.lock()) {
+            self->announceGuardState();
         }
     };
     guardService_->onTemporaryUnlockChanged = [weak](bool unlocked) {
@@ -86,7 +91,7 @@ void QuillmereModel::connect() {
     // A moved or another dock changes the status and what the window says of it.
     dockObserver_ = platform_.dock.subscribe([weak] {
         if (auto self = weak.lock()) {
-            self->stampLastCheckedAt();
+            self->announceGuardState();
         }
     });
 }
@@ -118,8 +123,8 @@ template <typename T> void QuillmereModel::assign(T& field, T value, ModelField 
     publish(name);
 }
 
-void QuillmereModel::stampLastCheckedAt() {
-    assign(lastCheckedAt_, platform_.queue.now(), ModelField::lastCheckedAt);
+void QuillmereModel::announceGuardState() {
+    publish(ModelField::guardState);
 }
 
 void QuillmereModel::setAppLanguage(QuillmereLanguage language) {
@@ -211,7 +216,7 @@ void QuillmereModel::refreshDisplays() {
         storeSelectedDisplayID(current->id);
     }
     setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::selectDisplay(const std::string& id) {
@@ -229,28 +234,66 @@ void QuillmereModel::startGuardWithCurrentSettings() {
                          hidesDockOnAllDisplays_);
 }
 
-void QuillmereModel::toggleLock() {
-    if (isGuardRunning()) {
-        guardService_->stop();
-        platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+Mode QuillmereModel::mode() const {
+    if (!isGuardRunning()) {
+        return Mode::off;
+    }
+    return hidesDockOnAllDisplays_ ? Mode::preventPopUp : Mode::pin;
+}
+
+void QuillmereModel::setMode(Mode mode) {
+    switch (mode) {
+    case Mode::off:
+        if (isGuardRunning()) {
+            stopGuard(StoppedMode::forgotten);
+        }
+        return;
+    case Mode::pin:
+        stopActiveLockIfNeeded();
         if (hidesDockOnAllDisplays_) {
             setHidesDockOnAllDisplays(false);
         }
-        assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
-        stampLastCheckedAt();
+        turnOn();
+        return;
+    case Mode::preventPopUp:
+        if (!hidesDockOnAllDisplays_) {
+            refreshDisplays();
+            setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
+            if (!hasAccessibilityPermission_) {
+                requestPermissionFor(Mode::preventPopUp);
+                return;
+            }
+        }
+        stopActiveLockIfNeeded();
+        if (!hidesDockOnAllDisplays_) {
+            setHidesDockOnAllDisplays(true);
+        }
+        turnOn();
         return;
     }
+}
+
+void QuillmereModel::toggleLock() {
+    if (isGuardRunning()) {
+        setMode(Mode::off);
+    } else {
+        turnOn();
+    }
+}
+
+void QuillmereModel::toggleSelectedDisplayLock() {
+    setMode(mode() == Mode::pin ? Mode::off : Mode::pin);
+}
+
+void QuillmereModel::toggleHideDockOnAllDisplays() {
+    setMode(mode() == Mode::preventPopUp ? Mode::off : Mode::preventPopUp);
+}
+
+void QuillmereModel::turnOn() {
     refreshDisplays();
     setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
     if (!hasAccessibilityPermission_) {
-        std::weak_ptr<QuillmereModel> weak = weak_from_this();
-        permission_.check([weak] {
-            if (auto self = weak.lock()) {
-                self->setHasAccessibilityPermission(true);
-                self->refreshDisplays();
-                self->startRequestedMode();
-            }
-        });
+        requestPermissionFor(std::nullopt);
         return;
     }
     startRequestedMode();
@@ -263,62 +306,43 @@ void QuillmereModel::startRequestedMode() {
     // Recorded as on even when the start fails: the next launch tries again.
     startGuardWithCurrentSettings();
     platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, true);
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
-void QuillmereModel::toggleSelectedDisplayLock() {
-    if (isGuardRunning() && !hidesDockOnAllDisplays_) {
-        toggleLock();
-        return;
-    }
-    stopActiveLockIfNeeded();
-    if (hidesDockOnAllDisplays_) {
-        setHidesDockOnAllDisplays(false);
-    }
-    toggleLock();
-}
-
-void QuillmereModel::toggleHideDockOnAllDisplays() {
-    if (isGuardRunning() && hidesDockOnAllDisplays_) {
-        toggleLock();
-        return;
-    }
-    if (!hidesDockOnAllDisplays_) {
-        refreshDisplays();
-        setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
-        if (!hasAccessibilityPermission_) {
-            requestAccessibilityForAllDisplayGuard();
+void QuillmereModel::requestPermissionFor(std::optional<Mode> mode) {
+    std::weak_ptr<QuillmereModel> weak = weak_from_this();
+    permission_.check([weak, mode] {
+        auto self = weak.lock();
+        if (!self) {
             return;
         }
-    }
-    stopActiveLockIfNeeded();
-    if (!hidesDockOnAllDisplays_) {
-        setHidesDockOnAllDisplays(true);
-    }
-    toggleLock();
-}
-
-void QuillmereModel::requestAccessibilityForAllDisplayGuard() {
-    std::weak_ptr<QuillmereModel> weak = weak_from_this();
-    permission_.check([weak] {
-        if (auto self = weak.lock()) {
-            self->setHasAccessibilityPermission(true);
-            self->refreshDisplays();
+        self->setHasAccessibilityPermission(true);
+        self->refreshDisplays();
+        if (mode == Mode::preventPopUp) {
+            // Whatever runs by now gives way to preventing pop-up.
             self->stopActiveLockIfNeeded();
             self->setHidesDockOnAllDisplays(true);
             self->toggleLock();
+        } else {
+            self->startRequestedMode();
         }
     });
 }
 
 void QuillmereModel::stopActiveLockIfNeeded() {
-    if (!isGuardRunning()) {
-        return;
+    if (isGuardRunning()) {
+        stopGuard(StoppedMode::kept);
     }
+}
+
+void QuillmereModel::stopGuard(StoppedMode stopped) {
     guardService_->stop();
     platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+    if (stopped == StoppedMode::forgotten && hidesDockOnAllDisplays_) {
+        setHidesDockOnAllDisplays(false);
+    }
     assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::restartGuardIfRunning() {
@@ -327,7 +351,7 @@ void QuillmereModel::restartGuardIfRunning() {
     }
     if (hidesDockOnAllDisplays_ || isSelectedDisplayPresent()) {
         startGuardWithCurrentSettings();
-        stampLastCheckedAt();
+        announceGuardState();
         return;
     }
     // "isQuillmereEnabled" stays as it is: the next launch starts the guard
@@ -348,7 +372,7 @@ void QuillmereModel::restoreLockIfNeeded() {
         return;
     }
     startGuardWithCurrentSettings();
-    stampLastCheckedAt();
+    announceGuardState();
 }
 
 void QuillmereModel::handleScreenChange() {

@@ -17,13 +17,19 @@ namespace quillmere {
 
 class QuillmereAccessibilityPermission;
 
+// What the guard does, as the user chooses it: nothing, keep the dock to the
+// selected display, or keep it from popping up anywhere.
+enum class Mode { off, pin, preventPopUp };
+
 // The published fields, named for observers.
 enum class ModelField {
     displays,
     selectedDisplayID,
     hasAccessibilityPermission,
     isTemporarilyUnlocked,
-    lastCheckedAt,
+    // The guard's state, and with it the derived status, may have changed:
+    // after every refresh, start or stop by the model, guard report and dock change.
+    guardState,
     appLanguage,
     temporaryUnlockModifier,
     hidesDockOnAllDisplays,
@@ -51,7 +57,6 @@ public:
     const std::optional<std::string>& selectedDisplayID() const { return selectedDisplayID_; }
     bool hasAccessibilityPermission() const { return hasAccessibilityPermission_; }
     bool isTemporarilyUnlocked() const { return isTemporarilyUnlocked_; }
-    double lastCheckedAt() const { return lastCheckedAt_; }
     QuillmereLanguage appLanguage() const { return appLanguage_; }
     QuillmereModifier temporaryUnlockModifier() const { return temporaryUnlockModifier_; }
     bool hidesDockOnAllDisplays() const { return hidesDockOnAllDisplays_; }
@@ -67,16 +72,27 @@ public:
     QuillmereStatus status() const;
     std::optional<DisplaySnapshot> selectedDisplay() const;
     bool isGuardRunning() const { return guardService_->isRunning(); }
+    GuardState guardState() const { return guardService_->state(); }
     // The dock whose edge the zones follow; nothing when no dock was found.
     std::optional<platform::DockState> foundDock() const { return platform_.dock.current(); }
     DockMouseGuard& guardService() { return *guardService_; }
     // Texts in the model's language.
     std::string localized(std::string_view english, std::string_view chinese) const;
 
+    // The mode the guard runs in; off while it does not run (also when it
+    // stopped itself or paused for a missing display).
+    Mode mode() const;
+    // Turns the mode on, over from the other one, asking for the permission
+    // first where it is missing; off stops the guard and forgets the mode.
+    void setMode(Mode mode);
+
     void refreshDisplays();
     void selectDisplay(const std::string& id);
+    // "Pin Dock": pin, or off while pinned.
     void toggleSelectedDisplayLock();
+    // "Prevent Dock Pop-Up": prevent pop-up, or off while it runs.
     void toggleHideDockOnAllDisplays();
+    // Off while the guard runs, else on in the chosen mode.
     void toggleLock();
     void restoreLockIfNeeded();
     void openAccessibilitySettings();
@@ -90,9 +106,17 @@ private:
     QuillmereModel(platform::Platform& platform, QuillmereAccessibilityPermission& permission);
     void connect();
 
+    // Whether a stop leaves prevent pop-up chosen for the next start.
+    enum class StoppedMode { kept, forgotten };
+
     void restartGuardIfRunning();
     void stopActiveLockIfNeeded();
-    void requestAccessibilityForAllDisplayGuard();
+    void stopGuard(StoppedMode stopped);
+    // Turns the chosen mode on, or asks for the permission first.
+    void turnOn();
+    // The permission flow, continued once it is granted into prevent pop-up
+    // or, with none, into the mode chosen by then.
+    void requestPermissionFor(std::optional<Mode> mode);
     void startGuardWithCurrentSettings();
     // The end of turning a mode on, also run by the permission continuation.
     void startRequestedMode();
@@ -100,7 +124,7 @@ private:
     bool isSelectedDisplayPresent() const;
     void publish(ModelField field);
     template <typename T> void assign(T& field, T value, ModelField name);
-    void stampLastCheckedAt();
+    void announceGuardState();
     // Assigns the selection and writes it, removing the key for none.
     void storeSelectedDisplayID(std::optional<std::string> id);
 
@@ -110,7 +134,6 @@ private:
     std::optional<std::string> selectedDisplayID_;
     bool hasAccessibilityPermission_ = false;
     bool isTemporarilyUnlocked_ = false;
-    double lastCheckedAt_ = 0;
     QuillmereLanguage appLanguage_ = QuillmereLanguage::system;
     QuillmereModifier temporaryUnlockModifier_ = QuillmereModifier::option;
     bool hidesDockOnAllDisplays_ = false;

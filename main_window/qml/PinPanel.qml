@@ -9,6 +9,7 @@ DockPanel {
     required property var model
     property color accentFill
     property color accentText
+    readonly property bool pinned: panel.model.mode === "pin"
 
     function t(english, chinese) {
         return panel.model.isChinese ? chinese : english;
@@ -57,7 +58,7 @@ DockPanel {
             StatusPill {
                 Layout.minimumWidth: implicitWidth
                 text: panel.model.lockStatusText
-                isActive: panel.model.pinActive
+                isActive: panel.pinned
                 dark: panel.dark
                 accent: panel.accent
                 accentText: panel.accentText
@@ -80,8 +81,8 @@ DockPanel {
             Layout.preferredHeight: 38
             Layout.topMargin: -4
             text: panel.model.lockButtonTitle
-            systemImage: panel.model.pinActive ? "lock.open" : "lock"
-            tint: panel.model.pinActive ? colors.redFill : panel.accentFill
+            systemImage: panel.pinned ? "lock.open" : "lock"
+            tint: panel.pinned ? colors.redFill : panel.accentFill
             accent: panel.accent
             enabled: panel.model.hasSelectedDisplay
             onClicked: panel.model.toggleSelectedDisplayLock()

@@ -6,7 +6,7 @@ import Quillmere
 DockPanel {
     id: panel
 
-    objectName: "hideDockPanel"
+    objectName: "preventPopUpPanel"
     // Grows rather than let a two-line hint push the buttons into
     // the panel's padding.
     Layout.preferredHeight: Math.max(121, hideColumn.implicitHeight + 18)
@@ -14,6 +14,7 @@ DockPanel {
     required property var model
     property color accentFill
     property color accentText
+    readonly property bool preventingPopUp: panel.model.mode === "preventPopUp"
 
     function t(english, chinese) {
         return panel.model.isChinese ? chinese : english;
@@ -34,7 +35,7 @@ DockPanel {
 
             PanelIcon {
                 systemImage: "eye.slash"
-                tint: panel.model.popUpBlockActive ? panel.accentFill : colors.gray
+                tint: panel.preventingPopUp ? panel.accentFill : colors.gray
                 Behavior on tint { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
             }
             ColumnLayout {
@@ -73,7 +74,7 @@ DockPanel {
             StatusPill {
                 Layout.minimumWidth: implicitWidth
                 text: panel.model.hideStatusText
-                isActive: panel.model.popUpBlockActive
+                isActive: panel.preventingPopUp
                 dark: panel.dark
                 accent: panel.accent
                 accentText: panel.accentText
@@ -85,7 +86,7 @@ DockPanel {
             Layout.fillWidth: true
             Layout.minimumHeight: 34
             Layout.topMargin: 4
-            spacing: panel.model.popUpBlockActive ? 10 : 0
+            spacing: panel.preventingPopUp ? 10 : 0
             Behavior on spacing { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
 
             SecondaryActionButtonStyle {
@@ -93,8 +94,8 @@ DockPanel {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 34
                 text: panel.model.hideButtonTitle
-                systemImage: panel.model.popUpBlockActive ? "eye" : "eye.slash"
-                isActive: panel.model.popUpBlockActive
+                systemImage: panel.preventingPopUp ? "eye" : "eye.slash"
+                isActive: panel.preventingPopUp
                 dark: panel.dark
                 accent: panel.accent
                 accentText: panel.accentText
@@ -104,7 +105,7 @@ DockPanel {
             // Slides in from the trailing edge while the block is on.
             Item {
                 id: dockSettingsSlot
-                Layout.preferredWidth: panel.model.popUpBlockActive ? 190 : 0
+                Layout.preferredWidth: panel.preventingPopUp ? 190 : 0
                 Layout.preferredHeight: 34
                 clip: true
                 Behavior on Layout.preferredWidth { NumberAnimation { duration: 280; easing.type: Easing.OutCubic } }
@@ -113,8 +114,8 @@ DockPanel {
                     objectName: "dockSettingsButton"
                     width: 190
                     height: 34
-                    x: panel.model.popUpBlockActive ? 0 : 190
-                    opacity: panel.model.popUpBlockActive ? 1 : 0
+                    x: panel.preventingPopUp ? 0 : 190
+                    opacity: panel.preventingPopUp ? 1 : 0
                     visible: opacity > 0
                 Accessible.ignored: !visible
                     text: panel.t("Open Dock Settings", "打开 Dock 设置")

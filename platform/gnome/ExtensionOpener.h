@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gnome-extension/ShellContract.h"
 #include "platform/Opener.h"
 
 #include <QDBusConnection>
@@ -15,7 +16,7 @@ namespace quillmere::gnome {
 class ExtensionOpener final : public platform::Opener {
 public:
     ExtensionOpener(platform::Opener& desktop, QDBusConnection bus,
-                    QString uuid = QStringLiteral("quillmere@quillmere.github.io"));
+                    QString uuid = QString::fromLatin1(contract::extensionUuid));
 
     bool openUrl(const std::string& url) override;
     bool openFile(const std::string& path) override { return desktop_.openFile(path); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gnome-extension/ShellContract.h"
+
 #include <QDBusConnection>
 #include <QString>
 #include <optional>
@@ -17,6 +19,6 @@ struct ExtensionState {
 
 ExtensionState
 readExtensionState(QDBusConnection bus,
-                   const QString& uuid = QStringLiteral("quillmere@quillmere.github.io"));
+                   const QString& uuid = QString::fromLatin1(contract::extensionUuid));
 
 } // namespace quillmere::gnome

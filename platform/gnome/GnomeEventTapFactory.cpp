@@ -96,7 +96,13 @@ GnomeEventTapFactory::GnomeEventTapFactory(ShellBarrierService& service,
                                            platform::MainQueue& queue)
     : service_(service), arrangement_(arrangement), queue_(queue) {}
 
-GnomeEventTapFactory::~GnomeEventTapFactory() = default;
+// The extension serves one holder: what this process holds goes with the
+// taps, so that another program of its (a restarted guard) may hold next.
+GnomeEventTapFactory::~GnomeEventTapFactory() {
+    if (held_ != Layout{} && service_.answers()) {
+        service_.setBarriers({}, {}, [](const BarriersAnswer&) {});
+    }
+}
 
 std::unique_ptr<platform::EventTap> GnomeEventTapFactory::create(platform::TapHandlers handlers) {
     if (!service_.answers() || heldByAnother_) {

@@ -1,8 +1,11 @@
 #pragma once
 
-// The D-Bus interface of Quillmere's GNOME Shell extension (protocol 1),
-// shared by the backend and the tests. Coordinates are the shell's logical
-// pixels, origin at the top-left corner of the whole layout.
+// The D-Bus interface of Quillmere's GNOME Shell extension, shared by the
+// backend and the tests; platform/gnome/extension/io.github.quillmere.Shell1.xml
+// states it. Coordinates are the shell's logical pixels, origin at the
+// top-left corner of the whole layout.
+
+#include "gnome-extension/ShellContract.h"
 
 #include "platform/linux/BarrierLayout.h"
 
@@ -12,11 +15,11 @@
 
 namespace quillmere::gnome {
 
-inline constexpr const char* shellService = "io.github.quillmere.Shell";
-inline constexpr const char* shellPath = "/io/github/quillmere/Shell";
-inline constexpr const char* shellInterface = "io.github.quillmere.Shell1";
-inline constexpr const char* extensionUuid = "quillmere@quillmere.github.io";
-inline constexpr unsigned shellProtocolVersion = 1;
+inline constexpr const char* shellService = contract::busName;
+inline constexpr const char* shellPath = contract::objectPath;
+inline constexpr const char* shellInterface = contract::interfaceName;
+inline constexpr const char* extensionUuid = contract::extensionUuid;
+inline constexpr unsigned shellProtocolVersion = contract::protocolVersion;
 
 struct ShellArea {
     qint32 x = 0;

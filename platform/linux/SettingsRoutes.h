@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinuxDocks.h"
+#include "gnome-extension/ShellContract.h"
 #include "platform/AccessibilityTrust.h"
 
 #include <optional>
@@ -39,7 +40,7 @@ struct Desktop {
     platform::TrustGrant grant = platform::TrustGrant::nothing;
 };
 
-inline constexpr const char* quillmereExtensionUuid = "quillmere@quillmere.github.io";
+inline constexpr const char* quillmereExtensionUuid = gnome::contract::extensionUuid;
 
 // Tried in order: the first that starts is the place opened. When none does,
 // or the list is empty because there is nothing to open (X11 needs no

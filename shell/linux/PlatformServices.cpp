@@ -23,13 +23,26 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdio>
 #include <malloc.h>
 #include <optional>
 
 namespace quillmere {
+
+namespace {
+
+// Holds a model subscription for as long as its parent lives.
+class ModelSubscription final : public QObject {
+public:
+    ModelSubscription(std::unique_ptr<platform::Subscription> subscription, QObject* parent)
+        : QObject(parent), subscription_(std::move(subscription)) {}
+
+private:
+    std::unique_ptr<platform::Subscription> subscription_;
+};
+
+} // namespace
 
 namespace {
 
@@ -168,12 +181,14 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& 
     auto item =
         std::make_unique<gnome::ShellStatusItem>(session->shell(), QDBusConnection::sessionBus());
     item->onActivated = [&delegate](const QRect& anchor) { delegate.statusMenu().open(anchor); };
-    // Its padlock kept in step as the tray icon is.
+    // Its padlock follows the guard's published state.
     item->setGuarding(model.isGuardRunning());
-    auto* refresh = new QTimer(item.get());
-    QObject::connect(refresh, &QTimer::timeout, item.get(),
-                     [item = item.get(), &model] { item->setGuarding(model.isGuardRunning()); });
-    refresh->start(1000);
+    new ModelSubscription(model.observe([item = item.get(), &model](ModelField field) {
+        if (field == ModelField::guardState) {
+            item->setGuarding(model.isGuardRunning());
+        }
+    }),
+                          item.get());
     return item;
 }
 

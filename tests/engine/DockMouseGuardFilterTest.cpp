@@ -4,7 +4,9 @@
 namespace quillmere {
 namespace {
 
+using testing_support::blocked;
 using testing_support::DockMouseGuardTest;
+using testing_support::Events;
 using testing_support::uuidA;
 using testing_support::zoneOnA;
 
@@ -105,28 +107,27 @@ TEST_F(EventFilter, ASystemDisableNoticeReEnablesTheTapAndNothingElse) {
 
 TEST_F(EventFilter, BlockedEventsAreReportedAtMostOncePerSecond) {
     blockOnce();
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"Blocked Dock trigger 1 times"});
+    EXPECT_EQ(takeMessages(), Events{blocked(1)});
     fakes.queue.advance(0.4);
     blockOnce();
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(takeMessages(), Events{});
     fakes.queue.advance(0.6);
     blockOnce();
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"Blocked Dock trigger 3 times"});
+    EXPECT_EQ(takeMessages(), Events{blocked(3)});
 }
 
-TEST_F(EventFilter, The180thBlockWithinTheWindowShutsTheTapDownSilently) {
+TEST_F(EventFilter, The180thBlockWithinTheWindowShutsTheTapDownAndSaysOnlyThat) {
     for (int i = 0; i < 179; ++i) {
         ASSERT_TRUE(blockOnce());
         fakes.queue.advance(tick);
     }
     EXPECT_TRUE(tap().isEnabled());
-    EXPECT_EQ(takeMessages(), (std::vector<std::string>{"Blocked Dock trigger 1 times",
-                                                        "Blocked Dock trigger 129 times"}));
+    EXPECT_EQ(takeMessages(), (Events{blocked(1), blocked(129)}));
 
     EXPECT_TRUE(blockOnce());        // still moved
     EXPECT_FALSE(tap().isEnabled()); // at once, inside the filter
     EXPECT_TRUE(guard->isRunning());
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{});
+    EXPECT_EQ(takeMessages(), Events{{GuardEventKind::runawayStop}});
     EXPECT_FALSE(guard->isRunning());
     EXPECT_EQ(fakes.taps.liveCount(), 0u);
     EXPECT_TRUE(guard->cachedTriggerZones().empty());
@@ -173,18 +174,7 @@ TEST_F(EventFilter, TheCountContinuesAcrossStartsAndShutdowns) {
     guard->start(testing_support::uuidB, QuillmereModifier::option, false);
     takeMessages();
     blockOnce();
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"Blocked Dock trigger 3 times"});
-}
-
-TEST_F(EventFilter, MessagesUseTheLanguageStoredWhenSent) {
-    fakes.settings.values["appLanguage"] = std::string("chinese");
-    blockOnce();
-    fakes.settings.values["appLanguage"] = std::string("english");
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"已阻止第 1 次 Dock 触发"});
-    fakes.settings.values.erase("appLanguage");
-    fakes.languages.preferred = {"zh-Hans-CN"};
-    guard->start(uuidA, QuillmereModifier::option, false);
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"鼠标守卫已启动，触发区数量：1"});
+    EXPECT_EQ(takeMessages(), Events{blocked(3)});
 }
 
 TEST_F(EventFilter, EachReportGoesToTheCallbackSetWhenItWasSent) {

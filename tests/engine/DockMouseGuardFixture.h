@@ -26,19 +26,28 @@ inline platform::ScreenDescription screenB() {
 inline const TriggerZone zoneOnA{{0, 1068, 1920, 12}, {0, -12}};
 inline const TriggerZone zoneOnB{{1920, 1068, 2560, 12}, {0, -12}};
 
+using Events = std::vector<GuardEvent>;
+inline GuardEvent started(std::size_t zones) {
+    return {GuardEventKind::started, zones};
+}
+inline GuardEvent blocked(std::int64_t count) {
+    return {.kind = GuardEventKind::blocked, .blockedCount = count};
+}
+
 // A guard on fakes, recording what it reports once the queue has run.
 class DockMouseGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fakes.displays.set({screenA(), screenB()});
-        guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
+        guard->onEvent = [this](const GuardEvent& event) { messages.push_back(event); };
+        guard->onStateChanged = [this](GuardState state) { states.push_back(state); };
         guard->onTemporaryUnlockChanged = [this](bool unlocked) {
             unlockChanges.push_back(unlocked);
         };
     }
 
     // Runs the queue and hands over what arrived since the last call.
-    std::vector<std::string> takeMessages() {
+    Events takeMessages() {
         fakes.queue.runPending();
         return std::exchange(messages, {});
     }
@@ -56,7 +65,8 @@ protected:
     fake::FakePlatform fakes;
     platform::Platform services = fakes.platform();
     std::shared_ptr<DockMouseGuard> guard = DockMouseGuard::create(services);
-    std::vector<std::string> messages;
+    Events messages;
+    std::vector<GuardState> states;
     std::vector<bool> unlockChanges;
 };
 

@@ -4,29 +4,23 @@
 namespace quillmere {
 namespace {
 
+using testing_support::blocked;
 using testing_support::DockMouseGuardTest;
 using testing_support::screenA;
 using testing_support::screenB;
+using testing_support::started;
 using testing_support::uuidA;
 using testing_support::uuidB;
 using testing_support::zoneOnA;
 using testing_support::zoneOnB;
-using Messages = std::vector<std::string>;
+using Messages = testing_support::Events;
 using Zones = std::vector<TriggerZone>;
 
-const std::string started1 = "Mouse guard started. Trigger zones: 1";
-const std::string noZones =
-    "No available trigger zones. Check the target display, Dock position, and display arrangement.";
-const std::string targetUnavailable = "The target display is unavailable. Mouse guard paused.";
-constexpr bool isMacBuild = buildTextPlatform == TextPlatform::macOS;
-// The fakes' trust names no grant, which on Linux means a session nothing can make guardable.
-const std::string noPermission =
-    isMacBuild ? "Accessibility permission is not enabled. Dock locking was not started."
-               : "Quillmere cannot guard this session. Dock locking was not started.";
-const std::string tapFailed =
-    isMacBuild
-        ? "Could not create the CGEventTap. Make sure Accessibility permission is enabled."
-        : "Could not set the pointer barriers in this session. Dock locking was not started.";
+const GuardEvent started1 = started(1);
+const GuardEvent noZones{GuardEventKind::noZones};
+const GuardEvent targetUnavailable{GuardEventKind::targetMissing};
+const GuardEvent noPermission{GuardEventKind::untrusted};
+const GuardEvent tapFailed{GuardEventKind::tapFailed};
 
 using GuardLifecycle = DockMouseGuardTest;
 
@@ -213,7 +207,7 @@ TEST_F(GuardLifecycle, ARapidBlockingShutdownComesBackAtTheNextScreenChange) {
     EXPECT_EQ(tap().zones(), Zones{zoneOnA});
     EXPECT_EQ(takeMessages(), Messages{started1});
     fakes.taps.move({100, 1075});
-    EXPECT_EQ(takeMessages(), Messages{"Blocked Dock trigger 181 times"});
+    EXPECT_EQ(takeMessages(), Messages{blocked(181)});
 }
 
 TEST_F(GuardLifecycle, EmptyTargetInPinModeFindsNoZones) {
@@ -223,24 +217,40 @@ TEST_F(GuardLifecycle, EmptyTargetInPinModeFindsNoZones) {
     EXPECT_TRUE(takeMessages().empty());
 }
 
-TEST_F(GuardLifecycle, MessagesFollowTheStoredLanguage) {
-    fakes.settings.values["appLanguage"] = std::string("chinese");
-    fakes.trust.trusted = false;
-    guard->start(uuidA, QuillmereModifier::option, false);
-    fakes.trust.trusted = true;
-    fakes.taps.refusesTaps = true;
-    guard->start(uuidA, QuillmereModifier::option, false);
-    fakes.taps.refusesTaps = false;
+TEST_F(GuardLifecycle, EveryChangeOfStateIsToldOnceAfterTheStepThatMadeIt) {
     guard->start("missing", QuillmereModifier::option, false);
+    EXPECT_TRUE(takeMessages() == Messages{noZones});
+    EXPECT_EQ(std::exchange(states, {}), std::vector{GuardState::waiting});
+    guard->start(uuidB, QuillmereModifier::option, false);
+    takeMessages();
+    EXPECT_EQ(std::exchange(states, {}), std::vector{GuardState::running});
+    fakes.displays.set({screenA()});
     fakes.displays.notify();
-    guard->start(uuidB, QuillmereModifier::option, true);
-    EXPECT_EQ(takeMessages(),
-              (Messages{isMacBuild ? "尚未开启辅助功能权限，Dock 锁定未启动"
-                                   : "Quillmere 无法在当前会话中使用，Dock 锁定未启动",
-                        isMacBuild ? "无法创建 CGEventTap。请确认已开启辅助功能权限"
-                                   : "无法在当前会话中设置指针屏障，Dock 锁定未启动",
-                        "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列",
-                        "目标显示器不存在，鼠标守卫已暂停", "鼠标守卫已启动，触发区数量：2"}));
+    takeMessages();
+    EXPECT_EQ(std::exchange(states, {}), std::vector{GuardState::waiting});
+    for (int i = 0; i < 3; ++i) {
+        fakes.displays.notify();
+    }
+    takeMessages();
+    EXPECT_TRUE(states.empty());
+    guard->stop();
+    takeMessages();
+    EXPECT_EQ(std::exchange(states, {}), std::vector{GuardState::idle});
+    EXPECT_EQ(guard->state(), GuardState::idle);
+}
+
+TEST_F(GuardLifecycle, ARunawayStopIsReportedWithItsState) {
+    guard->start(uuidB, QuillmereModifier::option, false);
+    takeMessages();
+    states.clear();
+    for (std::size_t i = 0; i < DockMouseGuard::rapidBlockingLimit; ++i) {
+        fakes.taps.move({100, 1075});
+    }
+    const Messages events = takeMessages();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), GuardEvent{GuardEventKind::runawayStop});
+    EXPECT_EQ(guard->state(), GuardState::waiting);
+    EXPECT_EQ(states, std::vector{GuardState::waiting});
 }
 
 // Where the platform follows the dock, its move reaches the zones at once,

@@ -76,7 +76,7 @@ public:
         fakes.trust.grantKind = platform::TrustGrant::shellExtension;
         // As the session does: the guard reads the refusal with the displays.
         taps.onHeldByAnotherChanged = [this] { displaysChanged(); };
-        guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
+        guard->onEvent = [this](const GuardEvent& event) { messages.push_back(event); };
     }
 
     void pin() { guard->start(firstDisplayId(), QuillmereModifier::option, false); }
@@ -114,7 +114,7 @@ public:
                                 fakes.trust,    fakes.opener, fakes.settings, fakes.languages,
                                 fakes.loginItem};
     std::shared_ptr<DockMouseGuard> guard = DockMouseGuard::create(platform);
-    std::vector<std::string> messages;
+    std::vector<GuardEvent> messages;
 };
 
 using Answer = FakeShellService::Answer;
@@ -311,8 +311,7 @@ TEST_F(GnomeLayoutTest, AnotherHolderStopsTheGuardUntilItLetsGo) {
     EXPECT_FALSE(guard->isRunning());
     run();
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), "Could not set the pointer barriers. Make sure Quillmere's "
-                               "extension is turned on.");
+    EXPECT_EQ(messages.back(), GuardEvent{GuardEventKind::tapFailed});
     taps.handleVacated();
     EXPECT_TRUE(guard->isRunning());
     run();

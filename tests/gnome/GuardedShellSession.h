@@ -24,7 +24,7 @@ struct GuardedShellSession {
     fake::FakeLoginItem loginItem;
     std::unique_ptr<platform::Platform> platform;
     std::shared_ptr<DockMouseGuard> guard;
-    std::vector<std::string> messages;
+    std::vector<GuardEvent> messages;
 
     GuardedShellSession() {
         if (!session) {
@@ -34,7 +34,7 @@ struct GuardedShellSession {
             platform::Platform{queue, session->taps(), session->displays(), session->dock(),
                                session->trust(), opener, settings, languages, loginItem});
         guard = DockMouseGuard::create(*platform);
-        guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
+        guard->onEvent = [this](const GuardEvent& event) { messages.push_back(event); };
     }
 
     ~GuardedShellSession() {
@@ -48,7 +48,7 @@ struct GuardedShellSession {
         return index < displays.size() ? displays[index].id : std::string();
     }
 
-    bool said(const std::string& message) const {
+    bool said(const GuardEvent& message) const {
         for (const auto& m : messages) {
             if (m == message) {
                 return true;

@@ -145,9 +145,7 @@ void aMonitorOffAndOnPausesAndResumes(GuardScenarioTest& t) {
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true}}));
     EXPECT_TRUE(spinUntil([&] { return !t.guard().isRunning(); }));
     // Told from a task on the main queue.
-    EXPECT_TRUE(spinUntil([&] {
-        return t.guarded().said("The target display is unavailable. Mouse guard paused.");
-    }));
+    EXPECT_TRUE(spinUntil([&] { return t.guarded().said({GuardEventKind::targetMissing}); }));
     EXPECT_EQ(t.pushHard(firstMiddle), bottomRow);
 
     ASSERT_TRUE(applyMonitors({{QStringLiteral("Meta-0"), 0, 0, 1, true},
@@ -174,7 +172,8 @@ void anotherClientsMiddleLineIsRefused(GuardScenarioTest& t) {
     ShellClient other(QStringLiteral("intruder"));
     const QDBusMessage reply = other.setBarriers(
         {{secondMonitorX + 100, 540, secondMonitorX + 900, 540, desktop::barrierNegativeY}});
-    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    // One holder at a time: the app came first.
+    EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
     ShellDriver::moveTo(secondMiddle, 300);
     spinFor(0.03);
     ShellDriver::moveBy(0, 400);
@@ -356,7 +355,7 @@ void theDiagnosisNamesTheSessionAndTheExtension(GuardScenarioTest&) {
     EXPECT_EQ(diag.exitCode(), 0);
     EXPECT_TRUE(out.startsWith(
         QStringLiteral(
-            R"({"session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
+            R"({"quillmereVersion":"%1","session":"gnome-wayland","backend":"gnome","extension":{"state":"enabled","version":"%1"},"trusted":true,)")
             .arg(QStringLiteral(QUILLMERE_VERSION))))
         << out.toStdString();
     EXPECT_TRUE(

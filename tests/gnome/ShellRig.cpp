@@ -339,8 +339,8 @@ bool ShellImpostor::handleMessage(const QDBusMessage& message, const QDBusConnec
 ShellClient::ShellClient(const QString& name) : name_(name) {
     gnome::registerShellTypes();
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name_);
-    for (const char* signal :
-         {"Hit", "Left", "PointerInside", "MonitorsChanged", "StatusItemActivated"}) {
+    for (const char* signal : {"Hit", "Left", "ModifiersChanged", "PointerInside",
+                               "MonitorsChanged", "StatusItemActivated", "Vacated"}) {
         connection.connect(QString::fromLatin1(gnome::shellService),
                            QString::fromLatin1(gnome::shellPath),
                            QString::fromLatin1(gnome::shellInterface), QString::fromLatin1(signal),

@@ -5,6 +5,7 @@
 namespace quillmere::testing {
 int holdBarriers();
 int guardAllDisplays();
+int sendHugeRequest();
 } // namespace quillmere::testing
 
 int main(int argc, char** argv) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "--guard-all-displays") == 0) {
         return quillmere::testing::guardAllDisplays();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--send-huge-request") == 0) {
+        return quillmere::testing::sendHugeRequest();
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

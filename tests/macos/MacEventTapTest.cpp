@@ -1,17 +1,12 @@
 #include "CaseName.h"
 #include "MacSimulationFixture.h"
-#include "engine/QuillmerePlatformText.h"
 
 namespace quillmere::testing_support {
 namespace {
 
 using macsim::Simulation;
 
-// The engine names the places of the platform it was built for: the Accessibility
-// permission and the CGEventTap on a Mac, the Linux desktop's here.
-std::string builtText(PlatformText text) {
-    return std::string(platformText(text, platform::TrustGrant::accessibilityPermission).english);
-}
+using Events = std::vector<GuardEvent>;
 
 TEST_F(MacGuardTest, InstallsAnActiveSessionTapForPointerMovementOnTheMainRunLoop) {
     guard->start(uuidTextA, QuillmereModifier::option, false);
@@ -24,7 +19,7 @@ TEST_F(MacGuardTest, InstallsAnActiveSessionTapForPointerMovementOnTheMainRunLoo
     EXPECT_EQ(created[0].mask, CGEventMask{32});
     EXPECT_TRUE(created[0].enabled);
     EXPECT_TRUE(created[0].scheduled);
-    EXPECT_EQ(takeMessages(), std::vector<std::string>{"Mouse guard started. Trigger zones: 1"});
+    EXPECT_EQ(takeMessages(), (Events{{GuardEventKind::started, 1}}));
 }
 
 TEST_F(MacGuardTest, MovesAPointerOutOfTheZoneAndLetsOthersPass) {
@@ -143,7 +138,7 @@ TEST_F(MacGuardTest, WithoutTrustNoTapIsAskedFor) {
     guard->start(uuidTextA, QuillmereModifier::option, false);
 
     EXPECT_TRUE(Simulation::taps().empty());
-    EXPECT_EQ(takeMessages(), std::vector{builtText(PlatformText::guardUntrusted)});
+    EXPECT_EQ(takeMessages(), Events{{GuardEventKind::untrusted}});
 }
 
 TEST_F(MacGuardTest, ARefusedTapIsReportedAndLeavesNothingBehind) {
@@ -151,7 +146,7 @@ TEST_F(MacGuardTest, ARefusedTapIsReportedAndLeavesNothingBehind) {
     guard->start(uuidTextA, QuillmereModifier::option, false);
 
     EXPECT_FALSE(guard->isRunning());
-    EXPECT_EQ(takeMessages(), std::vector{builtText(PlatformText::guardTapFailed)});
+    EXPECT_EQ(takeMessages(), Events{{GuardEventKind::tapFailed}});
 }
 
 TEST_F(MacGuardTest, AScreenChangeThatLosesTheTargetRemovesTheTapAndItsReturnReinstallsIt) {
@@ -160,8 +155,7 @@ TEST_F(MacGuardTest, AScreenChangeThatLosesTheTargetRemovesTheTapAndItsReturnRei
 
     screens.setScreens({nativeScreen({0, 0, 1920, 1080}, 1, "Built-in Retina Display")});
     EXPECT_FALSE(Simulation::taps().at(0).valid);
-    EXPECT_EQ(takeMessages(),
-              std::vector<std::string>{"The target display is unavailable. Mouse guard paused."});
+    EXPECT_EQ(takeMessages(), Events{{GuardEventKind::targetMissing}});
 
     screens.setScreens({nativeScreen({0, 0, 1920, 1080}, 1, "Built-in Retina Display"),
                         nativeScreen({-2560, 0, 2560, 1440}, 2, "DELL U2720Q")});

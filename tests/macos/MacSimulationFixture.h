@@ -66,11 +66,11 @@ protected:
         macsim::Simulation::setDisplay(2, {uuidBytesB, false, false});
         screens.setScreens({nativeScreen({0, 0, 1920, 1080}, 1, "Built-in Retina Display"),
                             nativeScreen({1920, 0, 2560, 1440}, 2, "DELL U2720Q")});
-        guard->onEvent = [this](const std::string& message) { messages.push_back(message); };
+        guard->onEvent = [this](const GuardEvent& event) { messages.push_back(event); };
     }
     ~MacGuardTest() override { guard.reset(); }
 
-    std::vector<std::string> takeMessages() {
+    std::vector<GuardEvent> takeMessages() {
         fakes.queue.runPending();
         return std::exchange(messages, {});
     }
@@ -86,7 +86,7 @@ protected:
                                 trust,          fakes.opener, fakes.settings, fakes.languages,
                                 fakes.loginItem};
     std::shared_ptr<DockMouseGuard> guard = DockMouseGuard::create(services);
-    std::vector<std::string> messages;
+    std::vector<GuardEvent> messages;
 };
 
 } // namespace quillmere::testing_support

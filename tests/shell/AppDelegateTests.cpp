@@ -68,12 +68,14 @@ private Q_SLOTS:
         QCOMPARE(delegate.statusItemSymbol(), "lock.fill");
     }
 
-    void theIconFollowsTheGuardWithinATick() {
+    void theIconFollowsTheGuardAtOnce() {
         DelegateFixture f;
         f.delegate.applicationDidFinishLaunching();
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.open");
+        f.model->toggleSelectedDisplayLock();
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.fill");
         f.model->toggleSelectedDisplayLock();
         QCOMPARE(f.delegate.statusItemSymbol(), "lock.open");
-        QTRY_COMPARE_WITH_TIMEOUT(f.delegate.statusItemSymbol(), "lock.fill", 3000);
     }
 
     void languageChangesRebuildTheClosedMenu() {

@@ -55,9 +55,11 @@ private Q_SLOTS:
         BridgeFixture f;
         QCOMPARE(f.bridge.status(), "unlocked");
         QCOMPARE(f.bridge.lockStatusText(), "Not Pinned");
+        QCOMPARE(f.bridge.mode(), "off");
+        QSignalSpy mode(&f.bridge, &QuillmereModelBridge::modeChanged);
         f.bridge.toggleSelectedDisplayLock();
-        QVERIFY(f.bridge.pinActive());
-        QVERIFY(!f.bridge.popUpBlockActive());
+        QCOMPARE(f.bridge.mode(), "pin");
+        QCOMPARE(mode.count(), 1);
         QCOMPARE(f.bridge.status(), "locked");
         QCOMPARE(f.bridge.lockButtonTitle(), "Unpin Dock");
         QSignalSpy chinese(&f.bridge, &QuillmereModelBridge::isChineseChanged);
@@ -68,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(f.bridge.displays()[1].toMap().value("menuTitle").toString(),
                  "Right Monitor （主要）");
         f.bridge.toggleHideDockOnAllDisplays();
-        QVERIFY(f.bridge.popUpBlockActive());
+        QCOMPARE(f.bridge.mode(), "preventPopUp");
         QCOMPARE(f.bridge.hideStatusText(), "已启用");
         QCOMPARE(f.bridge.hideButtonTitle(), "允许 Dock 弹出");
         QCOMPARE(f.bridge.lockStatusText(), "未固定");
@@ -142,8 +144,6 @@ private Q_SLOTS:
         BridgeFixture f;
         f.bridge.selectDisplay(rightDisplayID);
         QCOMPARE(f.model->selectedDisplayID(), std::optional<std::string>(rightDisplayID));
-        f.bridge.setHidesDockOnAllDisplays(true);
-        QVERIFY(f.model->hidesDockOnAllDisplays());
         f.bridge.openPrivacyPolicy();
         f.bridge.openSupportEmail();
         f.bridge.openDesktopAndDockSettings();

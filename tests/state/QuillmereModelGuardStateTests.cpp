@@ -8,8 +8,6 @@
 namespace quillmere::test {
 namespace {
 
-enum class Mode { off, pin, prevent };
-
 using Arrangement = std::function<void(fake::FakePlatform&)>;
 using Event = std::function<void(QuillmereModel&, fake::FakePlatform&)>;
 
@@ -44,7 +42,7 @@ protected:
         case Mode::pin:
             makeModel().toggleSelectedDisplayLock();
             break;
-        case Mode::prevent:
+        case Mode::preventPopUp:
             makeModel().toggleHideDockOnAllDisplays();
             break;
         }
@@ -72,6 +70,7 @@ TEST_P(GuardTransitionTest, FollowsTheTable) {
     if (row.status) {
         EXPECT_EQ(model->status(), *row.status);
     }
+    EXPECT_EQ(model->mode(), row.to);
     const DockMouseGuard& guard = model->guardService();
     switch (row.to) {
     case Mode::off:
@@ -83,7 +82,7 @@ TEST_P(GuardTransitionTest, FollowsTheTable) {
         EXPECT_EQ(guard.lockedDisplayIdentifier(), row.target);
         EXPECT_EQ(guard.overrideModifier(), row.modifier);
         break;
-    case Mode::prevent:
+    case Mode::preventPopUp:
         ASSERT_TRUE(model->isGuardRunning());
         EXPECT_TRUE(guard.blocksAllDisplays());
         EXPECT_EQ(guard.overrideModifier(), row.modifier);
@@ -105,6 +104,10 @@ void runawayBlocking(QuillmereModel&, fake::FakePlatform& fake) {
     for (int i = 0; i < 400; ++i) {
         fake.taps.move({500, 1075});
     }
+}
+
+Event setMode(Mode mode) {
+    return [mode](QuillmereModel& model, fake::FakePlatform&) { model.setMode(mode); };
 }
 
 void noSelection(fake::FakePlatform& fake) {
@@ -139,7 +142,7 @@ const GuardTransition transitions[] = {
     {.name = "off_PreventPopUp",
      .from = Mode::off,
      .event = preventPopUp,
-     .to = Mode::prevent,
+     .to = Mode::preventPopUp,
      .newTaps = 1,
      .storedEnabled = true,
      .hides = true},
@@ -152,7 +155,7 @@ const GuardTransition transitions[] = {
     {.name = "pin_PreventPopUp_switchesMode",
      .from = Mode::pin,
      .event = preventPopUp,
-     .to = Mode::prevent,
+     .to = Mode::preventPopUp,
      .newTaps = 1,
      .storedEnabled = true,
      .hides = true},
@@ -200,34 +203,34 @@ const GuardTransition transitions[] = {
      .storedEnabled = true,
      .modifier = QuillmereModifier::control},
     {.name = "prevent_ModifierChanged_restarts",
-     .from = Mode::prevent,
+     .from = Mode::preventPopUp,
      .event =
          [](QuillmereModel& model, fake::FakePlatform&) {
              model.setTemporaryUnlockModifier(QuillmereModifier::command);
          },
-     .to = Mode::prevent,
+     .to = Mode::preventPopUp,
      .newTaps = 1,
      .storedEnabled = true,
      .hides = true,
      .modifier = QuillmereModifier::command},
     {.name = "prevent_PreventPopUp_turnsOff",
-     .from = Mode::prevent,
+     .from = Mode::preventPopUp,
      .event = preventPopUp,
      .to = Mode::off,
      .storedEnabled = false,
      .status = QuillmereStatus::unlocked},
     {.name = "prevent_PinDock_switchesMode",
-     .from = Mode::prevent,
+     .from = Mode::preventPopUp,
      .event = pinDock,
      .to = Mode::pin,
      .target = sideDisplayID,
      .newTaps = 1,
      .storedEnabled = true},
     {.name = "prevent_ArrangementChanged_restarts",
-     .from = Mode::prevent,
+     .from = Mode::preventPopUp,
      .event = [](QuillmereModel&,
                  fake::FakePlatform& fake) { fake.displays.change({mainScreen()}); },
-     .to = Mode::prevent,
+     .to = Mode::preventPopUp,
      .newTaps = 1,
      .storedEnabled = true,
      .hides = true},
@@ -238,12 +241,46 @@ const GuardTransition transitions[] = {
      .storedEnabled = true,
      .status = QuillmereStatus::unlocked},
     {.name = "prevent_GuardStopsItself_fieldsUnchanged",
-     .from = Mode::prevent,
+     .from = Mode::preventPopUp,
      .event = runawayBlocking,
      .to = Mode::off,
      .storedEnabled = true,
      .hides = true,
      .status = QuillmereStatus::unlocked},
+    {.name = "off_SetModePin",
+     .from = Mode::off,
+     .event = setMode(Mode::pin),
+     .to = Mode::pin,
+     .target = sideDisplayID,
+     .newTaps = 1,
+     .storedEnabled = true},
+    {.name = "off_SetModeOff_writesNothing", .from = Mode::off, .event = setMode(Mode::off)},
+    {.name = "pin_SetModePin_restarts",
+     .from = Mode::pin,
+     .event = setMode(Mode::pin),
+     .to = Mode::pin,
+     .target = sideDisplayID,
+     .newTaps = 1,
+     .storedEnabled = true},
+    {.name = "pin_SetModePreventPopUp",
+     .from = Mode::pin,
+     .event = setMode(Mode::preventPopUp),
+     .to = Mode::preventPopUp,
+     .newTaps = 1,
+     .storedEnabled = true,
+     .hides = true},
+    {.name = "preventPopUp_SetModeOff_forgetsTheMode",
+     .from = Mode::preventPopUp,
+     .event = setMode(Mode::off),
+     .to = Mode::off,
+     .storedEnabled = false},
+    {.name = "preventPopUp_SetModePin",
+     .from = Mode::preventPopUp,
+     .event = setMode(Mode::pin),
+     .to = Mode::pin,
+     .target = sideDisplayID,
+     .newTaps = 1,
+     .storedEnabled = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(ModelGuardStates, GuardTransitionTest, ::testing::ValuesIn(transitions),

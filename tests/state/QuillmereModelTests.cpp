@@ -46,7 +46,6 @@ TEST_F(ModelTest, CreationReadsTheStoreAndTheSystemWithoutRefreshing) {
     EXPECT_EQ(m.selectedDisplayID(), std::nullopt);
     EXPECT_FALSE(m.hasAccessibilityPermission());
     EXPECT_FALSE(m.isTemporarilyUnlocked());
-    EXPECT_EQ(m.lastCheckedAt(), fake.queue.now());
     EXPECT_EQ(m.appLanguage(), QuillmereLanguage::chinese);
     EXPECT_EQ(m.temporaryUnlockModifier(), QuillmereModifier::shift);
     EXPECT_TRUE(m.hidesDockOnAllDisplays());
@@ -84,11 +83,26 @@ TEST_F(ModelTest, RefreshAnnouncesItsFieldsEvenWhenNothingChanged) {
 
     EXPECT_EQ(recorder.counts[ModelField::displays], 1);
     EXPECT_EQ(recorder.counts[ModelField::hasAccessibilityPermission], 1);
-    EXPECT_EQ(recorder.counts[ModelField::lastCheckedAt], 1);
+    EXPECT_EQ(recorder.counts[ModelField::guardState], 1);
     // The selection stood: neither assigned nor written.
     EXPECT_EQ(recorder.counts[ModelField::selectedDisplayID], 0);
-    EXPECT_EQ(model->lastCheckedAt(), fake.queue.now());
     EXPECT_EQ(model->displays().size(), 2u);
+}
+
+TEST_F(ModelTest, TheGuardsOwnStopsAreAnnouncedWithItsState) {
+    makePinnedModel();
+    fake.queue.runPending();
+    ASSERT_EQ(model->guardState(), GuardState::running);
+    Recorder recorder;
+    auto subscription = record(recorder);
+    // The pinned display goes: the guard pauses itself.
+    fake.displays.set({mainScreen()});
+    fake.displays.notify();
+    const int before = recorder.counts[ModelField::guardState];
+    fake.queue.runPending();
+    EXPECT_GT(recorder.counts[ModelField::guardState], before);
+    EXPECT_EQ(model->guardState(), GuardState::waiting);
+    EXPECT_FALSE(model->isGuardRunning());
 }
 
 TEST_F(ModelTest, AChangedDockIsAnnouncedWithTheStatusItGives) {
@@ -98,8 +112,7 @@ TEST_F(ModelTest, AChangedDockIsAnnouncedWithTheStatusItGives) {
     auto subscription = record(recorder);
     fake.dock.setEdge(DockPosition::top);
     fake.dock.notify();
-    EXPECT_EQ(recorder.counts[ModelField::lastCheckedAt], 1);
-    EXPECT_EQ(model->lastCheckedAt(), fake.queue.now());
+    EXPECT_EQ(recorder.counts[ModelField::guardState], 1);
     EXPECT_EQ(model->status(), QuillmereStatus::needsCheck);
     fake.dock.found.reset();
     EXPECT_EQ(model->foundDock(), std::nullopt);
@@ -232,9 +245,8 @@ TEST_F(ModelTest, GuardMessagesAndUnlockChangesReachTheModel) {
     fake.taps.move({500, 1075});
     fake.queue.runPending();
     EXPECT_FALSE(m.isTemporarilyUnlocked());
-    // The blocked-event message stamps the time.
-    EXPECT_EQ(m.lastCheckedAt(), fake.queue.now());
-    EXPECT_GE(recorder.counts[ModelField::lastCheckedAt], 1);
+    // The blocked-event report is announced.
+    EXPECT_GE(recorder.counts[ModelField::guardState], 1);
 }
 
 TEST_F(ModelTest, TurningOffClearsTheUnlock) {

@@ -61,10 +61,7 @@ QtObject {
         property bool hasSelectedDisplay: true
         property bool hasAccessibilityPermission: true
         property bool isTemporarilyUnlocked: false
-        property bool isGuardRunning: false
-        property bool pinActive: false
-        property bool popUpBlockActive: false
-        property bool hidesDockOnAllDisplays: false
+        property string mode: "off"
         property bool launchAtLoginEnabled: false
         property string appLanguage: "system"
         property string temporaryUnlockModifier: "option"

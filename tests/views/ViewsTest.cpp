@@ -379,8 +379,8 @@ private Q_SLOTS:
             const char* state;
         } windows[] = {
             {"main", "QuillmereWindow.qml", windowProperties, ""},
-            {"main pinned", "QuillmereWindow.qml", windowProperties, "pinActive"},
-            {"main blocking", "QuillmereWindow.qml", windowProperties, "popUpBlockActive"},
+            {"main pinned", "QuillmereWindow.qml", windowProperties, "pin"},
+            {"main preventing pop-up", "QuillmereWindow.qml", windowProperties, "preventPopUp"},
             {"settings", "QuillmereSettingsWindow.qml", windowProperties, ""},
             {"menu", "StatusMenuWindow.qml", {"menu", "theme"}, ""},
             {"alert", "QuillmereAlertPanel.qml", {"texts", "theme"}, ""},
@@ -419,10 +419,9 @@ private Q_SLOTS:
                                                            QuillmereTheme::textSurface(dark), 5.5));
         stub("model")->setProperty("isChinese", chinese);
         stub("texts")->setProperty("isChinese", chinese);
-        for (const char* flag : {"pinActive", "popUpBlockActive"}) {
-            if (words.contains(QLatin1String(flag))) {
-                stub("model")->setProperty(flag, true);
-                stub("model")->setProperty("isGuardRunning", true);
+        for (const char* mode : {"pin", "preventPopUp"}) {
+            if (words.contains(QLatin1String(mode))) {
+                stub("model")->setProperty("mode", QString::fromLatin1(mode));
             }
         }
         QVERIFY(build(file, properties));

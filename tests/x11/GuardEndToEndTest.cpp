@@ -24,7 +24,7 @@ protected:
         guarded_ = std::make_unique<GuardedSession>(rig());
         platform_ = guarded_->platform.get();
         guard_ = guarded_->guard;
-        guard_->onEvent = [this](const std::string& message) { messages_.push_back(message); };
+        guard_->onEvent = [this](const GuardEvent& event) { messages_.push_back(event); };
         guard_->onTemporaryUnlockChanged = [this](bool unlocked) {
             unlockChanges_.push_back(unlocked);
         };
@@ -58,7 +58,7 @@ protected:
             rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)}));
     }
 
-    bool said(const std::string& message) const {
+    bool said(const GuardEvent& message) const {
         return std::ranges::find(messages_, message) != messages_.end();
     }
 
@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<GuardedSession> guarded_;
     const platform::Platform* platform_ = nullptr;
     std::shared_ptr<DockMouseGuard> guard_;
-    std::vector<std::string> messages_;
+    std::vector<GuardEvent> messages_;
     std::vector<bool> unlockChanges_;
 };
 
@@ -84,7 +84,7 @@ TEST_F(GuardEndToEndTest, PinnedAPushTowardsAnotherDisplaysEdgeStopsOutsideItsZo
     arrangeSideBySide();
     pinTo("DUMMY0");
     ASSERT_TRUE(guard_->isRunning());
-    EXPECT_TRUE(said("Mouse guard started. Trigger zones: 1"));
+    EXPECT_TRUE(said({GuardEventKind::started, 1}));
 
     moveTo(2500, 900);
     moveBy(0, 300);
@@ -92,7 +92,7 @@ TEST_F(GuardEndToEndTest, PinnedAPushTowardsAnotherDisplaysEdgeStopsOutsideItsZo
     EXPECT_EQ(rig().pointer().x, 2500);
     EXPECT_EQ(rig().pointer().y, 1067);
     EXPECT_EQ(guard_->blockedCount(), 1);
-    EXPECT_TRUE(said("Blocked Dock trigger 1 times"));
+    EXPECT_TRUE(said({.kind = GuardEventKind::blocked, .blockedCount = 1}));
 
     // The pinned display's own edge stays open.
     moveTo(500, 900);
@@ -211,7 +211,7 @@ TEST_F(GuardEndToEndTest, RemovingTheTargetDisplayPausesTheGuardAndAddingItBackR
 
     ASSERT_TRUE(rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}}));
     EXPECT_FALSE(guard_->isRunning());
-    EXPECT_TRUE(said("The target display is unavailable. Mouse guard paused."));
+    EXPECT_TRUE(said({GuardEventKind::targetMissing}));
     EXPECT_TRUE(standingBarriers().empty());
     moveTo(500, 900);
     moveBy(0, 300);
@@ -220,7 +220,7 @@ TEST_F(GuardEndToEndTest, RemovingTheTargetDisplayPausesTheGuardAndAddingItBackR
     messages_.clear();
     arrangeSideBySide();
     EXPECT_TRUE(guard_->isRunning());
-    EXPECT_TRUE(said("Mouse guard started. Trigger zones: 1"));
+    EXPECT_TRUE(said({GuardEventKind::started, 1}));
     moveTo(500, 900);
     moveBy(0, 300);
     EXPECT_EQ(rig().pointer().y, 1067);

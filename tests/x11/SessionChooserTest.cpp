@@ -44,9 +44,14 @@ void PrintTo(const ChoiceCase& c, std::ostream* out) {
 
 class SessionChooserTest : public X11Fixture, public ::testing::WithParamInterface<ChoiceCase> {
 protected:
+    void SetUp() override {
+        X11Fixture::SetUp();
+        // No session bus answers here, so GNOME's display configuration cannot.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quillmere-test-bus", 1);
+    }
     void TearDown() override {
-        for (const char* name :
-             {"XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DISPLAY"}) {
+        for (const char* name : {"XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
+                                 "DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) {
             unsetenv(name);
         }
     }
@@ -75,6 +80,7 @@ TEST_P(SessionChooserTest, PicksTheBackendFromTheEnvironment) {
 
 constexpr Environment x11Session{"x11", nullptr, "XFCE"};
 constexpr Environment kdeWayland{"wayland", "wayland-0", "KDE"};
+constexpr Environment gnomeWayland{"wayland", "wayland-0", "ubuntu:GNOME"};
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, SessionChooserTest,
@@ -86,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
                    SessionProblem::noXDisplay},
         ChoiceCase{"otherWayland", kdeWayland, true, true, "none", SessionProblem::otherWayland},
         ChoiceCase{"otherWaylandForDiagnosisReadsXWayland", kdeWayland, true, false, "x11",
-                   SessionProblem::otherWayland}),
+                   SessionProblem::otherWayland},
+        ChoiceCase{"gnomeWithoutMutter", gnomeWayland, true, true, "none",
+                   SessionProblem::gnomeNotAnswering},
+        ChoiceCase{"gnomeWithoutMutterForDiagnosis", gnomeWayland, true, false, std::nullopt,
+                   SessionProblem::gnomeNotAnswering}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

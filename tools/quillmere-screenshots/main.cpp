@@ -44,8 +44,6 @@ struct Variant {
     QString tag;
 };
 
-enum class Mode { idle, pin, popUpBlock };
-
 struct Arrangement {
     QString tag;
     std::vector<platform::ScreenDescription> screens;
@@ -152,12 +150,8 @@ private:
 
     void setMode(Mode mode) {
         fake_.trust.trusted = true;
-        if (mode == Mode::idle && model_.isGuardRunning()) {
-            model_.toggleLock();
-        } else if (mode == Mode::pin && !bridge_.pinActive()) {
-            model_.toggleSelectedDisplayLock();
-        } else if (mode == Mode::popUpBlock && !bridge_.popUpBlockActive()) {
-            model_.toggleHideDockOnAllDisplays();
+        if (model_.mode() != mode) {
+            model_.setMode(mode);
         }
         pump();
     }
@@ -166,8 +160,8 @@ private:
         for (const Arrangement& arrangement : arrangements()) {
             arrange(arrangement);
             for (const auto& [mode, tag] :
-                 {std::pair{Mode::idle, "idle"}, std::pair{Mode::pin, "pinned"},
-                  std::pair{Mode::popUpBlock, "popup-blocked"}}) {
+                 {std::pair{Mode::off, "idle"}, std::pair{Mode::pin, "pinned"},
+                  std::pair{Mode::preventPopUp, "popup-blocked"}}) {
                 setMode(mode);
                 windows_.show();
                 if (QQuickWindow* window = windows_.mainWindow()) {
@@ -179,7 +173,7 @@ private:
                 settle();
             }
         }
-        setMode(Mode::idle);
+        setMode(Mode::off);
     }
 
     void shootSettings(const Variant& variant) {
@@ -199,7 +193,7 @@ private:
             camera_.shoot(*window, QStringLiteral("menu-%1").arg(variant.tag));
         }
         menu_.dismiss();
-        setMode(Mode::idle);
+        setMode(Mode::off);
     }
 
     // "Pin Dock" without the permission: the alert, then the guide waiting,
@@ -218,7 +212,7 @@ private:
         pump(QuillmerePermissionGuideWindowController::checkInterval);
         shootGuide(QStringLiteral("guide-success-%1").arg(variant.tag));
         pump(QuillmerePermissionGuideWindowController::closeDelayAfterSuccess);
-        setMode(Mode::idle);
+        setMode(Mode::off);
     }
 
     void shootGuide(const QString& name) {

@@ -3,227 +3,37 @@
 // compositor's barriers; everything here is kept small and refuses what could
 // trap the pointer anywhere but a thin band along a screen's outer edge.
 
-const busName = 'io.github.quillmere.Shell';
-const objectPath = '/io/github/quillmere/Shell';
-const interfaceName = 'io.github.quillmere.Shell1';
-const protocolVersion = 1;
+// A burst of layouts is made at most this share of the time: the latest one
+// wins, and making lines is the costly part.
+const applyShare = 0.2;
 
-// How far from an outer monitor edge a line or watched area may reach, and how
-// many one client may hold.
-const maxDepth = 32;
-const maxLines = 64;
-const maxWatches = 16;
-// How far one pointer move may take the pointer.
-const maxMove = 2 * maxDepth;
+// How often, while a push rests on a line, the modifiers are looked at: the
+// unlock key pressed then must reach the holder without the pointer moving.
+const modifierPollMs = 30;
 
-const interfaceXml = `
-<node>
-  <interface name="${interfaceName}">
-    <method name="GetVersion">
-      <arg type="u" name="protocol" direction="out"/>
-      <arg type="s" name="version" direction="out"/>
-    </method>
-    <method name="SetBarriers">
-      <arg type="a(iiiiu)" name="lines" direction="in"/>
-      <arg type="a(iiii)" name="watches" direction="in"/>
-      <arg type="au" name="barriers" direction="out"/>
-    </method>
-    <method name="Release">
-      <arg type="u" name="barrier" direction="in"/>
-      <arg type="u" name="eventId" direction="in"/>
-      <arg type="b" name="released" direction="out"/>
-    </method>
-    <method name="GetPointer">
-      <arg type="d" name="x" direction="out"/>
-      <arg type="d" name="y" direction="out"/>
-      <arg type="u" name="modifiers" direction="out"/>
-    </method>
-    <method name="MovePointer">
-      <arg type="d" name="x" direction="in"/>
-      <arg type="d" name="y" direction="in"/>
-    </method>
-    <signal name="Hit">
-      <arg type="u" name="barrier"/>
-      <arg type="u" name="eventId"/>
-      <arg type="d" name="x"/>
-      <arg type="d" name="y"/>
-      <arg type="d" name="dx"/>
-      <arg type="d" name="dy"/>
-      <arg type="u" name="modifiers"/>
-    </signal>
-    <signal name="Left">
-      <arg type="u" name="barrier"/>
-      <arg type="u" name="eventId"/>
-    </signal>
-    <signal name="PointerInside">
-      <arg type="d" name="x"/>
-      <arg type="d" name="y"/>
-      <arg type="u" name="modifiers"/>
-    </signal>
-    <method name="GetWorkAreas">
-      <arg type="a(iiii)" name="areas" direction="out"/>
-    </method>
-    <method name="ShowStatusItem">
-      <arg type="b" name="guarding" direction="in"/>
-    </method>
-    <method name="HideStatusItem"/>
-    <!-- Also when the work areas change. -->
-    <signal name="MonitorsChanged"/>
-    <signal name="StatusItemActivated">
-      <arg type="i" name="x"/>
-      <arg type="i" name="y"/>
-      <arg type="i" name="width"/>
-      <arg type="i" name="height"/>
-    </signal>
-  </interface>
-</node>`;
+const littleEndian = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
 
-class InvalidRequest extends Error {
-    constructor(name, message) {
-        super(message);
-        this.dbusName = name;
-    }
-}
-
-function invalidArgs(message) {
-    return new InvalidRequest('org.freedesktop.DBus.Error.InvalidArgs', message);
-}
-
-// The parts of each monitor's sides that no other monitor continues: the only
-// places where a dock's trigger zone can be. Each band is a closed rectangle.
-function outerEdgeBands(monitors) {
-    const bands = [];
-    for (const m of monitors) {
-        const right = m.x + m.width;
-        const bottom = m.y + m.height;
-        const sides = [
-            {vertical: false, at: m.y, beyond: m.y - 1, from: m.x, to: right, depth: 1},
-            {vertical: false, at: bottom, beyond: bottom, from: m.x, to: right, depth: -1},
-            {vertical: true, at: m.x, beyond: m.x - 1, from: m.y, to: bottom, depth: 1},
-            {vertical: true, at: right, beyond: right, from: m.y, to: bottom, depth: -1},
-        ];
-        for (const side of sides) {
-            let runs = [[side.from, side.to]];
-            for (const n of monitors) {
-                if (n === m)
-                    continue;
-                const crossesBeyond = side.vertical
-                    ? n.x <= side.beyond && side.beyond < n.x + n.width
-                    : n.y <= side.beyond && side.beyond < n.y + n.height;
-                if (!crossesBeyond)
-                    continue;
-                const [nFrom, nTo] = side.vertical ? [n.y, n.y + n.height] : [n.x, n.x + n.width];
-                runs = runs.flatMap(([a, b]) =>
-                    [[a, Math.min(b, nFrom)], [Math.max(a, nTo), b]].filter(([p, q]) => q > p));
-            }
-            const inner = side.at + side.depth * maxDepth;
-            const [lo, hi] = [Math.min(side.at, inner), Math.max(side.at, inner)];
-            // One pixel before the run too: the compositor stops the pointer
-            // on a line, so a zone's side that meets a neighbour stands there.
-            for (const [a, b] of runs.map(([p, q]) => [p - 1, q])) {
-                bands.push(side.vertical
-                    ? {vertical: true, x1: lo, x2: hi, y1: a, y2: b}
-                    : {vertical: false, x1: a, x2: b, y1: lo, y2: hi});
-            }
+// The structures of an array of 32-bit integers (a(iiii), a(iiiiu)), read
+// straight from its bytes: a flood of requests makes little garbage.
+function readIntegerStructs(array, fields, unsignedLast) {
+    const bytes = array.get_data_as_bytes().toArray();
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const structs = [];
+    for (let offset = 0; offset + 4 * fields <= bytes.byteLength; offset += 4 * fields) {
+        const struct = [];
+        for (let i = 0; i < fields; i++) {
+            struct.push(unsignedLast && i === fields - 1
+                ? view.getUint32(offset + 4 * i, littleEndian)
+                : view.getInt32(offset + 4 * i, littleEndian));
         }
+        structs.push(struct);
     }
-    return mergeBands(bands);
-}
-
-// Bands of neighbouring monitors along one straight edge make one band, so
-// that a line may run along the whole edge.
-function mergeBands(bands) {
-    const across = b => b.vertical ? [b.x1, b.x2, b.y1] : [b.y1, b.y2, b.x1];
-    const order = (a, b) => {
-        if (a.vertical !== b.vertical)
-            return a.vertical ? 1 : -1;
-        const [p, q] = [across(a), across(b)];
-        return p[0] - q[0] || p[1] - q[1] || p[2] - q[2];
-    };
-    const merged = [];
-    for (const band of [...bands].sort(order)) {
-        const last = merged[merged.length - 1];
-        const sameEdge = last && last.vertical === band.vertical &&
-            across(last)[0] === across(band)[0] && across(last)[1] === across(band)[1];
-        if (sameEdge && !band.vertical && band.x1 <= last.x2)
-            last.x2 = Math.max(last.x2, band.x2);
-        else if (sameEdge && band.vertical && band.y1 <= last.y2)
-            last.y2 = Math.max(last.y2, band.y2);
-        else
-            merged.push({...band});
-    }
-    return merged;
-}
-
-function insideBand(bands, x1, y1, x2, y2) {
-    return bands.some(b =>
-        b.x1 <= Math.min(x1, x2) && Math.max(x1, x2) <= b.x2 &&
-        b.y1 <= Math.min(y1, y2) && Math.max(y1, y2) <= b.y2);
-}
-
-function checkLines(lines, bands) {
-    if (lines.length > maxLines)
-        throw new InvalidRequest('org.freedesktop.DBus.Error.LimitsExceeded',
-            `at most ${maxLines} lines`);
-    for (const [x1, y1, x2, y2, directions] of lines) {
-        if (x1 !== x2 && y1 !== y2)
-            throw invalidArgs(`line ${x1},${y1} ${x2},${y2} is neither horizontal nor vertical`);
-        if (x1 === x2 && y1 === y2)
-            throw invalidArgs(`line ${x1},${y1} ${x2},${y2} is a point`);
-        if (directions > 15)
-            throw invalidArgs(`directions ${directions} are not barrier directions`);
-        if (!insideBand(bands, x1, y1, x2, y2))
-            throw invalidArgs(`line ${x1},${y1} ${x2},${y2} is not along an outer monitor edge`);
-    }
-}
-
-function checkWatches(watches, bands) {
-    if (watches.length > maxWatches)
-        throw new InvalidRequest('org.freedesktop.DBus.Error.LimitsExceeded',
-            `at most ${maxWatches} watched areas`);
-    for (const [x, y, width, height] of watches) {
-        if (width <= 0 || height <= 0)
-            throw invalidArgs(`watched area ${x},${y} ${width}x${height} is empty`);
-        if (!insideBand(bands, x, y, x + width, y + height))
-            throw invalidArgs(`watched area ${x},${y} ${width}x${height} is not along an outer monitor edge`);
-    }
-}
-
-function contains(watch, x, y) {
-    const [wx, wy, width, height] = watch;
-    return wx <= x && x < wx + width && wy <= y && y < wy + height;
+    return structs;
 }
 
 function modifierState() {
     const [, , mask] = global.get_pointer();
     return mask;
-}
-
-// What one connection on the session bus holds; gone with its name.
-class Client {
-    constructor(service, name) {
-        this.name = name;
-        this.barriers = new Map(); // id -> {barrier, event}: the latest hit, until it leaves
-        this.watches = [];
-        this.lastInside = null;
-        this.statusItem = null;
-        this._watchId = Gio.bus_watch_name_on_connection(service.connection, name,
-            Gio.BusNameWatcherFlags.NONE, null, () => service.dropClient(name));
-    }
-
-    clear() {
-        for (const {barrier} of this.barriers.values())
-            destroyBarrier(barrier);
-        this.barriers.clear();
-        this.watches = [];
-    }
-
-    destroy() {
-        this.clear();
-        this.statusItem?.destroy();
-        this.statusItem = null;
-        Gio.bus_unwatch_name(this._watchId);
-    }
 }
 
 function destroyBarrier(barrier) {
@@ -266,7 +76,7 @@ class DockSettler {
         const added = (_group, actor) => this._settle(actor);
         try {
             this._addedId = this._group.connect('child-added', added);
-        } catch (e) {
+        } catch {
             this._addedId = this._group.connect('actor-added', added);
         }
     }
@@ -322,6 +132,11 @@ class StatusItem {
             : ['quillmere-unlocked-symbolic', 'changes-allow-symbolic']);
     }
 
+    // Not on the lock screen, where nothing of the program's could answer it.
+    setVisible(visible) {
+        this._button.visible = visible;
+    }
+
     geometry() {
         const [x, y] = this._button.get_transformed_position();
         const [width, height] = this._button.get_transformed_size();
@@ -333,20 +148,118 @@ class StatusItem {
     }
 }
 
+// A connection that holds something of the extension's until it lets go or
+// its name leaves the bus. The name is watched before anything is made for
+// it, and a name already gone is reported as gone, so nothing outlives it.
+class Holder {
+    constructor(connection, name, onGone) {
+        this.name = name;
+        this.present = false;
+        this.confirming = false;
+        this._onGone = onGone;
+        this._whenPresent = [];
+        this._watchId = Gio.bus_watch_name_on_connection(connection, name,
+            Gio.BusNameWatcherFlags.NONE,
+            () => {
+                this.present = true;
+                for (const callback of this._whenPresent.splice(0))
+                    callback();
+            },
+            () => this._onGone());
+    }
+
+    // Runs the callback once the name is known to be on the bus.
+    whenPresent(callback) {
+        if (this.present)
+            callback();
+        else
+            this._whenPresent.push(callback);
+    }
+
+    destroy() {
+        this._whenPresent = [];
+        Gio.bus_unwatch_name(this._watchId);
+    }
+}
+
+// One line of the holder's and the push against it, reported once: the next
+// Hit comes after the push ends or when the modifiers change during it.
+class HeldLine {
+    constructor(id, barrier, service) {
+        this.id = id;
+        this.barrier = barrier;
+        this.event = null; // the latest stop of the current push
+        this._firstEventId = 0;
+        this.reportedModifiers = null;
+        barrier.connect('hit', (_barrier, event) => {
+            const first = this.event === null;
+            this.event = event;
+            if (first)
+                this._firstEventId = event.event_id;
+            const modifiers = modifierState();
+            if (first || modifiers !== this.reportedModifiers)
+                service.reportHit(this, event, modifiers);
+        });
+        barrier.connect('left', (_barrier, event) => {
+            this.event = null;
+            this.reportedModifiers = null;
+            service.reportLeft(this, event);
+        });
+    }
+
+    pushing() {
+        return this.event !== null;
+    }
+
+    // Lets the current push through, given the id of one of its stops.
+    release(eventId) {
+        if (!this.event || eventId < this._firstEventId || eventId > this.event.event_id)
+            return false;
+        this.barrier.release(this.event);
+        return true;
+    }
+
+    destroy() {
+        destroyBarrier(this.barrier);
+    }
+}
+
 var QuillmereService = class QuillmereService {
     constructor(version) {
         this._version = version;
-        this._clients = new Map();
         this._nextBarrierId = 1;
         this.connection = Gio.DBus.session;
-        this._exported = Gio.DBusExportedObject.wrapJSObject(interfaceXml, this);
-        this._exported.export(this.connection, objectPath);
+        // The holder of the lines and watched areas, and what it holds.
+        this._barrierHolder = null;
+        this._lines = new Map(); // id -> HeldLine
+        this._watches = [];
+        this._pending = null; // the latest layout asked for, not yet made
+        this._applyId = 0;
+        this._nextApplyAt = 0;
+        this._layoutCache = null;
+        this._lastInside = null;
+        this._moveAllowed = false;
+        this._warpedTo = null;
+        this._modifierPollId = 0;
+        this._polledModifiers = 0;
+        // The holder of the status item, and the item.
+        this._itemHolder = null;
+        this._statusItem = null;
+
+        const info = Gio.DBusNodeInfo.new_for_xml(interfaceXml).lookup_interface(interfaceName);
+        // Calls arrive unread: their size is checked before anything is unpacked.
+        this._registrationId = this.connection.register_object(objectPath, info,
+            (_connection, sender, _path, _interface, method, parameters, invocation) =>
+                this._dispatch(sender, method, parameters, invocation),
+            null, null);
         this._nameId = Gio.bus_own_name_on_connection(this.connection, busName,
-            Gio.BusNameOwnerFlags.NONE, null, null);
+            Gio.BusNameOwnerFlags.NONE, null,
+            () => log(`Quillmere: another program holds ${busName}; waiting for it`));
         this._monitorsId = Main.layoutManager.connect('monitors-changed',
             () => this._monitorsChanged());
-        this._workAreasId = global.display.connect('workareas-changed', () =>
-            this.connection.emit_signal(null, objectPath, interfaceName, 'MonitorsChanged', null));
+        this._workAreasId = global.display.connect('workareas-changed',
+            () => this._broadcast('MonitorsChanged'));
+        this._sessionModeId = Main.sessionMode.connect('updated', () => this._sessionModeChanged());
         this._cursorTracker = cursorTracker();
         this._docks = new DockSettler(index => this._guardsMonitor(index));
         this._cursorId = 0;
@@ -356,202 +269,323 @@ var QuillmereService = class QuillmereService {
         this._docks.destroy();
         Main.layoutManager.disconnect(this._monitorsId);
         global.display.disconnect(this._workAreasId);
-        this._followPointer(false);
-        for (const client of this._clients.values())
-            client.destroy();
-        this._clients.clear();
+        Main.sessionMode.disconnect(this._sessionModeId);
+        this._dropBarrierHolder(false);
+        this._dropItemHolder(false);
         Gio.bus_unown_name(this._nameId);
-        this._exported.unexport();
+        this.connection.unregister_object(this._registrationId);
     }
 
-    dropClient(name) {
-        const client = this._clients.get(name);
-        if (!client)
-            return;
-        this._clients.delete(name);
-        client.destroy();
-        this._updatePointerFollowing();
-    }
-
-    GetVersion() {
-        return [protocolVersion, this._version];
-    }
-
-    SetBarriersAsync(parameters, invocation) {
-        this._answer(invocation, () => {
-            const [lines, watches] = parameters;
-            const bands = outerEdgeBands(Main.layoutManager.monitors);
-            checkLines(lines, bands);
-            checkWatches(watches, bands);
-            const sender = invocation.get_sender();
-            let client = this._clients.get(sender);
-            if (lines.length === 0 && watches.length === 0 && !client?.statusItem) {
-                this.dropClient(sender);
-                return new GLib.Variant('(au)', [[]]);
+    _dispatch(sender, method, parameters, invocation) {
+        const handlers = {
+            GetVersion: () => new GLib.Variant('(us)', [protocolVersion, this._version]),
+            SetBarriers: () => this._setBarriers(sender, parameters),
+            Release: () => this._release(sender, parameters),
+            MovePointer: () => this._movePointer(sender, parameters),
+            GetWorkAreas: () => this._workAreas(),
+            ShowStatusItem: () => this._showStatusItem(sender, parameters),
+            HideStatusItem: () => this._hideStatusItem(sender),
+        };
+        try {
+            const handler = handlers[method];
+            if (!handler)
+                throw new InvalidRequest('org.freedesktop.DBus.Error.UnknownMethod', `no method ${method}`);
+            invocation.return_value(handler());
+        } catch (e) {
+            if (e instanceof InvalidRequest) {
+                invocation.return_dbus_error(e.dbusName, e.message);
+            } else {
+                logError(e, 'Quillmere');
+                invocation.return_dbus_error('org.freedesktop.DBus.Error.Failed', String(e));
             }
-            client = this._client(sender);
-            client.clear();
-            client.watches = watches;
-            const ids = lines.map(([x1, y1, x2, y2, directions]) => {
-                const id = this._nextBarrierId++;
-                const barrier = newBarrier(x1, y1, x2, y2, directions);
-                const entry = {barrier, event: null};
-                barrier.connect('hit', (_barrier, event) => {
-                    entry.event = event;
-                    this._emitTo(sender, 'Hit', new GLib.Variant('(uuddddu)', [
-                        id, event.event_id, event.x, event.y, event.dx, event.dy, modifierState(),
-                    ]));
-                });
-                barrier.connect('left', (_barrier, event) => {
-                    entry.event = null;
-                    this._emitTo(sender, 'Left', new GLib.Variant('(uu)', [id, event.event_id]));
-                });
-                client.barriers.set(id, entry);
-                return id;
-            });
-            this._updatePointerFollowing();
-            this._docks.settleAll();
-            return new GLib.Variant('(au)', [ids]);
-        });
+        }
     }
 
-    // Whether some client watches a zone on the monitor.
+    _setBarriers(sender, parameters) {
+        this._checkBarrierHolder(sender);
+        // Counted before the request is unpacked: a long one costs nothing.
+        if (parameters.get_child_value(0).n_children() > maxLines)
+            throw limitsExceeded(`at most ${maxLines} lines`);
+        if (parameters.get_child_value(1).n_children() > maxWatches)
+            throw limitsExceeded(`at most ${maxWatches} watched areas`);
+        const lines = readIntegerStructs(parameters.get_child_value(0), 5, true);
+        const watches = readIntegerStructs(parameters.get_child_value(1), 4, false);
+        const {monitors, bands} = this._layout();
+        checkLines(lines, bands, monitors);
+        checkWatches(watches, bands);
+        if (lines.length === 0 && watches.length === 0) {
+            if (this._barrierHolder)
+                this._dropBarrierHolder(true);
+            return new GLib.Variant('(au)', [[]]);
+        }
+        if (!this._barrierHolder)
+            this._barrierHolder = new Holder(this.connection, sender, () => this._dropBarrierHolder(true));
+        const ids = lines.map(() => this._nextBarrierId++);
+        // Made once the holder is known to be on the bus, and only the latest
+        // of a burst of layouts.
+        this._pending = {ids, lines, watches};
+        this._barrierHolder.whenPresent(() => this._scheduleApply());
+        return new GLib.Variant('(au)', [ids]);
+    }
+
+    // The monitors and their outer-edge bands, until the monitors change.
+    _layout() {
+        if (!this._layoutCache) {
+            const monitors = Main.layoutManager.monitors.map(({x, y, width, height}) => ({x, y, width, height}));
+            this._layoutCache = {monitors, bands: outerEdgeBands(monitors)};
+        }
+        return this._layoutCache;
+    }
+
+    _checkBarrierHolder(sender) {
+        if (this._barrierHolder && this._barrierHolder.name !== sender) {
+            this._confirmPresent(this._barrierHolder);
+            throw accessDenied('another program holds the barriers');
+        }
+    }
+
+    // Asks the bus whether a holder that others wait for is still there, in
+    // case its name's departure was missed.
+    _confirmPresent(holder) {
+        if (holder.confirming)
+            return;
+        holder.confirming = true;
+        this.connection.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+            'GetNameOwner', new GLib.Variant('(s)', [holder.name]), null,
+            Gio.DBusCallFlags.NONE, -1, null, (connection, result) => {
+                holder.confirming = false;
+                try {
+                    connection.call_finish(result);
+                } catch {
+                    if (holder === this._barrierHolder)
+                        this._dropBarrierHolder(true);
+                    else if (holder === this._itemHolder)
+                        this._dropItemHolder(true);
+                }
+            });
+    }
+
+    _scheduleApply() {
+        if (this._applyId !== 0)
+            return;
+        const apply = () => {
+            this._applyId = 0;
+            const start = GLib.get_monotonic_time();
+            this._apply();
+            const now = GLib.get_monotonic_time();
+            this._nextApplyAt = now + (now - start) * (1 - applyShare) / applyShare;
+            return GLib.SOURCE_REMOVE;
+        };
+        const wait = Math.ceil((this._nextApplyAt - GLib.get_monotonic_time()) / 1000);
+        this._applyId = wait > 0
+            ? GLib.timeout_add(GLib.PRIORITY_DEFAULT, wait, apply)
+            : GLib.idle_add(GLib.PRIORITY_DEFAULT, apply);
+    }
+
+    _apply() {
+        const layout = this._pending;
+        this._pending = null;
+        if (!layout || !this._barrierHolder)
+            return;
+        this._clearLines();
+        layout.lines.forEach(([x1, y1, x2, y2, directions], i) => {
+            const id = layout.ids[i];
+            this._lines.set(id, new HeldLine(id, newBarrier(x1, y1, x2, y2, directions), this));
+        });
+        this._watches = layout.watches;
+        this._lastInside = null;
+        this._moveAllowed = false;
+        this._updatePointerFollowing();
+        this._docks.settleAll();
+        // A pointer already in a watched area is news as well.
+        if (this._watches.length > 0)
+            this._pointerMoved();
+    }
+
+    // Whether the holder watches a zone on the monitor.
     _guardsMonitor(index) {
         const m = Main.layoutManager.monitors[index];
-        return m !== undefined && [...this._clients.values()].some(c =>
-            c.watches.some(([x, y, width, height]) =>
-                contains([m.x, m.y, m.width, m.height], x + width / 2, y + height / 2)));
+        return m !== undefined && this._watches.some(([x, y, width, height]) =>
+            contains([m.x, m.y, m.width, m.height], x + width / 2, y + height / 2));
     }
 
-    _client(name) {
-        let client = this._clients.get(name);
-        if (!client) {
-            client = new Client(this, name);
-            this._clients.set(name, client);
+    _clearLines() {
+        for (const line of this._lines.values())
+            line.destroy();
+        this._lines.clear();
+        this._watches = [];
+        this._updateModifierPoll();
+    }
+
+    _dropBarrierHolder(announce) {
+        if (!this._barrierHolder)
+            return;
+        this._barrierHolder.destroy();
+        this._barrierHolder = null;
+        this._pending = null;
+        if (this._applyId !== 0) {
+            GLib.source_remove(this._applyId);
+            this._applyId = 0;
         }
-        return client;
+        this._clearLines();
+        this._updatePointerFollowing();
+        if (announce)
+            this._broadcast('Vacated');
+    }
+
+    reportHit(line, event, modifiers) {
+        line.reportedModifiers = modifiers;
+        this._emitToHolder('Hit', new GLib.Variant('(uuddddu)', [
+            line.id, event.event_id, event.x, event.y, event.dx, event.dy, modifiers,
+        ]));
+        this._updateModifierPoll();
+    }
+
+    reportLeft(line, event) {
+        this._emitToHolder('Left', new GLib.Variant('(uuu)', [line.id, event.event_id, modifierState()]));
+        this._updateModifierPoll();
+    }
+
+    // While a push rests on a line, a change of the modifiers is news to the
+    // holder even without a motion.
+    _updateModifierPoll() {
+        const pushing = [...this._lines.values()].some(line => line.pushing());
+        if (pushing && this._modifierPollId === 0) {
+            this._polledModifiers = modifierState();
+            this._modifierPollId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, modifierPollMs, () => {
+                const modifiers = modifierState();
+                if (modifiers !== this._polledModifiers) {
+                    this._polledModifiers = modifiers;
+                    this._emitToHolder('ModifiersChanged', new GLib.Variant('(u)', [modifiers]));
+                }
+                return GLib.SOURCE_CONTINUE;
+            });
+        } else if (!pushing && this._modifierPollId !== 0) {
+            GLib.source_remove(this._modifierPollId);
+            this._modifierPollId = 0;
+        }
+    }
+
+    _release(sender, parameters) {
+        this._checkBarrierHolder(sender);
+        const [id, eventId] = parameters.deep_unpack();
+        const line = this._barrierHolder ? this._lines.get(id) : undefined;
+        if (!line)
+            throw invalidArgs(`no barrier ${id} of this connection`);
+        return new GLib.Variant('(b)', [line.release(eventId)]);
+    }
+
+    // Only out of an area the caller watches, once for each report of the
+    // pointer there, and only a short way: into the area or just out of its
+    // inner edge, never along or across the screen.
+    _movePointer(sender, parameters) {
+        this._checkBarrierHolder(sender);
+        const [x, y] = parameters.deep_unpack();
+        const [px, py] = global.get_pointer();
+        const watch = this._barrierHolder ? this._watches.find(w => contains(w, px, py)) : undefined;
+        if (!watch || !this._moveAllowed)
+            throw accessDenied('the pointer is not newly in an area this connection watches');
+        if (!moveAllowed(watch, this._layout().bands, px, py, x, y))
+            throw invalidArgs(`${x},${y} is not just out of the watched area`);
+        this._moveAllowed = false;
+        this._warpedTo = [Math.round(x), Math.round(y)];
+        defaultSeat().warp_pointer(...this._warpedTo);
+        return null;
+    }
+
+    // Each monitor's area without the top bar and what else reserves space.
+    _workAreas() {
+        return new GLib.Variant('(a(iiii))', [Main.layoutManager.monitors.map((_monitor, i) => {
+            const area = Main.layoutManager.getWorkAreaForMonitor(i);
+            return [area.x, area.y, area.width, area.height];
+        })]);
     }
 
     // A button in the top bar for a program whose tray icon has no host to
     // show it: one program at a time, gone with it.
-    ShowStatusItemAsync(parameters, invocation) {
-        this._answer(invocation, () => {
-            const [guarding] = parameters;
-            const sender = invocation.get_sender();
-            const holder = [...this._clients.values()].find(c => c.statusItem);
-            if (holder && holder.name !== sender)
-                throw new InvalidRequest('org.freedesktop.DBus.Error.AccessDenied',
-                    'another program shows its status item');
-            const client = this._client(sender);
-            if (!client.statusItem)
-                client.statusItem = new StatusItem(() => this._emitTo(sender, 'StatusItemActivated',
-                    new GLib.Variant('(iiii)', client.statusItem.geometry())));
-            client.statusItem.setGuarding(guarding);
-            return null;
-        });
-    }
-
-    HideStatusItemAsync(_parameters, invocation) {
-        this._answer(invocation, () => {
-            const client = this._clients.get(invocation.get_sender());
-            client?.statusItem?.destroy();
-            if (client)
-                client.statusItem = null;
-            return null;
-        });
-    }
-
-    ReleaseAsync(parameters, invocation) {
-        this._answer(invocation, () => {
-            const [id, eventId] = parameters;
-            const client = this._clients.get(invocation.get_sender());
-            const entry = client?.barriers.get(id);
-            if (!entry)
-                throw invalidArgs(`no barrier ${id} of this connection`);
-            const released = entry.event !== null && entry.event.event_id === eventId;
-            if (released)
-                entry.barrier.release(entry.event);
-            return new GLib.Variant('(b)', [released]);
-        });
-    }
-
-    // Each monitor's area without the top bar and what else reserves space.
-    GetWorkAreas() {
-        return Main.layoutManager.monitors.map((_monitor, i) => {
-            const area = Main.layoutManager.getWorkAreaForMonitor(i);
-            return [area.x, area.y, area.width, area.height];
-        });
-    }
-
-    GetPointer() {
-        const [x, y, mask] = global.get_pointer();
-        return [x, y, mask];
-    }
-
-    // Only out of an area the caller watches, and only a short way: enough to
-    // move the pointer off an edge it jumped onto, never across the screen.
-    MovePointerAsync(parameters, invocation) {
-        this._answer(invocation, () => {
-            const [x, y] = parameters;
-            const client = this._clients.get(invocation.get_sender());
-            const [px, py] = global.get_pointer();
-            if (!client || !client.watches.some(w => contains(w, px, py)))
-                throw new InvalidRequest('org.freedesktop.DBus.Error.AccessDenied',
-                    'the pointer is not in an area this connection watches');
-            if (!Number.isFinite(x) || !Number.isFinite(y) ||
-                Math.hypot(x - px, y - py) > maxMove)
-                throw invalidArgs(`${x},${y} is too far from the pointer`);
-            defaultSeat().warp_pointer(Math.round(x), Math.round(y));
-            return null;
-        });
-    }
-
-    _answer(invocation, handler) {
-        try {
-            const result = handler();
-            invocation.return_value(result);
-        } catch (e) {
-            if (e instanceof InvalidRequest)
-                invocation.return_dbus_error(e.dbusName, e.message);
-            else
-                invocation.return_dbus_error('org.freedesktop.DBus.Error.Failed', String(e));
+    _showStatusItem(sender, parameters) {
+        this._checkItemHolder(sender);
+        const [guarding] = parameters.deep_unpack();
+        if (!this._itemHolder)
+            this._itemHolder = new Holder(this.connection, sender, () => this._dropItemHolder(true));
+        if (!this._statusItem) {
+            this._statusItem = new StatusItem(() => this._emitTo(sender, 'StatusItemActivated',
+                new GLib.Variant('(iiii)', this._statusItem.geometry())));
+            this._statusItem.setVisible(!Main.sessionMode.isLocked);
         }
+        this._statusItem.setGuarding(guarding);
+        return null;
+    }
+
+    _checkItemHolder(sender) {
+        if (this._itemHolder && this._itemHolder.name !== sender) {
+            this._confirmPresent(this._itemHolder);
+            throw accessDenied('another program shows its status item');
+        }
+    }
+
+    _hideStatusItem(sender) {
+        this._checkItemHolder(sender);
+        this._dropItemHolder(true);
+        return null;
+    }
+
+    _dropItemHolder(announce) {
+        if (!this._itemHolder)
+            return;
+        this._itemHolder.destroy();
+        this._itemHolder = null;
+        this._statusItem?.destroy();
+        this._statusItem = null;
+        if (announce)
+            this._broadcast('Vacated');
+    }
+
+    // Locking the screen keeps the extension on (and its name and barriers
+    // with it); only the top-bar button goes while the screen is locked.
+    _sessionModeChanged() {
+        this._statusItem?.setVisible(!Main.sessionMode.isLocked);
+    }
+
+    _emitToHolder(signal, parameters) {
+        if (this._barrierHolder)
+            this._emitTo(this._barrierHolder.name, signal, parameters);
     }
 
     _emitTo(destination, signal, parameters) {
         try {
             this.connection.emit_signal(destination, objectPath, interfaceName, signal, parameters);
-        } catch (e) {
-            // The client has just gone; its name watch cleans up.
+        } catch {
+            // The holder has just gone; its name watch cleans up.
         }
     }
 
-    // Lines that no longer lie on an outer edge go; the clients hear of the
-    // change and lay theirs out again.
+    _broadcast(signal) {
+        this._emitTo(null, signal, null);
+    }
+
+    // Lines that no longer lie on an outer edge go; the holder hears of the
+    // change and lays its own out again.
     _monitorsChanged() {
-        const bands = outerEdgeBands(Main.layoutManager.monitors);
-        for (const client of this._clients.values()) {
-            for (const [id, entry] of client.barriers) {
-                const {x1, y1, x2, y2} = entry.barrier;
-                if (!insideBand(bands, x1, y1, x2, y2)) {
-                    destroyBarrier(entry.barrier);
-                    client.barriers.delete(id);
-                }
+        this._layoutCache = null;
+        const {monitors, bands} = this._layout();
+        for (const [id, line] of this._lines) {
+            const {x1, y1, x2, y2, directions} = line.barrier;
+            if (lineRefusal([x1, y1, x2, y2, directions], bands, monitors) !== null) {
+                line.destroy();
+                this._lines.delete(id);
             }
-            client.watches = client.watches.filter(([x, y, w, h]) =>
-                insideBand(bands, x, y, x + w, y + h));
         }
+        this._watches = this._watches.filter(([x, y, w, h]) => insideBand(bands, x, y, x + w, y + h));
+        this._pending = null;
         this._updatePointerFollowing();
-        this.connection.emit_signal(null, objectPath, interfaceName, 'MonitorsChanged', null);
+        this._updateModifierPoll();
+        this._broadcast('MonitorsChanged');
     }
 
-    // The pointer is followed only while someone watches an area.
+    // The pointer is followed only while the holder watches an area.
     _updatePointerFollowing() {
-        const watching = [...this._clients.values()].some(c => c.watches.length > 0);
-        this._followPointer(watching);
-    }
-
-    _followPointer(on) {
+        const on = this._watches.length > 0;
         if (on && this._cursorId === 0) {
             this._cursorTracker.track_position?.();
             this._cursorId = this._cursorTracker.connect('position-invalidated',
@@ -565,16 +599,19 @@ var QuillmereService = class QuillmereService {
 
     _pointerMoved() {
         const [x, y, mask] = global.get_pointer();
-        for (const client of this._clients.values()) {
-            const inside = client.watches.some(w => contains(w, x, y));
-            const key = inside ? `${x},${y},${mask}` : null;
-            if (key === client.lastInside)
-                continue;
-            client.lastInside = key;
-            if (inside) {
-                this._emitTo(client.name, 'PointerInside',
-                    new GLib.Variant('(ddu)', [x, y, mask]));
-            }
+        const inside = this._watches.some(w => contains(w, x, y));
+        const key = inside ? `${x},${y},${mask}` : null;
+        if (key === this._lastInside)
+            return;
+        this._lastInside = key;
+        // Where a move of ours landed is no new report to answer.
+        const warped = this._warpedTo && this._warpedTo[0] === x && this._warpedTo[1] === y;
+        this._warpedTo = null;
+        if (!inside || warped) {
+            this._moveAllowed = false;
+            return;
         }
+        this._moveAllowed = true;
+        this._emitToHolder('PointerInside', new GLib.Variant('(ddu)', [x, y, mask]));
     }
 };

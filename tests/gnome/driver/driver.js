@@ -20,6 +20,7 @@ const interfaceXml = `
     <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
     <method name="TrayIcons"><arg type="a(siiii)" direction="out"/></method>
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
+    <method name="StartedUp"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
   </interface>
 </node>`;
@@ -74,17 +75,12 @@ var Driver = class Driver {
             .map(a => [a.monitorIndex, dockState(a)]);
     }
 
-    // The press waits for the motion to be taken in: on 48 a press that
-    // comes with it still goes to the window the pointer left.
     Click(x, y) {
         this.MoveTo(x, y);
-        GLib.timeout_add(GLib.PRIORITY_DEFAULT, 50, () => {
-            const time = GLib.get_monotonic_time();
-            this._pointer.notify_button(time, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
-            this._pointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY,
-                Clutter.ButtonState.RELEASED);
-            return GLib.SOURCE_REMOVE;
-        });
+        const time = GLib.get_monotonic_time();
+        this._pointer.notify_button(time, Clutter.BUTTON_PRIMARY, Clutter.ButtonState.PRESSED);
+        this._pointer.notify_button(time + 1000, Clutter.BUTTON_PRIMARY,
+            Clutter.ButtonState.RELEASED);
     }
 
     // Quillmere's top-bar button: whether it is there, its icon and geometry.
@@ -118,10 +114,10 @@ var Driver = class Driver {
         return [area.x, area.y, area.width, area.height];
     }
 
-    // Every window's title and frame.
+    // Every window's title and client area, without a title bar the shell draws.
     Windows() {
         return global.get_window_actors().map(a => a.meta_window).map(w => {
-            const r = w.get_frame_rect();
+            const r = w.frame_rect_to_client_rect(w.get_frame_rect());
             return [w.get_title() ?? '', r.x, r.y, r.width, r.height];
         });
     }
@@ -130,6 +126,12 @@ var Driver = class Driver {
     LeaveOverview() {
         Main.overview.hide();
         return Main.overview.visible;
+    }
+
+    // Until the start-up animation is over, a cover over the whole stage
+    // takes every press.
+    StartedUp() {
+        return !Main.layoutManager._startingUp;
     }
 
     Monitors() {

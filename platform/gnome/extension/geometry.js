@@ -1,0 +1,203 @@
+// What the extension accepts, in plain geometry: the bands along the layout's
+// outer edges where a dock's trigger zone can be, and the lines, watched areas
+// and pointer moves allowed there. Nothing here touches the shell, so that gjs
+// can test it alone.
+
+// How far from an outer monitor edge a line or watched area may reach, and how
+// many of them the holder may have.
+const maxDepth = 32;
+const maxLines = 64;
+const maxWatches = 16;
+// How far one pointer move may take the pointer.
+const maxMove = 2 * maxDepth;
+
+// Meta.BarrierDirection: the directions a barrier lets the pointer through.
+const positiveX = 1;
+const positiveY = 2;
+const negativeX = 4;
+const negativeY = 8;
+const allDirections = positiveX | positiveY | negativeX | negativeY;
+
+class InvalidRequest extends Error {
+    constructor(name, message) {
+        super(message);
+        this.dbusName = name;
+    }
+}
+
+function invalidArgs(message) {
+    return new InvalidRequest('org.freedesktop.DBus.Error.InvalidArgs', message);
+}
+
+function limitsExceeded(message) {
+    return new InvalidRequest('org.freedesktop.DBus.Error.LimitsExceeded', message);
+}
+
+function accessDenied(message) {
+    return new InvalidRequest('org.freedesktop.DBus.Error.AccessDenied', message);
+}
+
+// The parts of each monitor's sides that no other monitor continues: the only
+// places where a dock's trigger zone can be. Each band is a closed rectangle
+// with the direction that leads away from its outer edge.
+function outerEdgeBands(monitors) {
+    const bands = [];
+    for (const m of monitors) {
+        const right = m.x + m.width;
+        const bottom = m.y + m.height;
+        const sides = [
+            {vertical: false, at: m.y, beyond: m.y - 1, from: m.x, to: right, depth: 1, away: positiveY},
+            {vertical: false, at: bottom, beyond: bottom, from: m.x, to: right, depth: -1, away: negativeY},
+            {vertical: true, at: m.x, beyond: m.x - 1, from: m.y, to: bottom, depth: 1, away: positiveX},
+            {vertical: true, at: right, beyond: right, from: m.y, to: bottom, depth: -1, away: negativeX},
+        ];
+        for (const side of sides) {
+            let runs = [[side.from, side.to]];
+            for (const n of monitors) {
+                if (n === m)
+                    continue;
+                const crossesBeyond = side.vertical
+                    ? n.x <= side.beyond && side.beyond < n.x + n.width
+                    : n.y <= side.beyond && side.beyond < n.y + n.height;
+                if (!crossesBeyond)
+                    continue;
+                const [nFrom, nTo] = side.vertical ? [n.y, n.y + n.height] : [n.x, n.x + n.width];
+                runs = runs.flatMap(([a, b]) =>
+                    [[a, Math.min(b, nFrom)], [Math.max(a, nTo), b]].filter(([p, q]) => q > p));
+            }
+            const inner = side.at + side.depth * maxDepth;
+            const [lo, hi] = [Math.min(side.at, inner), Math.max(side.at, inner)];
+            // One pixel before the run too: the compositor stops the pointer
+            // on a line, so a zone's side that meets a neighbour stands there.
+            for (const [a, b] of runs.map(([p, q]) => [p - 1, q])) {
+                bands.push(side.vertical
+                    ? {vertical: true, away: side.away, x1: lo, x2: hi, y1: a, y2: b}
+                    : {vertical: false, away: side.away, x1: a, x2: b, y1: lo, y2: hi});
+            }
+        }
+    }
+    return mergeBands(bands);
+}
+
+// Bands of neighbouring monitors along one straight edge make one band, so
+// that a line may run along the whole edge.
+function mergeBands(bands) {
+    const across = b => b.vertical ? [b.x1, b.x2, b.y1] : [b.y1, b.y2, b.x1];
+    const order = (a, b) => {
+        if (a.vertical !== b.vertical)
+            return a.vertical ? 1 : -1;
+        const [p, q] = [across(a), across(b)];
+        return p[0] - q[0] || p[1] - q[1] || a.away - b.away || p[2] - q[2];
+    };
+    const merged = [];
+    for (const band of [...bands].sort(order)) {
+        const last = merged[merged.length - 1];
+        const sameEdge = last && last.vertical === band.vertical && last.away === band.away &&
+            across(last)[0] === across(band)[0] && across(last)[1] === across(band)[1];
+        if (sameEdge && !band.vertical && band.x1 <= last.x2)
+            last.x2 = Math.max(last.x2, band.x2);
+        else if (sameEdge && band.vertical && band.y1 <= last.y2)
+            last.y2 = Math.max(last.y2, band.y2);
+        else
+            merged.push({...band});
+    }
+    return merged;
+}
+
+function bandsHolding(bands, x1, y1, x2, y2) {
+    return bands.filter(b =>
+        b.x1 <= Math.min(x1, x2) && Math.max(x1, x2) <= b.x2 &&
+        b.y1 <= Math.min(y1, y2) && Math.max(y1, y2) <= b.y2);
+}
+
+function insideBand(bands, x1, y1, x2, y2) {
+    return bandsHolding(bands, x1, y1, x2, y2).length > 0;
+}
+
+// On a monitor or on its edge: a line at a monitor's far side stands there.
+function onAMonitor(monitors, x, y) {
+    return monitors.some(m => m.x <= x && x <= m.x + m.width && m.y <= y && y <= m.y + m.height);
+}
+
+// Why a line may not stand, or null. A line along a band's outer edge lets
+// the pointer away from that edge, and one across a band is no longer than the
+// band is deep and lets it through one way at least: together they can keep
+// the pointer off an edge, but never shut it in.
+function lineRefusal([x1, y1, x2, y2, directions], bands, monitors) {
+    const name = `line ${x1},${y1} ${x2},${y2}`;
+    if (x1 !== x2 && y1 !== y2)
+        return `${name} is neither horizontal nor vertical`;
+    if (x1 === x2 && y1 === y2)
+        return `${name} is a point`;
+    if (directions > allDirections)
+        return `directions ${directions} are not barrier directions`;
+    if (!onAMonitor(monitors, x1, y1) || !onAMonitor(monitors, x2, y2))
+        return `${name} leaves the monitors`;
+    const holding = bandsHolding(bands, x1, y1, x2, y2);
+    if (holding.length === 0)
+        return `${name} is not along an outer monitor edge`;
+    const vertical = x1 === x2;
+    const along = holding.filter(b => b.vertical === vertical);
+    if (along.some(b => (directions & b.away) === 0))
+        return `${name} does not let the pointer away from the edge`;
+    if (along.length === 0) {
+        const length = Math.abs(x2 - x1) + Math.abs(y2 - y1);
+        const crossing = vertical ? positiveX | negativeX : positiveY | negativeY;
+        if (length > maxDepth)
+            return `${name} reaches across the band`;
+        if ((directions & crossing) === 0)
+            return `${name} lets the pointer through neither way`;
+    }
+    return null;
+}
+
+function checkLines(lines, bands, monitors) {
+    if (lines.length > maxLines)
+        throw limitsExceeded(`at most ${maxLines} lines`);
+    for (const line of lines) {
+        const refusal = lineRefusal(line, bands, monitors);
+        if (refusal)
+            throw invalidArgs(refusal);
+    }
+}
+
+function checkWatches(watches, bands) {
+    if (watches.length > maxWatches)
+        throw limitsExceeded(`at most ${maxWatches} watched areas`);
+    for (const [x, y, width, height] of watches) {
+        if (width <= 0 || height <= 0)
+            throw invalidArgs(`watched area ${x},${y} ${width}x${height} is empty`);
+        if (!insideBand(bands, x, y, x + width, y + height))
+            throw invalidArgs(`watched area ${x},${y} ${width}x${height} is not along an outer monitor edge`);
+    }
+}
+
+function contains([wx, wy, width, height], x, y) {
+    return wx <= x && x < wx + width && wy <= y && y < wy + height;
+}
+
+// The strip just outside a watched area's inner edge, as deep as the area:
+// where a nudge out of it lands.
+function innerStrip([x, y, width, height], band) {
+    switch (band.away) {
+    case positiveY:
+        return [x, y + height, width, height];
+    case negativeY:
+        return [x, y - height, width, height];
+    case positiveX:
+        return [x + width, y, width, height];
+    default:
+        return [x - width, y, width, height];
+    }
+}
+
+// Whether a pointer at (px, py) in the watched area may be moved to (x, y).
+function moveAllowed(watch, bands, px, py, x, y) {
+    if (!Number.isFinite(x) || !Number.isFinite(y) || Math.hypot(x - px, y - py) > maxMove)
+        return false;
+    if (contains(watch, x, y))
+        return true;
+    const [wx, wy, width, height] = watch;
+    return bandsHolding(bands, wx, wy, wx + width, wy + height)
+        .some(band => contains(innerStrip(watch, band), x, y));
+}

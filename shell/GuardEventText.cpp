@@ -1,0 +1,41 @@
+#include "GuardEventText.h"
+
+#include "engine/QuillmerePlatformText.h"
+
+namespace quillmere {
+
+std::string guardEventText(const GuardEvent& event, platform::TrustGrant grant,
+                           const ContentViewText::Localize& localize) {
+    switch (event.kind) {
+    case GuardEventKind::started: {
+        const std::string count = std::to_string(event.zoneCount);
+        return localize("Mouse guard started. Trigger zones: " + count,
+                        "鼠标守卫已启动，触发区数量：" + count);
+    }
+    case GuardEventKind::noZones:
+        return localize("No available trigger zones. Check the target display, Dock position, and "
+                        "display arrangement.",
+                        "没有可用触发区。请检查目标显示器、Dock 位置和显示器排列");
+    case GuardEventKind::targetMissing:
+        return localize("The target display is unavailable. Mouse guard paused.",
+                        "目标显示器不存在，鼠标守卫已暂停");
+    case GuardEventKind::blocked: {
+        const std::string count = std::to_string(event.blockedCount);
+        return localize("Blocked Dock trigger " + count + " times",
+                        "已阻止第 " + count + " 次 Dock 触发");
+    }
+    case GuardEventKind::runawayStop:
+        return {};
+    case GuardEventKind::untrusted:
+    case GuardEventKind::tapFailed: {
+        const TextPair text =
+            platformText(event.kind == GuardEventKind::untrusted ? PlatformText::guardUntrusted
+                                                                 : PlatformText::guardTapFailed,
+                         grant);
+        return localize(text.english, text.chinese);
+    }
+    }
+    return {};
+}
+
+} // namespace quillmere
