@@ -56,8 +56,61 @@ TextPair macOSText(PlatformText text) {
     case PlatformText::dockSettingsNotice:
         return {"Change the Dock in System Settings > Desktop & Dock.",
                 "请在“系统设置”>“桌面与程序坞”中更改 Dock。"};
+    case PlatformText::alertNotNowButton:
+        return {"Not Now", "取消"};
+    case PlatformText::guideCancelButton:
+    case PlatformText::guideDoneButton:
+        return {"Done", "完成"};
+    case PlatformText::guideOpenButton:
+        return {};
+    case PlatformText::settingsShortcutHint:
+        return {"Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出"};
+    case PlatformText::settingsSupportText:
+        return {"Contact support by email if you run into display detection, permission, or "
+                "locking issues",
+                "遇到显示器识别、权限或锁定问题时，可以通过邮件联系支持"};
+    case PlatformText::settingsSupportButton:
+        return {"Contact Support", "联系支持"};
+    case PlatformText::languageChinese:
+        return {"Chinese", "中文"};
     }
     return {};
+}
+
+// What every Linux session says alike.
+std::optional<TextPair> commonLinuxText(PlatformText text) {
+    switch (text) {
+    case PlatformText::settingsPrivacy:
+        return TextPair{"Quillmere only reads display layout and mouse position on this computer "
+                        "to prevent non-target displays from triggering Dock. It does not "
+                        "collect, upload, or share personal data.",
+                        "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 "
+                        "Dock。不会收集、上传或共享个人数据。"};
+    case PlatformText::dockSettingsNotice:
+        return TextPair{
+            "Neither the dock's settings nor the desktop's could be opened. Change the "
+            "dock's edge and its hiding in the dock's own settings.",
+            "无法打开 Dock 或桌面的设置。请在 Dock 自己的设置中更改它的位置和自动隐藏。"};
+    case PlatformText::alertNotNowButton:
+        return TextPair{"Not Now", "以后再说"};
+    case PlatformText::guideCancelButton:
+        return TextPair{"Cancel", "取消"};
+    case PlatformText::guideDoneButton:
+        return TextPair{"Done", "完成"};
+    case PlatformText::settingsShortcutHint:
+        return TextPair{"Hold the shortcut to let the Dock pop up for a moment",
+                        "按住快捷键时允许 Dock 临时弹出"};
+    case PlatformText::settingsSupportText:
+        return TextPair{"Report display detection, permission or blocking problems on the "
+                        "project's issue page:",
+                        "遇到显示器识别、权限或阻挡问题时，请在项目的问题页面反馈："};
+    case PlatformText::settingsSupportButton:
+        return TextPair{"Report a Problem", "报告问题"};
+    case PlatformText::languageChinese:
+        return TextPair{"Simplified Chinese", "简体中文"};
+    default:
+        return std::nullopt;
+    }
 }
 
 // GNOME: the permission is Quillmere's own Shell extension, installed and turned on.
@@ -67,8 +120,9 @@ TextPair shellExtensionText(PlatformText text) {
         return {"Turn On Quillmere's GNOME Shell Extension",
                 "需要开启 Quillmere 的 GNOME Shell 扩展"};
     case PlatformText::alertUse:
+        // The hyphen of Pop-Up does not break: the name stays whole on its line.
         return {"Quillmere uses its extension only when you enable Pin Dock or Prevent Dock "
-                "Pop-Up. It checks whether the pointer reaches a display edge, then prevents "
+                "Pop\u2011Up. It checks whether the pointer reaches a display edge, then prevents "
                 "unintended Dock activation.",
                 "Quillmere 仅在你启用固定 Dock 或防止 Dock "
                 "弹出时使用其扩展，用于检测鼠标是否移到屏幕边缘，并阻止 Dock 意外弹出。"};
@@ -92,21 +146,22 @@ TextPair shellExtensionText(PlatformText text) {
     case PlatformText::guideTimeout:
         return {"Extension not detected yet. Make sure Quillmere is on in Extensions, or log out "
                 "and back in once.",
-                "暂未检测到扩展，请确认 Quillmere 已在“扩展”中开启，或注销并重新登录一次"};
+                "暂未检测到扩展，请确认 Quillmere 已在“扩展”中开启，或注销并重新登录一次。"};
     case PlatformText::settingsPermissionButton:
         return {"Extension Settings", "扩展设置"};
     case PlatformText::guardUntrusted:
         return {"Quillmere's GNOME Shell extension is not turned on. Dock locking was not started.",
-                "Quillmere 的 GNOME Shell 扩展尚未开启，Dock 锁定未启动"};
+                "Quillmere 的 GNOME Shell 扩展尚未开启，Dock 锁定未启动。"};
     case PlatformText::guardTapFailed:
         return {"Could not set the pointer barriers. Make sure Quillmere's extension is turned on.",
-                "无法设置指针屏障。请确认已开启 Quillmere 扩展"};
+                "无法设置指针屏障。请确认已开启 Quillmere 扩展。"};
     case PlatformText::permissionNotice:
         return {"Turn on Quillmere in the Extensions application. After a fresh install, log out "
                 "and back in once first.",
                 "请在“扩展”应用中为 Quillmere 打开开关。刚安装时，请先注销并重新登录一次。"};
-    case PlatformText::settingsPrivacy:
-    case PlatformText::dockSettingsNotice:
+    case PlatformText::guideOpenButton:
+        return {"Open Extensions", "打开“扩展”"};
+    default:
         break;
     }
     return {};
@@ -141,22 +196,21 @@ TextPair unavailableText(PlatformText text) {
         return {"Ready to Guard", "已可使用"};
     case PlatformText::guideTimeout:
         return {"This session still cannot be guarded. Log out and choose an X11 session.",
-                "当前会话仍无法使用，请注销并选择 X11 会话"};
+                "当前会话仍无法使用，请注销并选择 X11 会话。"};
     case PlatformText::settingsPermissionButton:
         return {"Permission Settings", "权限设置"};
     case PlatformText::guardUntrusted:
         return {"Quillmere cannot guard this session. Dock locking was not started.",
-                "Quillmere 无法在当前会话中使用，Dock 锁定未启动"};
+                "Quillmere 无法在当前会话中使用，Dock 锁定未启动。"};
     case PlatformText::guardTapFailed:
         return {"Could not set the pointer barriers in this session. Dock locking was not started.",
-                "无法在当前会话中设置指针屏障，Dock 锁定未启动"};
+                "无法在当前会话中设置指针屏障，Dock 锁定未启动。"};
     case PlatformText::permissionNotice:
         return {"Quillmere cannot guard this session. Log out and choose an X11 session at the "
                 "login screen (on GNOME, \"GNOME on Xorg\").",
                 "Quillmere 无法在当前会话中使用。请注销并在登录界面选择 X11 会话（GNOME "
                 "中为“GNOME on Xorg”）。"};
-    case PlatformText::settingsPrivacy:
-    case PlatformText::dockSettingsNotice:
+    default:
         break;
     }
     return {};
@@ -168,7 +222,10 @@ TextPair x11Text(PlatformText text) {
     case PlatformText::guardTapFailed:
         return {"Could not set the pointer barriers. Make sure this is an X11 session with "
                 "XInput 2.3 and XFixes.",
-                "无法设置指针屏障。请确认当前为支持 XInput 2.3 和 XFixes 的 X11 会话"};
+                "无法设置指针屏障。请确认当前为支持 XInput 2.3 和 XFixes 的 X11 会话。"};
+    // Nothing to switch on: no button for it.
+    case PlatformText::settingsPermissionButton:
+        return {};
     case PlatformText::permissionNotice:
         return {"On X11, Quillmere needs no permission: it guards this session as it is.",
                 "在 X11 会话中，Quillmere 无需任何权限，可直接使用。"};
@@ -178,17 +235,8 @@ TextPair x11Text(PlatformText text) {
 }
 
 TextPair linuxText(PlatformText text, TrustGrant grant) {
-    if (text == PlatformText::settingsPrivacy) {
-        return {"Quillmere only reads display layout and mouse position on this computer to "
-                "prevent non-target displays from triggering Dock. It does not collect, upload, "
-                "or share personal data",
-                "Quillmere 只在本机读取显示器排列和鼠标位置，用于阻止非目标显示器触发 "
-                "Dock。不会收集、上传或共享个人数据"};
-    }
-    if (text == PlatformText::dockSettingsNotice) {
-        return {"Neither the dock's settings nor the desktop's could be opened. Change the dock's "
-                "edge and its hiding in the dock's own settings.",
-                "无法打开 Dock 或桌面的设置。请在 Dock 自己的设置中更改它的位置和自动隐藏。"};
+    if (const auto common = commonLinuxText(text)) {
+        return *common;
     }
     switch (grant) {
     case TrustGrant::shellExtension:
@@ -204,6 +252,34 @@ TextPair linuxText(PlatformText text, TrustGrant grant) {
 }
 
 } // namespace
+
+TextPair dockHidingHint(const std::optional<std::string>& dockName, TextPlatform platform) {
+    if (platform == TextPlatform::macOS) {
+        return {"If the Dock is still visible, manually enable “Automatically hide and show the "
+                "Dock”",
+                "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”"};
+    }
+    const std::string_view name = dockName.value_or(std::string());
+    if (name == "Dash to Dock") {
+        return {
+            "If the Dock still shows, turn on “Intelligent autohide” in Dash to Dock's settings",
+            "如果仍能看到 Dock，请在 Dash to Dock 的设置中开启“智能隐藏”。"};
+    }
+    if (name == "Ubuntu Dock") {
+        return {"If the Dock still shows, turn on “Auto-hide the Dock” in Settings",
+                "如果仍能看到 Dock，请在“设置”中开启“自动隐藏 Dock”。"};
+    }
+    if (name == "Plank") {
+        return {"If the Dock still shows, choose a hide mode in Plank's preferences",
+                "如果仍能看到 Dock，请在 Plank 的偏好设置中选择一种隐藏模式。"};
+    }
+    if (name == "xfce4-panel") {
+        return {"If the panel still shows, set “Automatically hide the panel” in its preferences",
+                "如果仍能看到面板，请在面板首选项中设置“自动隐藏面板”。"};
+    }
+    return {"If the Dock still shows, turn on its automatic hiding in its own settings",
+            "如果仍能看到 Dock，请在它自己的设置中开启自动隐藏。"};
+}
 
 std::string_view platformTextName(PlatformText text) {
     switch (text) {
@@ -235,6 +311,22 @@ std::string_view platformTextName(PlatformText text) {
         return "permissionNotice";
     case PlatformText::dockSettingsNotice:
         return "dockSettingsNotice";
+    case PlatformText::alertNotNowButton:
+        return "alertNotNowButton";
+    case PlatformText::guideCancelButton:
+        return "guideCancelButton";
+    case PlatformText::guideDoneButton:
+        return "guideDoneButton";
+    case PlatformText::guideOpenButton:
+        return "guideOpenButton";
+    case PlatformText::settingsShortcutHint:
+        return "settingsShortcutHint";
+    case PlatformText::settingsSupportText:
+        return "settingsSupportText";
+    case PlatformText::settingsSupportButton:
+        return "settingsSupportButton";
+    case PlatformText::languageChinese:
+        return "languageChinese";
     }
     return {};
 }

@@ -5,30 +5,101 @@
 
 namespace quillmere::ContentViewText {
 
-std::string lockStatusText(bool pinned, const Localize& localize) {
-    return pinned ? localize("Pinned", "已固定") : localize("Not Pinned", "未固定");
+namespace {
+
+// A display's name in the quotation marks of either language.
+std::string quotedName(const std::string& name) {
+    return "\u201c" + name + "\u201d";
 }
 
-std::string lockButtonTitle(bool pinned, const Localize& localize) {
-    return pinned ? localize("Unpin Dock", "解除固定 Dock") : localize("Pin Dock", "固定 Dock");
+} // namespace
+
+std::string lockStatusText(bool pinActive, PinWait wait, const Localize& localize) {
+    if (pinActive) {
+        return localize("Pinned", "已固定");
+    }
+    return wait == PinWait::none ? localize("Not Pinned", "未固定") : localize("Waiting", "等待中");
 }
 
-std::string hideStatusText(bool preventingPopUp, const Localize& localize) {
-    return preventingPopUp ? localize("Enabled", "已启用") : localize("Off", "未启用");
+std::string lockButtonTitle(bool pinSet, const Localize& localize) {
+    return pinSet ? localize("Unpin Dock", "解除固定 Dock") : localize("Pin Dock", "固定 Dock");
 }
 
-std::string hideButtonTitle(bool preventingPopUp, const Localize& localize) {
-    return preventingPopUp ? localize("Allow Dock Pop-Up", "允许 Dock 弹出")
-                           : localize("Prevent Dock Pop-Up", "防止 Dock 弹出");
+std::string pinNotice(PinWait wait, const std::string& displayName, const Localize& localize) {
+    switch (wait) {
+    case PinWait::forPinnedDisplay:
+        if (displayName.empty()) {
+            return localize("Waiting for the pinned display: the Dock is pinned to it again when "
+                            "it is connected",
+                            "正在等待固定的显示器：它重新连接后，Dock 将再次固定到它。");
+        }
+        return localize("Waiting for " + quotedName(displayName) +
+                            ": the Dock is pinned to it again when it is connected",
+                        "正在等待" + quotedName(displayName) +
+                            "：它重新连接后，Dock 将再次固定到它。");
+    case PinWait::forSecondDisplay:
+        return localize("Only one display is connected: nothing is blocked until another display "
+                        "is connected",
+                        "只连接了一个显示器：连接另一个显示器之前，不会阻挡任何边缘。");
+    case PinWait::none:
+        break;
+    }
+    return {};
 }
 
-std::string hideDescriptionText(bool preventingPopUp, const Localize& localize) {
-    return preventingPopUp
-               ? localize("If the Dock is still visible, manually enable “Automatically hide and "
-                          "show the Dock”",
-                          "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”")
-               : localize("Prevents screen edges from bringing up the Dock",
-                          "阻止屏幕边缘触发 Dock 弹出");
+std::string trayToolTip(bool pinActive, bool popUpBlockActive, PinWait wait,
+                        const std::string& displayName, const Localize& localize) {
+    if (popUpBlockActive) {
+        return localize("Quillmere: Dock pop-up prevented", "Quillmere：已防止 Dock 弹出");
+    }
+    if (pinActive) {
+        return displayName.empty()
+                   ? localize("Quillmere: Dock pinned", "Quillmere：Dock 已固定")
+                   : localize("Quillmere: Dock pinned to " + quotedName(displayName),
+                              "Quillmere：Dock 已固定到" + quotedName(displayName));
+    }
+    switch (wait) {
+    case PinWait::forPinnedDisplay:
+        return displayName.empty() ? localize("Quillmere: waiting for the pinned display",
+                                              "Quillmere：正在等待固定的显示器")
+                                   : localize("Quillmere: waiting for " + quotedName(displayName),
+                                              "Quillmere：正在等待" + quotedName(displayName));
+    case PinWait::forSecondDisplay:
+        return localize("Quillmere: waiting for a second display",
+                        "Quillmere：正在等待第二个显示器");
+    case PinWait::none:
+        break;
+    }
+    return "Quillmere";
+}
+
+std::string displaySectionTitle(PinWait wait, const std::string& displayName,
+                                const Localize& localize) {
+    if (wait != PinWait::forPinnedDisplay) {
+        return localize("Choose Display", "选择显示器");
+    }
+    return displayName.empty() ? localize("Waiting for the pinned display", "正在等待固定的显示器")
+                               : localize("Waiting for " + quotedName(displayName),
+                                          "正在等待" + quotedName(displayName));
+}
+
+std::string hideStatusText(bool popUpBlockActive, const Localize& localize) {
+    return popUpBlockActive ? localize("Enabled", "已启用") : localize("Off", "未启用");
+}
+
+std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize) {
+    return popUpBlockActive ? localize("Allow Dock Pop-Up", "允许 Dock 弹出")
+                            : localize("Prevent Dock Pop-Up", "防止 Dock 弹出");
+}
+
+std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::string>& dockName,
+                                const Localize& localize, TextPlatform platform) {
+    if (!popUpBlockActive) {
+        return localize("Prevents screen edges from bringing up the Dock",
+                        "阻止屏幕边缘触发 Dock 弹出");
+    }
+    const TextPair hint = dockHidingHint(dockName, platform);
+    return localize(hint.english, hint.chinese);
 }
 
 std::string displayRoleLabel(const DisplaySnapshot& display,
@@ -57,7 +128,13 @@ std::string displayRoleLabel(const DisplaySnapshot& display,
     return localize("External Display", "外接显示器");
 }
 
-std::string fallbackDisplayLabel(std::size_t position, const Localize& localize) {
+std::string fallbackDisplayLabel(std::size_t position, const Localize& localize,
+                                 TextPlatform platform) {
+    const std::string number = std::to_string(position + 1);
+    // A Linux desktop knows nothing of a display but its place in the list.
+    if (platform == TextPlatform::linuxDesktop) {
+        return localize("Display " + number, "显示器 " + number);
+    }
     switch (position) {
     case 0:
         return localize("Built-in Display", "内建显示器");
@@ -65,10 +142,8 @@ std::string fallbackDisplayLabel(std::size_t position, const Localize& localize)
         return localize("Studio Display", "Studio 显示器");
     case 2:
         return localize("HDMI Display", "HDMI 显示器");
-    default: {
-        const std::string number = std::to_string(position + 1);
+    default:
         return localize("Display " + number, "显示器 " + number);
-    }
     }
 }
 

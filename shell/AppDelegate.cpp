@@ -3,6 +3,7 @@
 #include "QuillmereWindowController.h"
 #include "StatusMenuController.h"
 #include "WindowSystem.h"
+#include "main_window/ContentViewText.h"
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
@@ -56,7 +57,6 @@ void AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::setupStatusItem() {
     statusItem_ = std::make_unique<QSystemTrayIcon>();
-    statusItem_->setToolTip(QStringLiteral("Quillmere"));
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
@@ -87,6 +87,16 @@ void AppDelegate::observeModelChanges() {
 void AppDelegate::updateStatusItemIcon() {
     if (!statusItem_) {
         return;
+    }
+    const bool running = model_.isGuardRunning();
+    const bool hides = model_.hidesDockOnAllDisplays();
+    const QString toolTip = QString::fromStdString(ContentViewText::trayToolTip(
+        running && !hides, running && hides, model_.pinWait(), model_.selectedDisplayName(),
+        [this](std::string_view english, std::string_view chinese) {
+            return model_.localized(english, chinese);
+        }));
+    if (toolTip != statusItem_->toolTip()) {
+        statusItem_->setToolTip(toolTip);
     }
     const QString symbol =
         model_.isGuardRunning() ? QStringLiteral("lock.fill") : QStringLiteral("lock.open");

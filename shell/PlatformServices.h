@@ -37,6 +37,9 @@ public:
     // whatever it cannot offer, and stands in with services that say so.
     void open(platform::MainQueue& queue);
     platform::Platform& platform();
+    // Opens the place where the user grants what guarding needs (GNOME's
+    // Extensions app); nothing where no such place exists.
+    void openPermissionPlace();
     // The status item besides the tray's, where the desktop has one of its
     // own; it must go before the delegate and the model do.
     std::unique_ptr<QObject> createDesktopStatusItem(AppDelegate& delegate, QuillmereModel& model);

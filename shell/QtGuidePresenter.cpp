@@ -31,10 +31,10 @@ class QtGuidePanel final : public GuidePanel {
 public:
     QtGuidePanel(QmlWindowFactory& factory, QObject* theme, const platform::SettingsStore& settings,
                  const platform::LanguageSource& languages, platform::TrustGrant grant,
-                 std::function<void()> onClose)
+                 std::function<void()> onClose, std::function<void()> onOpenPermissionPlace)
         : factory_(factory), theme_(theme), context_(std::make_unique<QObject>()),
           texts_(new QuillmereTextLanguage(settings, languages, grant, context_.get())),
-          onClose_(std::move(onClose)) {}
+          onClose_(std::move(onClose)), onOpenPermissionPlace_(std::move(onOpenPermissionPlace)) {}
 
     ~QtGuidePanel() override { close(); }
 
@@ -77,6 +77,10 @@ public:
             window_->setProperty("_q_showWithoutActivating", true);
             window_->setProperty("appFileUrl", QtGuidePresenter::applicationFileUrl());
             QmlSignalRelay::connect(window_, SIGNAL(closeRequested()), window_, onClose_);
+            if (onOpenPermissionPlace_) {
+                QmlSignalRelay::connect(window_, SIGNAL(openPermissionPlaceRequested()), window_,
+                                        onOpenPermissionPlace_);
+            }
             applyPosition();
         }
         window_->show();
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<QObject> context_;
     QuillmereTextLanguage* texts_;
     std::function<void()> onClose_;
+    std::function<void()> onOpenPermissionPlace_;
     QPointer<QQuickWindow> window_;
     PermissionGuideState state_ = PermissionGuideState::checking;
     std::optional<Point> origin_;
@@ -143,7 +148,7 @@ QtGuidePresenter::QtGuidePresenter(QmlWindowFactory& factory, QObject* theme,
 
 std::unique_ptr<GuidePanel> QtGuidePresenter::createGuidePanel(std::function<void()> onClose) {
     return std::make_unique<QtGuidePanel>(factory_, theme_, settings_, languages_, grant_,
-                                          std::move(onClose));
+                                          std::move(onClose), onOpenPermissionPlace);
 }
 
 std::optional<Point> QtGuidePresenter::pointerLocation() const {

@@ -35,6 +35,9 @@ public:
     // the executable.
     static QString applicationFileUrl();
 
+    // The guide's button for the place where the permission is switched on.
+    std::function<void()> onOpenPermissionPlace;
+
 private:
     QmlWindowFactory& factory_;
     QObject* theme_;

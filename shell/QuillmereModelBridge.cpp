@@ -4,6 +4,8 @@
 #include "StatusMenuController.h"
 #include "main_window/ContentViewText.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVariantMap>
 
 namespace quillmere {
@@ -100,22 +102,28 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     state.temporaryUnlockModifier = qText(rawValue(model_.temporaryUnlockModifier()));
     state.isChinese = localize("english", "chinese") == "chinese";
     state.status = statusName(model_.status());
-    state.lockStatusText = qText(ContentViewText::lockStatusText(pin, localize));
-    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(pin, localize));
+    const PinWait wait = model_.pinWait();
+    state.pinSet = pin || wait != PinWait::none;
+    state.pinNotice =
+        qText(ContentViewText::pinNotice(wait, model_.selectedDisplayName(), localize));
+    state.lockStatusText = qText(ContentViewText::lockStatusText(pin, wait, localize));
+    state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(state.pinSet, localize));
     state.hideStatusText = qText(ContentViewText::hideStatusText(preventPopUp, localize));
     state.hideButtonTitle = qText(ContentViewText::hideButtonTitle(preventPopUp, localize));
-    state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(preventPopUp, localize));
     const auto dock = model_.foundDock();
+    state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(
+        preventPopUp, dock ? std::optional(dock->name) : std::nullopt, localize));
     state.dockHides = !dock || dock->hides;
     if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
     }
+    const TextPair chinese = platformText(PlatformText::languageChinese, trust_.grant());
     for (QuillmereLanguage language : allQuillmereLanguages) {
         const std::string title =
             language == QuillmereLanguage::system    ? localize("Follow System", "跟随系统")
             : language == QuillmereLanguage::english ? std::string("English")
-                                                     : localize("Chinese", "中文");
+                                                     : localize(chinese.english, chinese.chinese);
         state.languageOptions.append(
             QVariantMap{{QStringLiteral("value"), qText(rawValue(language))},
                         {QStringLiteral("title"), qText(title)}});
@@ -139,6 +147,8 @@ void QuillmereModelBridge::refresh() {
     update(this, state_.isTemporarilyUnlocked, next.isTemporarilyUnlocked,
            &B::isTemporarilyUnlockedChanged);
     update(this, state_.mode, next.mode, &B::modeChanged);
+    update(this, state_.pinSet, next.pinSet, &B::pinSetChanged);
+    update(this, state_.pinNotice, next.pinNotice, &B::pinNoticeChanged);
     update(this, state_.launchAtLoginEnabled, next.launchAtLoginEnabled,
            &B::launchAtLoginEnabledChanged);
     update(this, state_.appLanguage, next.appLanguage, &B::appLanguageChanged);
@@ -200,12 +210,24 @@ void QuillmereModelBridge::openAccessibilitySettings() {
     model_.openAccessibilitySettings();
 }
 
-void QuillmereModelBridge::openPrivacyPolicy() {
-    model_.openPrivacyPolicy();
+bool QuillmereModelBridge::openPrivacyPolicy() {
+    return model_.openPrivacyPolicy();
 }
 
-void QuillmereModelBridge::openSupportEmail() {
-    model_.openSupportEmail();
+bool QuillmereModelBridge::openSupportEmail() {
+    return model_.openSupportEmail();
+}
+
+QString QuillmereModelBridge::privacyPolicyAddress() {
+    return QString::fromStdString(QuillmereModel::privacyPolicyAddress());
+}
+
+QString QuillmereModelBridge::supportAddress() {
+    return QString::fromStdString(QuillmereModel::supportAddress());
+}
+
+void QuillmereModelBridge::copyToClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
 }
 
 void QuillmereModelBridge::openDesktopAndDockSettings() {

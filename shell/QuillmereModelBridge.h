@@ -30,6 +30,10 @@ class QuillmereModelBridge final : public QObject {
         bool isTemporarilyUnlocked READ isTemporarilyUnlocked NOTIFY isTemporarilyUnlockedChanged)
     // The mode the guard runs in: "off", "pin" or "preventPopUp".
     Q_PROPERTY(QString mode READ mode NOTIFY modeChanged)
+    // The pin is on or waits for a display: the pin button takes it off.
+    Q_PROPERTY(bool pinSet READ pinSet NOTIFY pinSetChanged)
+    // What a waiting pin waits for; empty when it does not wait.
+    Q_PROPERTY(QString pinNotice READ pinNotice NOTIFY pinNoticeChanged)
     Q_PROPERTY(
         bool launchAtLoginEnabled READ launchAtLoginEnabled NOTIFY launchAtLoginEnabledChanged)
     Q_PROPERTY(QString appLanguage READ appLanguage WRITE setAppLanguage NOTIFY appLanguageChanged)
@@ -46,6 +50,8 @@ class QuillmereModelBridge final : public QObject {
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
     Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
+    Q_PROPERTY(QString privacyPolicyAddress READ privacyPolicyAddress CONSTANT)
+    Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT)
     // Empty while a dock is found; otherwise says that none was.
     Q_PROPERTY(QString dockNotice READ dockNotice NOTIFY dockNoticeChanged)
     // Whether the found dock hides itself, so that blocking its edge matters:
@@ -64,6 +70,8 @@ public:
     bool hasAccessibilityPermission() const { return state_.hasAccessibilityPermission; }
     bool isTemporarilyUnlocked() const { return state_.isTemporarilyUnlocked; }
     QString mode() const { return state_.mode; }
+    bool pinSet() const { return state_.pinSet; }
+    QString pinNotice() const { return state_.pinNotice; }
     bool launchAtLoginEnabled() const { return state_.launchAtLoginEnabled; }
     QString appLanguage() const { return state_.appLanguage; }
     QString temporaryUnlockModifier() const { return state_.temporaryUnlockModifier; }
@@ -77,6 +85,8 @@ public:
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
     QVariantMap platformTexts() const { return platformTexts_; }
+    static QString privacyPolicyAddress();
+    static QString supportAddress();
     QString dockNotice() const { return state_.dockNotice; }
     bool dockHides() const { return state_.dockHides; }
 
@@ -90,8 +100,10 @@ public:
     Q_INVOKABLE void toggleSelectedDisplayLock();
     Q_INVOKABLE void toggleHideDockOnAllDisplays();
     Q_INVOKABLE void openAccessibilitySettings();
-    Q_INVOKABLE void openPrivacyPolicy();
-    Q_INVOKABLE void openSupportEmail();
+    // Each true when the address opened; otherwise the view says so and shows it.
+    Q_INVOKABLE bool openPrivacyPolicy();
+    Q_INVOKABLE bool openSupportEmail();
+    Q_INVOKABLE void copyToClipboard(const QString& text);
     Q_INVOKABLE void openDesktopAndDockSettings();
     // The main window's poll: assigns the current trust, changed or not.
     Q_INVOKABLE void pollAccessibility();
@@ -103,6 +115,8 @@ Q_SIGNALS:
     void hasAccessibilityPermissionChanged();
     void isTemporarilyUnlockedChanged();
     void modeChanged();
+    void pinSetChanged();
+    void pinNoticeChanged();
     void launchAtLoginEnabledChanged();
     void appLanguageChanged();
     void temporaryUnlockModifierChanged();
@@ -126,6 +140,8 @@ private:
         bool hasAccessibilityPermission = false;
         bool isTemporarilyUnlocked = false;
         QString mode;
+        bool pinSet = false;
+        QString pinNotice;
         bool launchAtLoginEnabled = false;
         QString appLanguage;
         QString temporaryUnlockModifier;

@@ -62,6 +62,7 @@ std::string StatusMenuController::localized(std::string_view english,
 
 void StatusMenuController::rebuild() {
     const Mode mode = model_.mode();
+    const PinWait wait = model_.pinWait();
     const auto& selected = model_.selectedDisplayID();
     // Each action ends with the icon; the state-changing ones rebuild first.
     const auto changing = [this](std::function<void()> change) {
@@ -90,16 +91,18 @@ void StatusMenuController::rebuild() {
                     .title = localized("Pin Dock", "固定 Dock"),
                     .systemImage = "lock",
                     .isEnabled = selected.has_value(),
-                    .isOn = mode == Mode::pin,
+                    // A pin that waits for a display is on: the switch takes it off.
+                    .isOn = mode == Mode::pin || wait != PinWait::none,
                     .action = changing([this] { model_.toggleSelectedDisplayLock(); })});
     rows.push_back(separator);
-    rows.push_back({.kind = RowKind::header,
-                    .title = localized("Choose Display", "选择显示器"),
-                    .isEnabled = false});
     const ContentViewText::Localize localize = [this](std::string_view english,
                                                       std::string_view chinese) {
         return localized(english, chinese);
     };
+    rows.push_back({.kind = RowKind::header,
+                    .title = ContentViewText::displaySectionTitle(
+                        wait, model_.selectedDisplayName(), localize),
+                    .isEnabled = false});
     for (const auto& display : model_.displays()) {
         rows.push_back({.kind = RowKind::action,
                         .title = statusMenuDisplayTitle(display, localize),

@@ -10,7 +10,7 @@ namespace {
 // Every symbol a view, the menu or the tray icon names, and its closest
 // Material Icons counterpart. The font draws only filled shapes, so a symbol and
 // its ".fill" variant share a glyph.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 27> symbolTable{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 30> symbolTable{{
     {"lock", "lock"},
     {"lock.fill", "lock"},
     {"lock.open", "lock_open"},
@@ -38,6 +38,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 27> symbolTa
     {"xmark.circle.fill", "cancel"},
     {"display.trianglebadge.exclamationmark", "desktop_access_disabled"},
     {"chevron.up.chevron.down", "unfold_more"},
+    {"doc.on.doc", "content_copy"},
+    {"arrow.up.right.square", "open_in_new"},
+    {"puzzlepiece.extension", "extension"},
 }};
 
 } // namespace

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
         QtAlertPresenter alerts(factory, &theme, platform.settings, platform.languages, grant);
         QtGuidePresenter guides(factory, &theme, platform.settings, platform.languages,
                                 platform.displays, grant);
+        guides.onOpenPermissionPlace = [&services] { services.openPermissionPlace(); };
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);
         QuillmereModelBridge bridge(model, platform.trust);
         QuillmereWindowController windows(factory, &bridge, &theme);

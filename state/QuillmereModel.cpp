@@ -3,6 +3,7 @@
 #include "QuillmereAccessibilityPermission.h"
 #include "QuillmereLoginItem.h"
 #include "engine/DockUtils.h"
+#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 #include "engine/QuillmereUrl.h"
 #include "state/QuillmereConfiguration.h"
@@ -57,6 +58,8 @@ QuillmereModel::QuillmereModel(platform::Platform& platform,
           platform.settings.readBool(QuillmerePreferences::hidesDockOnAllDisplaysKey)
               .value_or(false)),
       launchAtLoginEnabled_(platform.loginItem.status() == platform::LoginItemStatus::enabled),
+      isLockEnabled_(platform.settings.readBool(QuillmerePreferences::isQuillmereEnabledKey)
+                         .value_or(false)),
       guardService_(DockMouseGuard::create(platform)) {}
 
 void QuillmereModel::connect() {
@@ -166,6 +169,30 @@ void QuillmereModel::storeSelectedDisplayID(std::optional<std::string> id) {
     publish(ModelField::selectedDisplayID);
 }
 
+void QuillmereModel::storeLockEnabled(bool enabled) {
+    isLockEnabled_ = enabled;
+    platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, enabled);
+}
+
+void QuillmereModel::rememberSelectedDisplayName() {
+    if (const auto display = selectedDisplay()) {
+        selectedDisplayName_ = display->name;
+    } else if (!selectedDisplayID_) {
+        selectedDisplayName_.clear();
+    }
+}
+
+PinWait QuillmereModel::pinWait() const {
+    if (!isLockEnabled_ || hidesDockOnAllDisplays_ || !hasAccessibilityPermission_ ||
+        !selectedDisplayID_ || isGuardRunning()) {
+        return PinWait::none;
+    }
+    if (!isSelectedDisplayPresent()) {
+        return PinWait::forPinnedDisplay;
+    }
+    return displays_.size() == 1 ? PinWait::forSecondDisplay : PinWait::none;
+}
+
 QuillmereStatus QuillmereModel::status() const {
     if (!hasAccessibilityPermission_) {
         return QuillmereStatus::permissionRequired;
@@ -215,6 +242,7 @@ void QuillmereModel::refreshDisplays() {
         // An identifier from an earlier arrangement: keep the display's current one.
         storeSelectedDisplayID(current->id);
     }
+    rememberSelectedDisplayName();
     setHasAccessibilityPermission(platform_.trust.isProcessTrusted());
     announceGuardState();
 }
@@ -224,6 +252,8 @@ void QuillmereModel::selectDisplay(const std::string& id) {
         return;
     }
     storeSelectedDisplayID(id);
+    selectedDisplayName_.clear();
+    rememberSelectedDisplayName();
     if (isGuardRunning() && !hidesDockOnAllDisplays_) {
         restartGuardIfRunning();
     }
@@ -282,6 +312,11 @@ void QuillmereModel::toggleLock() {
 }
 
 void QuillmereModel::toggleSelectedDisplayLock() {
+    // A pin that waits for a display is on for the user, who turns it off here.
+    if (pinWait() != PinWait::none) {
+        stopGuard(StoppedMode::kept);
+        return;
+    }
     setMode(mode() == Mode::pin ? Mode::off : Mode::pin);
 }
 
@@ -305,7 +340,7 @@ void QuillmereModel::startRequestedMode() {
     }
     // Recorded as on even when the start fails: the next launch tries again.
     startGuardWithCurrentSettings();
-    platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, true);
+    storeLockEnabled(true);
     announceGuardState();
 }
 
@@ -337,7 +372,7 @@ void QuillmereModel::stopActiveLockIfNeeded() {
 
 void QuillmereModel::stopGuard(StoppedMode stopped) {
     guardService_->stop();
-    platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, false);
+    storeLockEnabled(false);
     if (stopped == StoppedMode::forgotten && hidesDockOnAllDisplays_) {
         setHidesDockOnAllDisplays(false);
     }
@@ -361,7 +396,7 @@ void QuillmereModel::restartGuardIfRunning() {
 }
 
 void QuillmereModel::restoreLockIfNeeded() {
-    if (!platform_.settings.readBool(QuillmerePreferences::isQuillmereEnabledKey).value_or(false)) {
+    if (!isLockEnabled_) {
         return;
     }
     refreshDisplays();
@@ -381,6 +416,14 @@ void QuillmereModel::handleScreenChange() {
     refreshDisplays();
     if (wasRunning) {
         restartGuardIfRunning();
+        return;
+    }
+    // A pin whose display was missing at the launch has no guard following
+    // the screens: it comes back with the display all the same.
+    if (isLockEnabled_ && !hidesDockOnAllDisplays_ && hasAccessibilityPermission_ &&
+        !guardService_->isObservingScreens() && isSelectedDisplayPresent()) {
+        startGuardWithCurrentSettings();
+        announceGuardState();
     }
 }
 
@@ -395,22 +438,33 @@ void QuillmereModel::openAccessibilitySettings() {
     });
 }
 
-void QuillmereModel::openPrivacyPolicy() {
-    std::string url(QuillmereConfiguration::privacyPolicySite);
-    url += privacyPolicyPath;
-    if (QuillmereUrl::isValidUrl(url)) {
-        platform_.opener.openUrl(url);
+std::string QuillmereModel::privacyPolicyAddress() {
+    // On Linux the policy is a page of the project's own, beside its code.
+    if constexpr (buildTextPlatform == TextPlatform::linuxDesktop) {
+        return std::string(QuillmereConfiguration::projectAddress) + "/blob/main/PRIVACY.md";
     }
+    return std::string(QuillmereConfiguration::privacyPolicySite) + std::string(privacyPolicyPath);
 }
 
-void QuillmereModel::openSupportEmail() {
-    std::string url = "mailto:";
-    url += QuillmereConfiguration::supportEmailAddress;
-    url += "?subject=";
-    url += QuillmereUrl::percentEncodeQuery(supportEmailSubject);
-    if (QuillmereUrl::isValidUrl(url)) {
-        platform_.opener.openUrl(url);
+std::string QuillmereModel::supportAddress() {
+    // On Linux problems are reported where the project keeps its issues, in the browser.
+    if constexpr (buildTextPlatform == TextPlatform::linuxDesktop) {
+        return std::string(QuillmereConfiguration::issuesAddress);
     }
+    return std::string(QuillmereConfiguration::supportEmailAddress);
+}
+
+bool QuillmereModel::openPrivacyPolicy() {
+    const std::string url = privacyPolicyAddress();
+    return QuillmereUrl::isValidUrl(url) && platform_.opener.openUrl(url);
+}
+
+bool QuillmereModel::openSupportEmail() {
+    std::string url = supportAddress();
+    if constexpr (buildTextPlatform == TextPlatform::macOS) {
+        url = "mailto:" + url + "?subject=" + QuillmereUrl::percentEncodeQuery(supportEmailSubject);
+    }
+    return QuillmereUrl::isValidUrl(url) && platform_.opener.openUrl(url);
 }
 
 void QuillmereModel::refreshLaunchAtLoginStatus() {

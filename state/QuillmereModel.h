@@ -17,6 +17,15 @@ namespace quillmere {
 
 class QuillmereAccessibilityPermission;
 
+// Why a pin the user turned on blocks nothing at the moment.
+enum class PinWait {
+    none,
+    // The pinned display is not connected; the pin comes back with it.
+    forPinnedDisplay,
+    // Only one display is connected, and there is no other edge to block.
+    forSecondDisplay,
+};
+
 // What the guard does, as the user chooses it: nothing, keep the dock to the
 // selected display, or keep it from popping up anywhere.
 enum class Mode { off, pin, preventPopUp };
@@ -71,6 +80,11 @@ public:
     // Derived, computed on every read.
     QuillmereStatus status() const;
     std::optional<DisplaySnapshot> selectedDisplay() const;
+    PinWait pinWait() const;
+    // The selected display's name as last seen in this run; empty when it never was.
+    const std::string& selectedDisplayName() const { return selectedDisplayName_; }
+    // "isQuillmereEnabled": a mode is on as far as the user is concerned.
+    bool isLockEnabled() const { return isLockEnabled_; }
     bool isGuardRunning() const { return guardService_->isRunning(); }
     GuardState guardState() const { return guardService_->state(); }
     // The dock whose edge the zones follow; nothing when no dock was found.
@@ -88,7 +102,7 @@ public:
 
     void refreshDisplays();
     void selectDisplay(const std::string& id);
-    // "Pin Dock": pin, or off while pinned.
+    // "Pin Dock": pin, or off while pinned or while the pin waits for a display.
     void toggleSelectedDisplayLock();
     // "Prevent Dock Pop-Up": prevent pop-up, or off while it runs.
     void toggleHideDockOnAllDisplays();
@@ -96,8 +110,12 @@ public:
     void toggleLock();
     void restoreLockIfNeeded();
     void openAccessibilitySettings();
-    void openPrivacyPolicy();
-    void openSupportEmail();
+    // Each true when the address was opened.
+    bool openPrivacyPolicy();
+    bool openSupportEmail();
+    // Where each of the two leads, to be shown as text.
+    static std::string privacyPolicyAddress();
+    static std::string supportAddress();
     void refreshLaunchAtLoginStatus();
     void setLaunchAtLoginEnabled(bool enabled);
     void openDesktopAndDockSettings();
@@ -127,6 +145,8 @@ private:
     void announceGuardState();
     // Assigns the selection and writes it, removing the key for none.
     void storeSelectedDisplayID(std::optional<std::string> id);
+    void storeLockEnabled(bool enabled);
+    void rememberSelectedDisplayName();
 
     platform::Platform& platform_;
     QuillmereAccessibilityPermission& permission_;
@@ -138,6 +158,8 @@ private:
     QuillmereModifier temporaryUnlockModifier_ = QuillmereModifier::option;
     bool hidesDockOnAllDisplays_ = false;
     bool launchAtLoginEnabled_ = false;
+    bool isLockEnabled_ = false;
+    std::string selectedDisplayName_;
     std::shared_ptr<DockMouseGuard> guardService_;
     std::unique_ptr<platform::Subscription> screenObserver_;
     std::unique_ptr<platform::Subscription> dockObserver_;

@@ -48,7 +48,10 @@ DockPanel {
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     Layout.fillWidth: true
-                    text: panel.model.dockNotice !== "" ? panel.model.dockNotice : panel.t("Dock stays on the selected display", "Dock 固定在选中的显示器")
+                    objectName: "pinSubtitle"
+                    text: panel.model.pinNotice !== "" ? panel.model.pinNotice
+                        : panel.model.dockNotice !== "" ? panel.model.dockNotice
+                        : panel.t("Dock stays on the selected display", "Dock 固定在选中的显示器")
                     font.pixelSize: 13
                     color: colors.secondaryLabel
                     wrapMode: Text.WordWrap
@@ -81,8 +84,8 @@ DockPanel {
             Layout.preferredHeight: 38
             Layout.topMargin: -4
             text: panel.model.lockButtonTitle
-            systemImage: panel.pinned ? "lock.open" : "lock"
-            tint: panel.pinned ? colors.redFill : panel.accentFill
+            systemImage: panel.model.pinSet ? "lock.open" : "lock"
+            tint: panel.model.pinSet ? colors.redFill : panel.accentFill
             accent: panel.accent
             enabled: panel.model.hasSelectedDisplay
             onClicked: panel.model.toggleSelectedDisplayLock()

@@ -22,10 +22,11 @@ public:
     bool openFile(const std::string& path) override { return desktop_.openFile(path); }
 
     static bool isAccessibilityLocation(const std::string& url);
+    // The Extensions app itself, where the user switches the extension on.
+    bool openExtensionsApp();
 
 private:
     bool enableExtension();
-    bool openExtensionsApp();
 
     platform::Opener& desktop_;
     QDBusConnection bus_;

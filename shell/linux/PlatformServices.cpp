@@ -167,6 +167,16 @@ void PlatformServices::open(platform::MainQueue& queue) {
     impl_->services = std::make_unique<OpenServices>(queue);
 }
 
+void PlatformServices::openPermissionPlace() {
+    if (gnome::ExtensionOpener* extensions = impl_->services->extensionOpener.get()) {
+        if (!extensions->openExtensionsApp()) {
+            // The desktop's own programs for the same place, or a notice that says where it is.
+            impl_->services->opener->openUrl(
+                "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+        }
+    }
+}
+
 platform::Platform& PlatformServices::platform() {
     return *impl_->services->platform;
 }

@@ -35,6 +35,9 @@ void PlatformServices::open(platform::MainQueue& queue) {
     impl_->platform.emplace(impl_->session->platform(queue));
 }
 
+// The guide offers no such button on macOS: its list takes the dragged icon.
+void PlatformServices::openPermissionPlace() {}
+
 platform::Platform& PlatformServices::platform() {
     return *impl_->platform;
 }

@@ -99,7 +99,7 @@ Item {
                 objectName: "notNowButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                text: root.t("Not Now", "取消")
+                text: root.pt("alertNotNowButton")
                 dark: root.dark
                 accent: root.accent
                 onClicked: root.cancel()

@@ -21,6 +21,7 @@ Window {
     // Whether the window manager draws the title bar and the window's edge.
     property bool systemFrame: Qt.platform.os === "linux"
     signal closeRequested()
+    signal openPermissionPlaceRequested()
 
     title: window.texts.isChinese ? "Quillmere 权限指引" : "Quillmere Permission Guide"
     width: 360 + 2 * shadowMargin
@@ -64,5 +65,6 @@ Window {
         appFileUrl: window.appFileUrl
         systemFrame: window.systemFrame
         onClose: window.closeRequested()
+        onOpenPermissionPlace: window.openPermissionPlaceRequested()
     }
 }

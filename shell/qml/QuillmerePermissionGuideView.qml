@@ -19,6 +19,8 @@ Item {
     // The window manager draws the title bar and its close button.
     property bool systemFrame
     signal close()
+    // Asks for the place where the permission is switched on (GNOME's Extensions).
+    signal openPermissionPlace()
 
     readonly property bool isSuccess: guideState === "success"
 
@@ -91,11 +93,15 @@ Item {
             color: colors.label
         }
 
+        // The steps give way once the permission is there.
         Text {
+            objectName: "guideInstruction"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             horizontalAlignment: Text.AlignHCenter
+            opacity: root.isSuccess ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
             text: root.pt("guideInstruction")
             font.pixelSize: 13
             color: colors.secondaryLabel
@@ -126,8 +132,11 @@ Item {
                 visible: opacity > 0
                 Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
 
+                // Only the Mac's list takes the icon dragged into it.
                 Symbol {
+                    objectName: "dragArrow"
                     z: 1
+                    visible: Qt.platform.os === "osx"
                     anchors.horizontalCenter: parent.horizontalCenter
                     height: 30
                     name: "arrow.down"
@@ -135,6 +144,7 @@ Item {
                     color: colors.orange
                 }
                 Item {
+                    visible: Qt.platform.os === "osx"
                     width: 1
                     height: 14
                 }
@@ -156,6 +166,54 @@ Item {
                         anchors.fill: parent
                         appFileUrl: root.appFileUrl
                     }
+                }
+                Item {
+                    visible: openPlaceButton.visible
+                    width: 1
+                    height: 12
+                }
+                Button {
+                    id: openPlaceButton
+                    objectName: "openPermissionPlaceButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: root.pt("guideOpenButton") !== ""
+                    focusPolicy: Qt.TabFocus
+                    Keys.onReturnPressed: root.openPermissionPlace()
+                    Keys.onEnterPressed: root.openPermissionPlace()
+                    Accessible.name: root.pt("guideOpenButton")
+                    leftPadding: 14
+                    rightPadding: 14
+                    topPadding: 6
+                    bottomPadding: 6
+                    contentItem: Row {
+                        spacing: 6
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "puzzlepiece.extension"
+                            size: 15
+                            color: colors.label
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.pt("guideOpenButton")
+                            font.pixelSize: 13
+                            font.bold: true
+                            color: colors.label
+                        }
+                    }
+                    background: Rectangle {
+                        radius: 8
+                        color: colors.alpha(colors.label, openPlaceButton.pressed ? 0.16 : 0.08)
+                        border.width: 1
+                        border.color: colors.alpha(colors.label, 0.3)
+
+                        FocusRing {
+                            shown: openPlaceButton.visualFocus
+                            controlRadius: 8
+                            border.color: root.accentFill
+                        }
+                    }
+                    onClicked: root.openPermissionPlace()
                 }
             }
         }
@@ -183,14 +241,17 @@ Item {
             Layout.leftMargin: 40
             Layout.rightMargin: 40
             Layout.bottomMargin: 20
-            enabled: !root.isSuccess
             focusPolicy: Qt.TabFocus
+            Accessible.name: doneLabel.text
             Keys.onReturnPressed: root.close()
             Keys.onEnterPressed: root.close()
             topPadding: 10
             bottomPadding: 10
+            // Cancel while it waits, Done once the permission is there.
             contentItem: Text {
-                text: root.t("Done", "完成")
+                id: doneLabel
+                objectName: "doneButtonLabel"
+                text: root.pt(root.isSuccess ? "guideDoneButton" : "guideCancelButton")
                 font.pixelSize: 13
                 font.bold: true
                 color: "white"
@@ -200,7 +261,6 @@ Item {
             background: Rectangle {
                 radius: 8
                 color: doneButton.pressed ? Qt.darker(root.accentFill, 1.15) : root.accentFill
-                opacity: doneButton.enabled ? 1 : 0.45
 
                 FocusRing {
                     shown: doneButton.visualFocus

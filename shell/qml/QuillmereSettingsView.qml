@@ -14,6 +14,10 @@ Item {
     required property var theme
 
     property bool hasAppeared: false
+    // Set when an address could not be opened: the view then says so.
+    property bool privacyPolicyUnopened: false
+    property bool supportUnopened: false
+    property bool supportAddressCopied: false
     // The window's rounded shape, which every layer that reaches its edge keeps.
     property real cornerRadius: 28
     // The window manager draws the title bar and its close button.
@@ -215,7 +219,7 @@ Item {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                             Layout.fillWidth: true
-                            text: root.t("Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出")
+                            text: root.pt("settingsShortcutHint")
                             font.pixelSize: 13
                             color: colors.secondaryLabel
                             wrapMode: Text.WordWrap
@@ -263,10 +267,12 @@ Item {
                                 dark: root.dark
                                 accent: root.theme.accentFill
                                 accentText: root.theme.accentText
-                                onClicked: root.model.openPrivacyPolicy()
+                                onClicked: root.privacyPolicyUnopened = !root.model.openPrivacyPolicy()
                             }
+                            // Only where a permission is needed: on X11 there is none.
                             SettingsSecondaryButtonStyle {
                                 objectName: "accessibilitySettingsButton"
+                                visible: text !== ""
                                 text: root.pt("settingsPermissionButton")
                                 systemImage: "lock.shield"
                                 dark: root.dark
@@ -274,6 +280,14 @@ Item {
                                 accentText: root.theme.accentText
                                 onClicked: root.model.openAccessibilitySettings()
                             }
+                        }
+                        UnopenedAddressNotice {
+                            objectName: "privacyPolicyNotice"
+                            Layout.fillWidth: true
+                            visible: root.privacyPolicyUnopened
+                            address: root.model.privacyPolicyAddress
+                            isChinese: root.model.isChinese
+                            dark: root.dark
                         }
                     }
                 }
@@ -287,27 +301,64 @@ Item {
                     backgroundTint: settingsPalette.sky
                     dark: root.dark
 
-                    RowLayout {
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 12
+                        spacing: 10
                         Text {
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
                             Layout.fillWidth: true
-                            text: root.t("Contact support by email if you run into display detection, permission, or locking issues",
-                                         "遇到显示器识别、权限或锁定问题时，可以通过邮件联系支持")
+                            text: root.pt("settingsSupportText")
                             font.pixelSize: 12
                             color: colors.secondaryLabel
                             wrapMode: Text.Wrap
                         }
+                        // The address itself, to copy where nothing opens it.
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 8
+                            TextEdit {
+                                objectName: "supportAddress"
+                                Layout.fillWidth: true
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                                text: root.model.supportAddress
+                                readOnly: true
+                                selectByMouse: true
+                                activeFocusOnPress: false
+                                wrapMode: TextEdit.WrapAnywhere
+                                font.pixelSize: 12
+                                color: colors.label
+                                selectionColor: root.theme.accentFill
+                            }
+                            SettingsSecondaryButtonStyle {
+                                objectName: "copySupportAddressButton"
+                                text: root.supportAddressCopied ? root.t("Copied", "已复制") : root.t("Copy", "复制")
+                                systemImage: "doc.on.doc"
+                                dark: root.dark
+                                accent: root.theme.accentFill
+                                accentText: root.theme.accentText
+                                onClicked: {
+                                    root.model.copyToClipboard(root.model.supportAddress);
+                                    root.supportAddressCopied = true;
+                                }
+                            }
+                        }
                         SettingsSecondaryButtonStyle {
                             objectName: "contactSupportButton"
-                            text: root.t("Contact Support", "联系支持")
-                            systemImage: "envelope"
+                            text: root.pt("settingsSupportButton")
+                            systemImage: Qt.platform.os === "osx" ? "envelope" : "arrow.up.right.square"
                             dark: root.dark
                             accent: root.theme.accentFill
                             accentText: root.theme.accentText
-                            onClicked: root.model.openSupportEmail()
+                            onClicked: root.supportUnopened = !root.model.openSupportEmail()
+                        }
+                        UnopenedAddressNotice {
+                            objectName: "supportNotice"
+                            Layout.fillWidth: true
+                            visible: root.supportUnopened
+                            isChinese: root.model.isChinese
+                            dark: root.dark
                         }
                     }
                 }

@@ -61,6 +61,12 @@ TEST(QuillmerePlatformText, AMacBuildShowsTheSystemsOwnTextsWhateverTheGrant) {
     }
 }
 
+// Where there is nothing of the kind, the button's text is empty and no button shows.
+bool mayBeEmpty(PlatformText text, TrustGrant grant) {
+    return (text == PlatformText::settingsPermissionButton && grant == TrustGrant::nothing) ||
+           (text == PlatformText::guideOpenButton && grant != TrustGrant::shellExtension);
+}
+
 TEST(QuillmerePlatformText, NoLinuxTextNamesWhatOnlyAMacHas) {
     const char* macWords[] = {
         "macOS",         "Mac ",       "System Settings", "Privacy & Security",
@@ -70,8 +76,8 @@ TEST(QuillmerePlatformText, NoLinuxTextNamesWhatOnlyAMacHas) {
     for (const TrustGrant grant : allGrants) {
         for (const PlatformText text : allPlatformTexts) {
             const TextPair pair = platformText(text, grant, TextPlatform::linuxDesktop);
-            EXPECT_FALSE(pair.english.empty()) << platformTextName(text);
-            EXPECT_FALSE(pair.chinese.empty()) << platformTextName(text);
+            EXPECT_EQ(pair.english.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
+            EXPECT_EQ(pair.chinese.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
             for (const char* word : macWords) {
                 EXPECT_EQ(pair.english.find(word), std::string_view::npos)
                     << platformTextName(text) << ": " << word;
@@ -115,6 +121,64 @@ TEST(QuillmerePlatformText, OnX11TheNoticeSaysNothingIsNeeded) {
         platformText(PlatformText::settingsPrivacy, TrustGrant::nothing, TextPlatform::linuxDesktop)
             .english.find("on this computer"),
         std::string_view("Quillmere only reads display layout and mouse position ").size());
+}
+
+// Chinese sentences end in a full stop, a colon or no mark at all for a
+// button; quotes inside them are the typographic ones.
+TEST(QuillmerePlatformText, LinuxChineseTextsUseChineseTypography) {
+    for (const TrustGrant grant : allGrants) {
+        for (const PlatformText text : allPlatformTexts) {
+            const std::string chinese(
+                platformText(text, grant, TextPlatform::linuxDesktop).chinese);
+            EXPECT_EQ(chinese.find('"'), std::string::npos) << platformTextName(text);
+            EXPECT_EQ(chinese.find("程序坞"), std::string::npos) << platformTextName(text);
+            EXPECT_EQ(chinese.find("Dock 栏"), std::string::npos) << platformTextName(text);
+            // Two sentences or more: the last ends like the others.
+            if (chinese.find("。") != std::string::npos) {
+                EXPECT_TRUE(chinese.ends_with("。")) << platformTextName(text) << ": " << chinese;
+            }
+        }
+    }
+    for (const PlatformText text : {PlatformText::settingsPrivacy, PlatformText::guideTimeout}) {
+        for (const TrustGrant grant : {TrustGrant::shellExtension, TrustGrant::nothing}) {
+            EXPECT_TRUE(std::string(platformText(text, grant, TextPlatform::linuxDesktop).chinese)
+                            .ends_with("。"))
+                << platformTextName(text);
+        }
+    }
+    EXPECT_EQ(platformText(PlatformText::alertNotNowButton, TrustGrant::shellExtension,
+                           TextPlatform::linuxDesktop)
+                  .chinese,
+              "以后再说");
+    EXPECT_EQ(
+        platformText(PlatformText::languageChinese, TrustGrant::nothing, TextPlatform::linuxDesktop)
+            .chinese,
+        "简体中文");
+}
+
+// The hint names the dock's own option where the dock is known.
+TEST(QuillmerePlatformText, TheHidingHintNamesTheFoundDocksOwnOption) {
+    struct Row {
+        std::optional<std::string> dock;
+        const char* english;
+    };
+    const Row rows[] = {
+        {"Dash to Dock", "“Intelligent autohide” in Dash to Dock's settings"},
+        {"Ubuntu Dock", "“Auto-hide the Dock”"},
+        {"Plank", "hide mode in Plank's preferences"},
+        {"xfce4-panel", "“Automatically hide the panel”"},
+        {std::nullopt, "its automatic hiding"},
+    };
+    for (const Row& row : rows) {
+        const TextPair hint = dockHidingHint(row.dock, TextPlatform::linuxDesktop);
+        EXPECT_NE(hint.english.find(row.english), std::string_view::npos) << hint.english;
+        EXPECT_EQ(hint.english.find("Automatically hide and show"), std::string_view::npos);
+        EXPECT_TRUE(hint.chinese.ends_with("。")) << hint.chinese;
+        EXPECT_EQ(hint.chinese.find("程序坞"), std::string_view::npos) << hint.chinese;
+    }
+    EXPECT_EQ(dockHidingHint("Plank", TextPlatform::macOS).english,
+              "If the Dock is still visible, manually enable “Automatically hide and show the "
+              "Dock”");
 }
 
 TEST(QuillmerePlatformText, EveryTextHasItsOwnName) {

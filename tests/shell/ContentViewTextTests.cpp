@@ -55,12 +55,84 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const auto t = language(chinese);
         using namespace ContentViewText;
-        const QStringList texts{QString::fromStdString(lockStatusText(active, t)),
+        // The Mac's own hint, which a Mac build shows.
+        const QStringList texts{QString::fromStdString(lockStatusText(active, PinWait::none, t)),
                                 QString::fromStdString(lockButtonTitle(active, t)),
                                 QString::fromStdString(hideStatusText(active, t)),
                                 QString::fromStdString(hideButtonTitle(active, t)),
-                                QString::fromStdString(hideDescriptionText(active, t))};
+                                QString::fromStdString(hideDescriptionText(active, std::nullopt, t,
+                                                                           TextPlatform::macOS))};
         QCOMPARE(texts, expected);
+    }
+
+    // A pin that waits says what for, by the display's name, in the window,
+    // the tray's tooltip and the menu's header.
+    void waitingPinTexts_data() {
+        QTest::addColumn<int>("wait");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QStringList>("expected"); // pill, notice, tooltip, menu header
+        const int forDisplay = int(PinWait::forPinnedDisplay);
+        const int forSecond = int(PinWait::forSecondDisplay);
+        QTest::newRow("pinned display gone")
+            << forDisplay << "DELL U2720Q" << false
+            << QStringList{"Waiting",
+                           "Waiting for “DELL U2720Q”: the Dock is pinned to it again when it is "
+                           "connected",
+                           "Quillmere: waiting for “DELL U2720Q”", "Waiting for “DELL U2720Q”"};
+        QTest::newRow("pinned display gone, Chinese")
+            << forDisplay << "DELL U2720Q" << true
+            << QStringList{"等待中", "正在等待“DELL U2720Q”：它重新连接后，Dock 将再次固定到它。",
+                           "Quillmere：正在等待“DELL U2720Q”", "正在等待“DELL U2720Q”"};
+        QTest::newRow("a display never seen in this run")
+            << forDisplay << "" << false
+            << QStringList{"Waiting",
+                           "Waiting for the pinned display: the Dock is pinned to it again when "
+                           "it is connected",
+                           "Quillmere: waiting for the pinned display",
+                           "Waiting for the pinned display"};
+        QTest::newRow("one display")
+            << forSecond << "Built-in" << false
+            << QStringList{"Waiting",
+                           "Only one display is connected: nothing is blocked until another "
+                           "display is connected",
+                           "Quillmere: waiting for a second display", "Choose Display"};
+        QTest::newRow("one display, Chinese")
+            << forSecond << "Built-in" << true
+            << QStringList{"等待中", "只连接了一个显示器：连接另一个显示器之前，不会阻挡任何边缘。",
+                           "Quillmere：正在等待第二个显示器", "选择显示器"};
+        QTest::newRow("nothing to wait for")
+            << int(PinWait::none) << "Built-in" << false
+            << QStringList{"Not Pinned", "", "Quillmere", "Choose Display"};
+    }
+    void waitingPinTexts() {
+        QFETCH(int, wait);
+        QFETCH(QString, name);
+        QFETCH(bool, chinese);
+        QFETCH(QStringList, expected);
+        const auto t = language(chinese);
+        const auto pin = static_cast<PinWait>(wait);
+        const std::string display = name.toStdString();
+        using namespace ContentViewText;
+        const QStringList texts{QString::fromStdString(lockStatusText(false, pin, t)),
+                                QString::fromStdString(pinNotice(pin, display, t)),
+                                QString::fromStdString(trayToolTip(false, false, pin, display, t)),
+                                QString::fromStdString(displaySectionTitle(pin, display, t))};
+        QCOMPARE(texts, expected);
+        QCOMPARE(QString::fromStdString(lockButtonTitle(pin != PinWait::none, t)),
+                 pin == PinWait::none ? QString::fromStdString(t("Pin Dock", "固定 Dock"))
+                                      : QString::fromStdString(t("Unpin Dock", "解除固定 Dock")));
+    }
+
+    void trayToolTipsOfTheModes() {
+        const auto t = language(false);
+        using ContentViewText::trayToolTip;
+        QCOMPARE(trayToolTip(true, false, PinWait::none, "Left", t),
+                 "Quillmere: Dock pinned to “Left”");
+        QCOMPARE(trayToolTip(false, true, PinWait::none, "Left", t),
+                 "Quillmere: Dock pop-up prevented");
+        QCOMPARE(trayToolTip(true, false, PinWait::none, "Left", language(true)),
+                 "Quillmere：Dock 已固定到“Left”");
     }
 
     void displayRoleLabel_data() {
@@ -111,29 +183,42 @@ private Q_SLOTS:
                  chinese);
     }
 
+    // A Mac build names the Mac's usual displays; a Linux one only counts,
+    // naming no other platform's products.
     void fallbackDisplayLabel_data() {
         QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("mac");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("0") << 0 << "Built-in Display"
-                           << "内建显示器";
-        QTest::newRow("1") << 1 << "Studio Display"
-                           << "Studio 显示器";
-        QTest::newRow("2") << 2 << "HDMI Display"
-                           << "HDMI 显示器";
-        QTest::newRow("3") << 3 << "Display 4"
-                           << "显示器 4";
-        QTest::newRow("10") << 10 << "Display 11"
-                            << "显示器 11";
+        QTest::newRow("0, Mac") << 0 << true << "Built-in Display"
+                                << "内建显示器";
+        QTest::newRow("1, Mac") << 1 << true << "Studio Display"
+                                << "Studio 显示器";
+        QTest::newRow("2, Mac") << 2 << true << "HDMI Display"
+                                << "HDMI 显示器";
+        QTest::newRow("3, Mac") << 3 << true << "Display 4"
+                                << "显示器 4";
+        QTest::newRow("10, Mac") << 10 << true << "Display 11"
+                                 << "显示器 11";
+        QTest::newRow("0, Linux") << 0 << false << "Display 1"
+                                  << "显示器 1";
+        QTest::newRow("1, Linux") << 1 << false << "Display 2"
+                                  << "显示器 2";
+        QTest::newRow("2, Linux") << 2 << false << "Display 3"
+                                  << "显示器 3";
     }
     void fallbackDisplayLabel() {
         QFETCH(int, position);
+        QFETCH(bool, mac);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
         const auto at = static_cast<std::size_t>(position);
-        QCOMPARE(QString::fromStdString(ContentViewText::fallbackDisplayLabel(at, language(false))),
+        const TextPlatform platform = mac ? TextPlatform::macOS : TextPlatform::linuxDesktop;
+        QCOMPARE(QString::fromStdString(
+                     ContentViewText::fallbackDisplayLabel(at, language(false), platform)),
                  english);
-        QCOMPARE(QString::fromStdString(ContentViewText::fallbackDisplayLabel(at, language(true))),
+        QCOMPARE(QString::fromStdString(
+                     ContentViewText::fallbackDisplayLabel(at, language(true), platform)),
                  chinese);
     }
 };

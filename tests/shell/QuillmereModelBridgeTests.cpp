@@ -41,11 +41,11 @@ private Q_SLOTS:
         QCOMPARE(left.value("id").toString(), QString(leftDisplayID));
         QCOMPARE(left.value("isSelected").toBool(), true);
         QCOMPARE(left.value("roleLabel").toString(), "Left Display");
-        QCOMPARE(left.value("fallbackLabel").toString(), "Built-in Display");
+        QCOMPARE(left.value("fallbackLabel").toString(), "Display 1");
         QCOMPARE(left.value("menuTitle").toString(), "Left Monitor");
         QCOMPARE(right.value("isMain").toBool(), true);
         QCOMPARE(right.value("roleLabel").toString(), "Main Display");
-        QCOMPARE(right.value("fallbackLabel").toString(), "Studio Display");
+        QCOMPARE(right.value("fallbackLabel").toString(), "Display 2");
         QCOMPARE(right.value("menuTitle").toString(), "Right Monitor (Main)");
         QCOMPARE(f.bridge.selectedDisplayID(), QString(leftDisplayID));
         QVERIFY(f.bridge.hasSelectedDisplay());
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(f.bridge.isChinese());
         QCOMPARE(f.bridge.appLanguage(), "system");
         QCOMPARE(titles(f.bridge.languageOptions()),
-                 (QStringList{"system=跟随系统", "english=English", "chinese=中文"}));
+                 (QStringList{"system=跟随系统", "english=English", "chinese=简体中文"}));
     }
 
     void theWindowSaysWhenNoDockWasFoundAndWhetherItHides() {
@@ -117,8 +117,9 @@ private Q_SLOTS:
         f.bridge.setTemporaryUnlockModifier("shift");
         QCOMPARE(f.model->temporaryUnlockModifier(), QuillmereModifier::shift);
         QCOMPARE(f.bridge.temporaryUnlockModifier(), "shift");
-        QCOMPARE(titles(f.bridge.languageOptions()),
-                 (QStringList{"system=Follow System", "english=English", "chinese=Chinese"}));
+        QCOMPARE(
+            titles(f.bridge.languageOptions()),
+            (QStringList{"system=Follow System", "english=English", "chinese=Simplified Chinese"}));
         // Only the names shown follow the platform; the stored values stay.
         QCOMPARE(titles(f.bridge.modifierOptions()),
                  buildTextPlatform == TextPlatform::macOS
@@ -150,9 +151,9 @@ private Q_SLOTS:
         f.bridge.openAccessibilitySettings();
         const auto& opened = f.fake.opener.opened;
         QCOMPARE(opened.size(), std::size_t(4));
-        QVERIFY(QString::fromStdString(opened[0]).endsWith("/privacy/apps/quillmere/privacy.html"));
-        QVERIFY(QString::fromStdString(opened[1]).startsWith("mailto:"));
-        QVERIFY(QString::fromStdString(opened[1]).endsWith("?subject=Quillmere%20Support"));
+        QVERIFY(QString::fromStdString(opened[0]).endsWith("/PRIVACY.md"));
+        QCOMPARE(opened[1], f.bridge.supportAddress().toStdString());
+        QVERIFY(f.bridge.supportAddress().endsWith("/issues"));
         QCOMPARE(opened[2], "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
         QVERIFY(QString::fromStdString(opened[3]).contains("Privacy_Accessibility"));
     }

@@ -203,10 +203,11 @@ TEST_F(ModelTest, EnabledIsWrittenOnlyByStartsAndStopsTheUserAskedFor) {
     EXPECT_EQ(fake.settings.writeCount(enabledKey), 1);
     EXPECT_EQ(storedEnabled(), true);
 
-    m.toggleSelectedDisplayLock(); // starts again, with the unknown target
+    m.toggleSelectedDisplayLock(); // the pin waits for its display: this takes it off
     EXPECT_EQ(fake.settings.writeCount(enabledKey), 2);
+    EXPECT_EQ(storedEnabled(), false);
     m.selectDisplay(sideDisplayID);
-    m.toggleSelectedDisplayLock(); // guard not running (no zones): turns on again
+    m.toggleSelectedDisplayLock(); // turns on again
     EXPECT_EQ(fake.settings.writeCount(enabledKey), 3);
     ASSERT_TRUE(m.isGuardRunning());
 
@@ -218,6 +219,73 @@ TEST_F(ModelTest, EnabledIsWrittenOnlyByStartsAndStopsTheUserAskedFor) {
     EXPECT_EQ(storedEnabled(), false);
     EXPECT_FALSE(m.hidesDockOnAllDisplays());
     EXPECT_EQ(fake.settings.readBool(hidesKey), false);
+}
+
+// A pin the user turned on that blocks nothing says what it waits for, and
+// "Pin Dock" takes it off.
+TEST_F(ModelTest, APinWaitsForItsDisplayOrForASecondOne) {
+    QuillmereModel& m = makePinnedModel();
+    EXPECT_EQ(m.pinWait(), PinWait::none);
+    EXPECT_EQ(m.selectedDisplayName(), "Side Monitor");
+
+    fake.displays.change({mainScreen()});
+    fake.queue.runPending();
+    EXPECT_EQ(m.status(), QuillmereStatus::targetMissing);
+    EXPECT_EQ(m.pinWait(), PinWait::forPinnedDisplay);
+    // Still known by the name it had while it was there.
+    EXPECT_EQ(m.selectedDisplayName(), "Side Monitor");
+
+    fake.displays.change({mainScreen(), sideScreen()});
+    fake.queue.runPending();
+    EXPECT_TRUE(m.isGuardRunning());
+    EXPECT_EQ(m.pinWait(), PinWait::none);
+
+    // One display only: the pin is on and nothing is blocked.
+    m.selectDisplay(mainDisplayID);
+    fake.displays.change({mainScreen()});
+    fake.queue.runPending();
+    EXPECT_FALSE(m.isGuardRunning());
+    EXPECT_EQ(m.pinWait(), PinWait::forSecondDisplay);
+
+    m.toggleSelectedDisplayLock();
+    EXPECT_EQ(m.pinWait(), PinWait::none);
+    EXPECT_EQ(storedEnabled(), false);
+    EXPECT_FALSE(m.guardService().isObservingScreens());
+    // Taken off, it stays off when the second display comes.
+    fake.displays.change({mainScreen(), sideScreen()});
+    fake.queue.runPending();
+    EXPECT_FALSE(m.isGuardRunning());
+}
+
+// The launch starts nothing while the pinned display is away; the pin comes
+// back with the display all the same.
+TEST_F(ModelTest, APinWhoseDisplayIsAwayAtTheLaunchComesBackWithIt) {
+    fake.settings.values[QuillmerePreferences::selectedDisplayIDKey] = std::string(sideDisplayID);
+    fake.settings.values[QuillmerePreferences::isQuillmereEnabledKey] = true;
+    fake.displays.set({mainScreen()});
+    QuillmereModel& m = makeModel();
+    m.restoreLockIfNeeded();
+    EXPECT_FALSE(m.isGuardRunning());
+    EXPECT_EQ(m.pinWait(), PinWait::forPinnedDisplay);
+    EXPECT_EQ(m.selectedDisplayName(), "");
+
+    fake.displays.change({mainScreen(), sideScreen()});
+    fake.queue.runPending();
+    EXPECT_TRUE(m.isGuardRunning());
+    EXPECT_EQ(m.guardService().lockedDisplayIdentifier(), sideDisplayID);
+    EXPECT_EQ(m.selectedDisplayName(), "Side Monitor");
+}
+
+// Without the user's pin there is nothing to wait for, whatever is missing.
+TEST_F(ModelTest, NothingWaitsWithoutAPinTurnedOn) {
+    fake.settings.values[QuillmerePreferences::selectedDisplayIDKey] = std::string("gone");
+    QuillmereModel& m = makeModel();
+    m.refreshDisplays();
+    EXPECT_EQ(m.status(), QuillmereStatus::targetMissing);
+    EXPECT_EQ(m.pinWait(), PinWait::none);
+    m.setHidesDockOnAllDisplays(true);
+    fake.settings.values[QuillmerePreferences::isQuillmereEnabledKey] = true;
+    EXPECT_EQ(makeModel().pinWait(), PinWait::none);
 }
 
 TEST_F(ModelTest, AFailedStartIsRecordedAsOn) {
@@ -359,15 +427,21 @@ TEST_F(ModelTest, AccessibilitySettingsOpenAndThePermissionIsCheckedAgainASecond
     EXPECT_TRUE(m.hasAccessibilityPermission());
 }
 
-TEST_F(ModelTest, PrivacyPolicyAndSupportMailOpenTheConfiguredLocations) {
+// On Linux both lead to the project's own pages, which the browser opens.
+TEST_F(ModelTest, PrivacyPolicyAndSupportOpenTheProjectsPagesAndSayWhetherTheyOpened) {
     QuillmereModel& m = makeModel();
-    m.openPrivacyPolicy();
-    m.openSupportEmail();
-    const std::string site(QuillmereConfiguration::privacyPolicySite);
-    const std::string address(QuillmereConfiguration::supportEmailAddress);
+    EXPECT_TRUE(m.openPrivacyPolicy());
+    EXPECT_TRUE(m.openSupportEmail());
+    const std::string project(QuillmereConfiguration::projectAddress);
     EXPECT_EQ(fake.opener.opened,
-              (std::vector<std::string>{site + "/privacy/apps/quillmere/privacy.html",
-                                        "mailto:" + address + "?subject=Quillmere%20Support"}));
+              (std::vector<std::string>{project + "/blob/main/PRIVACY.md", project + "/issues"}));
+    EXPECT_EQ(QuillmereModel::supportAddress(), project + "/issues");
+    EXPECT_EQ(QuillmereModel::privacyPolicyAddress(), project + "/blob/main/PRIVACY.md");
+    // No placeholder: the project's own address.
+    EXPECT_EQ(project.find(".example"), std::string::npos);
+    fake.opener.acceptsUrls = false;
+    EXPECT_FALSE(m.openPrivacyPolicy());
+    EXPECT_FALSE(m.openSupportEmail());
 }
 
 TEST_F(ModelTest, DockSettingsAreForwardedToTheGuard) {

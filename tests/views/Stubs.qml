@@ -25,7 +25,15 @@ QtObject {
         guardUntrusted: { english: "guardUntrusted (English)", chinese: "guardUntrusted (中文)" },
         guardTapFailed: { english: "guardTapFailed (English)", chinese: "guardTapFailed (中文)" },
         permissionNotice: { english: "permissionNotice (English)", chinese: "permissionNotice (中文)" },
-        dockSettingsNotice: { english: "dockSettingsNotice (English)", chinese: "dockSettingsNotice (中文)" }
+        dockSettingsNotice: { english: "dockSettingsNotice (English)", chinese: "dockSettingsNotice (中文)" },
+        alertNotNowButton: { english: "Not Now", chinese: "以后再说" },
+        guideCancelButton: { english: "Cancel", chinese: "取消" },
+        guideDoneButton: { english: "Done", chinese: "完成" },
+        guideOpenButton: { english: "Open Extensions", chinese: "打开“扩展”" },
+        settingsShortcutHint: { english: "settingsShortcutHint (English)", chinese: "settingsShortcutHint (中文)" },
+        settingsSupportText: { english: "settingsSupportText (English)", chinese: "settingsSupportText (中文)" },
+        settingsSupportButton: { english: "Report a Problem", chinese: "报告问题" },
+        languageChinese: { english: "Simplified Chinese", chinese: "简体中文" }
     })
 
     property QtObject theme: QtObject {
@@ -62,6 +70,8 @@ QtObject {
         property bool hasAccessibilityPermission: true
         property bool isTemporarilyUnlocked: false
         property string mode: "off"
+        property bool pinSet: false
+        property string pinNotice: ""
         property bool launchAtLoginEnabled: false
         property string appLanguage: "system"
         property string temporaryUnlockModifier: "option"
@@ -72,6 +82,10 @@ QtObject {
         property string hideButtonTitle: "Prevent Dock Pop-Up"
         property string hideDescriptionText: "Prevents screen edges from bringing up the Dock"
         property string dockNotice: ""
+        property string privacyPolicyAddress: "https://github.com/quillmere/quillmere/blob/main/PRIVACY.md"
+        property string supportAddress: "https://github.com/quillmere/quillmere/issues"
+        // What the two openers answer.
+        property bool opens: true
         property var languageOptions: [
             { value: "system", title: "Follow System" },
             { value: "english", title: "English" },
@@ -88,8 +102,9 @@ QtObject {
         function toggleSelectedDisplayLock() { stubs.record("toggleSelectedDisplayLock"); }
         function toggleHideDockOnAllDisplays() { stubs.record("toggleHideDockOnAllDisplays"); }
         function openAccessibilitySettings() { stubs.record("openAccessibilitySettings"); }
-        function openPrivacyPolicy() { stubs.record("openPrivacyPolicy"); }
-        function openSupportEmail() { stubs.record("openSupportEmail"); }
+        function openPrivacyPolicy() { stubs.record("openPrivacyPolicy"); return opens; }
+        function openSupportEmail() { stubs.record("openSupportEmail"); return opens; }
+        function copyToClipboard(text) { stubs.record("copyToClipboard:" + text); }
         function openDesktopAndDockSettings() { stubs.record("openDesktopAndDockSettings"); }
         function pollAccessibility() { stubs.record("pollAccessibility"); }
     }

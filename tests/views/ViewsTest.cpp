@@ -5,6 +5,7 @@
 #include "ShadowImageProvider.h"
 #include "SoftwareRendering.h"
 #include "SymbolTable.h"
+#include "main_window/ContentViewText.h"
 #include "platform/qt/QuillmereTheme.h"
 #include "platform/qt/QuillmereThemeColors.h"
 
@@ -154,6 +155,9 @@ private Q_SLOTS:
                                  "hand.raised",
                                  "lifepreserver",
                                  "envelope",
+                                 "doc.on.doc",
+                                 "arrow.up.right.square",
+                                 "puzzlepiece.extension",
                                  "doc.text",
                                  "lock.shield",
                                  "dock.rectangle",
@@ -319,19 +323,37 @@ private Q_SLOTS:
         QCOMPARE(cancel.count(), 1);
     }
 
-    void guideDoneCloses_andIsDisabledOnSuccess() {
+    // The guide's button says what it does: Cancel while it waits, Done once
+    // the permission is there, never greyed out; the steps then give way, and
+    // on Linux no arrow asks for a drag, while a button opens the place where
+    // the permission is switched on.
+    void guideButtonsSayWhatTheyDoAtEachStage() {
         QVERIFY(build(QStringLiteral("QuillmerePermissionGuidePanel.qml"), {"texts", "theme"}));
         QSignalSpy close(root_.get(), SIGNAL(closeRequested()));
+        QSignalSpy open(root_.get(), SIGNAL(openPermissionPlaceRequested()));
         emitFrom(QStringLiteral("doneButton"), QStringLiteral("clicked"));
         emitFrom(QStringLiteral("closeButton"), QStringLiteral("clicked"));
+        emitFrom(QStringLiteral("openPermissionPlaceButton"), QStringLiteral("clicked"));
         QCOMPARE(close.count(), 2);
+        QCOMPARE(open.count(), 1);
 
         QObject* done = findNamed(root_.get(), QStringLiteral("doneButton"));
-        QVERIFY(done->property("enabled").toBool());
-        root_->setProperty("guideState", QStringLiteral("success"));
-        QVERIFY(!done->property("enabled").toBool());
-        root_->setProperty("guideState", QStringLiteral("timeout"));
-        QVERIFY(done->property("enabled").toBool());
+        QObject* steps = findNamed(root_.get(), QStringLiteral("guideInstruction"));
+        QObject* openPlace = findNamed(root_.get(), QStringLiteral("openPermissionPlaceButton"));
+        QVERIFY(done && steps && openPlace);
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(openPlace->property("visible"), true);
+        QCOMPARE(findNamed(root_.get(), QStringLiteral("dragArrow"))->property("visible"), false);
+        for (const char* state : {"checking", "timeout", "success"}) {
+            root_->setProperty("guideState", QString::fromLatin1(state));
+            const bool success = QLatin1String(state) == QLatin1String("success");
+            QVERIFY(done->property("enabled").toBool());
+            QCOMPARE(findNamed(root_.get(), QStringLiteral("doneButtonLabel"))->property("text"),
+                     success ? QStringLiteral("Done") : QStringLiteral("Cancel"));
+            QTRY_COMPARE(steps->property("opacity").toDouble(), success ? 0.0 : 1.0);
+        }
     }
 
     // An enabled row answers a click anywhere on it, a switch row on its
@@ -387,6 +409,11 @@ private Q_SLOTS:
             {"guide waiting", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "checking"},
             {"guide timed out", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "timeout"},
             {"guide success", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "success"},
+            {"main, pin waiting for its display", "QuillmereWindow.qml", windowProperties,
+             "pinWaiting"},
+            {"main, one display", "QuillmereWindow.qml", windowProperties, "oneDisplay"},
+            {"settings, nothing opened the addresses", "QuillmereSettingsWindow.qml",
+             windowProperties, "unopened"},
         };
         for (const auto& window : windows) {
             for (const char* scheme : {"light", "dark"}) {
@@ -424,9 +451,27 @@ private Q_SLOTS:
                 stub("model")->setProperty("mode", QString::fromLatin1(mode));
             }
         }
+        const auto t = [chinese](std::string_view english, std::string_view zh) {
+            return std::string(chinese ? zh : english);
+        };
+        if (words.contains(QStringLiteral("pinWaiting"))) {
+            setWaitingPin(PinWait::forPinnedDisplay, t);
+        }
+        if (words.contains(QStringLiteral("oneDisplay"))) {
+            setWaitingPin(PinWait::forSecondDisplay, t);
+            stub("model")->setProperty(
+                "displays", QVariantList{stub("model")->property("displays").toList().first()});
+        }
+        stub("model")->setProperty("opens", !words.contains(QStringLiteral("unopened")));
         QVERIFY(build(file, properties));
         auto* window = qobject_cast<QQuickWindow*>(root_.get());
         QVERIFY(window);
+        if (words.contains(QStringLiteral("unopened"))) {
+            emitFrom(QStringLiteral("privacyPolicyButton"), QStringLiteral("clicked"));
+            emitFrom(QStringLiteral("contactSupportButton"), QStringLiteral("clicked"));
+            QCOMPARE(findNamed(root_.get(), QStringLiteral("supportNotice"))->property("visible"),
+                     true);
+        }
         if (file.contains(QStringLiteral("Guide"))) {
             window->setProperty("guideState", words.first());
         }
@@ -532,19 +577,36 @@ private Q_SLOTS:
                      "the chosen card's badge is not on screen");
     }
 
-    void theNoDockNoticeIsShownWhole_data() {
+    // Every notice under the pin panel's title shows whole, in both languages.
+    void theNoticesAreShownWhole_data() {
         QTest::addColumn<bool>("chinese");
+        QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("en") << false
-                            << QStringLiteral(
-                                   "No dock found: Quillmere takes it to be at the bottom");
-        QTest::newRow("zh") << true << QStringLiteral("未找到 Dock：Quillmere 按其位于底部处理");
+        for (const bool chinese : {false, true}) {
+            const auto t = [chinese](std::string_view english, std::string_view zh) {
+                return std::string(chinese ? zh : english);
+            };
+            const char* language = chinese ? "zh" : "en";
+            QTest::addRow("no dock, %s", language)
+                << chinese << "dockNotice"
+                << QString::fromStdString(t("No dock found: Quillmere takes it to be at the bottom",
+                                            "未找到 Dock：Quillmere 按其位于底部处理"));
+            QTest::addRow("waiting for the pinned display, %s", language)
+                << chinese << "pinNotice"
+                << QString::fromStdString(ContentViewText::pinNotice(
+                       PinWait::forPinnedDisplay, "Very Long Display Name U2720Q", t));
+            QTest::addRow("one display, %s", language)
+                << chinese << "pinNotice"
+                << QString::fromStdString(
+                       ContentViewText::pinNotice(PinWait::forSecondDisplay, "", t));
+        }
     }
-    void theNoDockNoticeIsShownWhole() {
+    void theNoticesAreShownWhole() {
         QFETCH(bool, chinese);
+        QFETCH(QString, property);
         QFETCH(QString, notice);
         stub("model")->setProperty("isChinese", chinese);
-        stub("model")->setProperty("dockNotice", notice);
+        stub("model")->setProperty(property.toLatin1().constData(), notice);
         QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
         auto* window = qobject_cast<QQuickWindow*>(root_.get());
         window->show();
@@ -597,6 +659,18 @@ private Q_SLOTS:
 
 private:
     QObject* stub(const char* name) const { return stubs_->property(name).value<QObject*>(); }
+
+    // The model's texts for a pin that waits, as the application words them.
+    void setWaitingPin(PinWait wait, const ContentViewText::Localize& t) {
+        QObject* model = stub("model");
+        model->setProperty("pinSet", true);
+        model->setProperty("lockStatusText",
+                           QString::fromStdString(ContentViewText::lockStatusText(false, wait, t)));
+        model->setProperty("lockButtonTitle",
+                           QString::fromStdString(ContentViewText::lockButtonTitle(true, t)));
+        model->setProperty("pinNotice", QString::fromStdString(
+                                            ContentViewText::pinNotice(wait, "DELL U2720Q", t)));
+    }
 
     bool build(const QString& file, const QStringList& properties) {
         QVariantMap initial;
