@@ -3,6 +3,7 @@
 #include "QuillmereTextLanguage.h"
 #include "StatusMenuController.h"
 #include "main_window/ContentViewText.h"
+#include "state/QuillmereConfiguration.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -208,6 +209,20 @@ void QuillmereModelBridge::toggleHideDockOnAllDisplays() {
 
 void QuillmereModelBridge::openAccessibilitySettings() {
     model_.openAccessibilitySettings();
+}
+
+QString QuillmereModelBridge::version() {
+    return QString::fromUtf8(QuillmereConfiguration::version.data(),
+                             static_cast<qsizetype>(QuillmereConfiguration::version.size()));
+}
+
+QString QuillmereModelBridge::projectAddress() {
+    return QString::fromUtf8(QuillmereConfiguration::projectAddress.data(),
+                             static_cast<qsizetype>(QuillmereConfiguration::projectAddress.size()));
+}
+
+void QuillmereModelBridge::setLaunchAtLoginEnabled(bool enabled) {
+    model_.setLaunchAtLoginEnabled(enabled);
 }
 
 bool QuillmereModelBridge::openPrivacyPolicy() {

@@ -50,6 +50,9 @@ class QuillmereModelBridge final : public QObject {
     Q_PROPERTY(QVariantList languageOptions READ languageOptions NOTIFY languageOptionsChanged)
     Q_PROPERTY(QVariantList modifierOptions READ modifierOptions NOTIFY modifierOptionsChanged)
     Q_PROPERTY(QVariantMap platformTexts READ platformTexts CONSTANT)
+    // What the About section shows.
+    Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QString projectAddress READ projectAddress CONSTANT)
     Q_PROPERTY(QString privacyPolicyAddress READ privacyPolicyAddress CONSTANT)
     Q_PROPERTY(QString supportAddress READ supportAddress CONSTANT)
     // Empty while a dock is found; otherwise says that none was.
@@ -85,6 +88,8 @@ public:
     QVariantList languageOptions() const { return state_.languageOptions; }
     QVariantList modifierOptions() const { return state_.modifierOptions; }
     QVariantMap platformTexts() const { return platformTexts_; }
+    static QString version();
+    static QString projectAddress();
     static QString privacyPolicyAddress();
     static QString supportAddress();
     QString dockNotice() const { return state_.dockNotice; }
@@ -104,6 +109,8 @@ public:
     Q_INVOKABLE bool openPrivacyPolicy();
     Q_INVOKABLE bool openSupportEmail();
     Q_INVOKABLE void copyToClipboard(const QString& text);
+    // The same switch as the tray menu's "Open at Login".
+    Q_INVOKABLE void setLaunchAtLoginEnabled(bool enabled);
     Q_INVOKABLE void openDesktopAndDockSettings();
     // The main window's poll: assigns the current trust, changed or not.
     Q_INVOKABLE void pollAccessibility();

@@ -10,7 +10,7 @@ namespace {
 // Every symbol a view, the menu or the tray icon names, and its closest
 // Material Icons counterpart. The font draws only filled shapes, so a symbol and
 // its ".fill" variant share a glyph.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 30> symbolTable{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 31> symbolTable{{
     {"lock", "lock"},
     {"lock.fill", "lock"},
     {"lock.open", "lock_open"},
@@ -24,6 +24,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 30> symbolTa
     {"display", "desktop_windows"},
     {"power", "power_settings_new"},
     {"rectangle.portrait.and.arrow.right", "logout"},
+    {"info.circle", "info"},
     {"macwindow", "web_asset"},
     {"globe", "language"},
     {"keyboard", "keyboard"},

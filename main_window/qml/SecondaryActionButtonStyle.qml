@@ -57,9 +57,12 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: 8
+            objectName: "buttonFace"
             color: windowPalette.secondaryButtonFill(button.pressed)
-            border.width: 0.8
-            border.color: button.dark ? Qt.rgba(1, 1, 1, 0.18) : Qt.rgba(0, 0, 0, 0.065)
+            // An outline at 3:1 against the panel, so that the button reads as
+            // one and not as a disabled patch of the panel.
+            border.width: 1
+            border.color: button.dark ? Qt.rgba(1, 1, 1, 0.45) : Qt.rgba(0, 0, 0, 0.5)
         }
     }
 

@@ -41,6 +41,12 @@ void DesktopSettingsOpener::open(SettingsPlace place) {
 
 bool DesktopSettingsOpener::startProgram(const std::string& program,
                                          const std::vector<std::string>& arguments) {
+    return startProgramWith(program, arguments, {});
+}
+
+bool DesktopSettingsOpener::startProgramWith(
+    const std::string& program, const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string>>& environment) {
     const std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()),
                                                          g_free);
     if (!path) {
@@ -51,8 +57,17 @@ bool DesktopSettingsOpener::startProgram(const std::string& program,
         argv.push_back(const_cast<gchar*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    const std::unique_ptr<gchar*, decltype(&g_strfreev)> envp(
+        [&environment] {
+            gchar** variables = g_get_environ();
+            for (const auto& [name, value] : environment) {
+                variables = g_environ_setenv(variables, name.c_str(), value.c_str(), TRUE);
+            }
+            return variables;
+        }(),
+        g_strfreev);
     // Without G_SPAWN_DO_NOT_REAP_CHILD GLib reaps the program itself, so none is left behind.
-    return g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_STDIN_FROM_DEV_NULL, nullptr,
+    return g_spawn_async(nullptr, argv.data(), envp.get(), G_SPAWN_STDIN_FROM_DEV_NULL, nullptr,
                          nullptr, nullptr, nullptr) != FALSE;
 }
 

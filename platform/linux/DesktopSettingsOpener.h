@@ -33,6 +33,10 @@ public:
     // Spawns the program's path from PATH, detached and reaped; false when it
     // is not there or cannot be started.
     static bool startProgram(const std::string& program, const std::vector<std::string>& arguments);
+    // The same, with these variables added to its environment.
+    static bool
+    startProgramWith(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::vector<std::pair<std::string, std::string>>& environment);
 
 private:
     void open(SettingsPlace place);

@@ -19,6 +19,7 @@
 #include "platform/qt/QtOpener.h"
 #include "platform/qt/QtSettingsStore.h"
 #include "platform/x11/X11ConnectionLoss.h"
+#include "platform/x11/X11StartupNotice.h"
 #include "state/QuillmereModel.h"
 
 #include <QApplication>
@@ -68,6 +69,21 @@ void reportProblem(desktop::SessionProblem problem) {
     }
 }
 
+// Starts a settings program so that it comes to the front: with a launch id
+// the window manager takes as the user's own request.
+bool startInFront(const std::string& program, const std::vector<std::string>& arguments) {
+    const std::string id = x11::X11StartupNotice::announce({}, program);
+    if (id.empty()) {
+        return desktop::DesktopSettingsOpener::startProgram(program, arguments);
+    }
+    const bool started = desktop::DesktopSettingsOpener::startProgramWith(
+        program, arguments, {{"DESKTOP_STARTUP_ID", id}, {"XDG_ACTIVATION_TOKEN", id}});
+    if (!started) {
+        x11::X11StartupNotice::withdraw({}, id);
+    }
+    return started;
+}
+
 // What the process needs once it is the one instance.
 struct OpenServices {
     QtSettingsStore settings;
@@ -106,7 +122,8 @@ struct OpenServices {
                 showDesktopNotice(
                     QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
                                                      text.english, text.chinese, languages)));
-            });
+            },
+            startInFront);
         platform::Opener* permissionOpener = opener.get();
         if (gnomeSession()) {
             extensionOpener =

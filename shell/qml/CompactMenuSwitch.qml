@@ -18,6 +18,7 @@ Item {
     implicitHeight: 18
 
     Rectangle {
+        objectName: "switchTrack"
         anchors.fill: parent
         radius: height / 2
         // Off, the track still stands out from the menu at 3:1.

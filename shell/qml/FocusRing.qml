@@ -9,6 +9,7 @@ Rectangle {
     property real controlRadius: 8
     readonly property real gap: 2
 
+    objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -(gap + border.width)
     radius: controlRadius + gap + border.width

@@ -171,6 +171,37 @@ Item {
                 Behavior on opacity { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
                 Behavior on y { NumberAnimation { duration: 240; easing.type: Easing.OutCubic } }
 
+                // startSection: the tray menu's "Open at Login", here too.
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "power"
+                    title: root.t("Start", "启动")
+                    tint: settingsPalette.mint
+                    backgroundTint: settingsPalette.mint
+                    dark: root.dark
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        Text {
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            Layout.fillWidth: true
+                            text: root.t("Open Quillmere when you log in", "登录时打开 Quillmere")
+                            font.pixelSize: 13
+                            color: colors.secondaryLabel
+                            wrapMode: Text.WordWrap
+                        }
+                        SettingsSwitch {
+                            objectName: "openAtLoginSwitch"
+                            Accessible.name: root.t("Open at Login", "开机自动运行")
+                            isOn: root.model.launchAtLoginEnabled
+                            dark: root.dark
+                            accent: root.theme.accentFill
+                            onFlipRequested: root.model.setLaunchAtLoginEnabled(!root.model.launchAtLoginEnabled)
+                        }
+                    }
+                }
+
                 // languageSection
                 SettingsSection {
                     Layout.fillWidth: true
@@ -359,6 +390,63 @@ Item {
                             visible: root.supportUnopened
                             isChinese: root.model.isChinese
                             dark: root.dark
+                        }
+                    }
+                }
+
+                // aboutSection
+                SettingsSection {
+                    Layout.fillWidth: true
+                    systemImage: "info.circle"
+                    title: root.t("About Quillmere", "关于 Quillmere")
+                    tint: settingsPalette.blue
+                    backgroundTint: settingsPalette.blue
+                    dark: root.dark
+
+                    GridLayout {
+                        Layout.fillWidth: true
+                        columns: 2
+                        columnSpacing: 12
+                        rowSpacing: 4
+                        Repeater {
+                            model: [
+                                [root.t("Version", "版本"), root.model.version],
+                                [root.t("Licence", "许可"), root.t("Proprietary", "专有软件")],
+                                [root.t("Project", "项目主页"), root.model.projectAddress]
+                            ]
+                            delegate: Text {
+                                required property var modelData
+                                required property int index
+                                Layout.row: index
+                                Layout.column: 0
+                                Layout.alignment: Qt.AlignTop
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text + " " + modelData[1]
+                                text: modelData[0]
+                                font.pixelSize: 12
+                                font.weight: Font.DemiBold
+                                color: colors.secondaryLabel
+                            }
+                        }
+                        Repeater {
+                            model: [root.model.version, root.t("Proprietary", "专有软件"), root.model.projectAddress]
+                            delegate: TextEdit {
+                                required property var modelData
+                                required property int index
+                                objectName: "aboutValue" + index
+                                Layout.row: index
+                                Layout.column: 1
+                                Layout.fillWidth: true
+                                // Selectable, so that the address can be copied.
+                                readOnly: true
+                                selectByMouse: true
+                                wrapMode: TextEdit.WrapAnywhere
+                                Accessible.ignored: true
+                                text: modelData
+                                font.pixelSize: 12
+                                color: colors.secondaryLabel
+                                selectionColor: root.theme.accentFill
+                            }
                         }
                     }
                 }

@@ -22,11 +22,14 @@ Window {
     readonly property int minimumFramedWidth: 420
 
     title: window.model.isChinese ? "Quillmere 设置" : "Quillmere Settings"
-    width: systemFrame ? 460 : 420 + 2 * shadowMargin
-    height: systemFrame ? Math.ceil(view.requiredHeight) : 476 + 2 * shadowMargin
+    // Wide enough that the sections stay short; never taller than the screen,
+    // where the sections scroll instead.
+    readonly property int fittingHeight: Screen.desktopAvailableHeight > 0 ? Math.min(Math.ceil(view.requiredHeight), Screen.desktopAvailableHeight - 48) : Math.ceil(view.requiredHeight)
+    width: systemFrame ? 500 : 420 + 2 * shadowMargin
+    height: systemFrame ? fittingHeight : 476 + 2 * shadowMargin
     minimumWidth: systemFrame ? minimumFramedWidth : width
     maximumWidth: systemFrame ? 16777215 : width
-    minimumHeight: systemFrame ? Math.ceil(view.requiredHeight) : height
+    minimumHeight: systemFrame ? fittingHeight : height
     maximumHeight: systemFrame ? 16777215 : height
     color: composited && !systemFrame ? "transparent" : colors.windowBackground
     flags: systemFrame ? Qt.Window : Qt.Window | Qt.FramelessWindowHint

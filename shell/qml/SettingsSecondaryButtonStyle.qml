@@ -51,11 +51,13 @@ Button {
             colors: settingsPalette.secondaryButtonGradient(button.pressed)
         }
         Rectangle {
+            objectName: "buttonFace"
             anchors.fill: parent
             radius: 8
             color: "transparent"
-            border.width: 0.8
-            border.color: settingsPalette.tone(settingsPalette.blue, button.pressed ? 0.24 : 0.14)
+            // An outline at 3:1 against the section behind it.
+            border.width: 1
+            border.color: settingsPalette.tone(settingsPalette.accentText, button.pressed ? 0.9 : 0.75)
             Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
         }
     }

@@ -3,7 +3,9 @@
 // program that has gone, never shut the pointer in, and say nothing of it.
 // The foreign programs are connections of this test's own.
 
+#include "GuardedShellSession.h"
 #include "ShellFixture.h"
+#include "platform/gnome/ShellStatusItem.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -207,6 +209,28 @@ void noCageAndNoFence(AbuseTest&) {
     EXPECT_GT(pointer.y, 32);
 }
 
+// Another program took the top-bar button first; when it goes, the app's
+// own button comes.
+void theItemSquatterGoes(AbuseTest&) {
+    auto squatter = std::make_unique<ShellClient>(QStringLiteral("item squatter"));
+    ASSERT_EQ(errorOf(squatter->call(QStringLiteral("ShowStatusItem"), {true})), QString());
+    GuardedShellSession app;
+    ASSERT_TRUE(app.session);
+    gnome::ShellStatusItem item(app.session->shell(), QDBusConnection::sessionBus());
+    item.setGuarding(false);
+    spinFor(0.2);
+    ASSERT_EQ(ShellDriver::statusItem()->iconName, QStringLiteral("quillmere-locked-symbolic"))
+        << "the squatter's";
+    squatter.reset();
+    EXPECT_TRUE(spinUntil(
+        [] {
+            const auto shown = ShellDriver::statusItem();
+            return shown && shown->iconName == QStringLiteral("quillmere-unlocked-symbolic");
+        },
+        1))
+        << "the app's button did not come";
+}
+
 void getPointerIsGone(AbuseTest&) {
     ShellClient spy(QStringLiteral("spy"));
     EXPECT_EQ(errorOf(spy.call(QStringLiteral("GetPointer"))),
@@ -249,6 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Abuse{"aFloodIsAnsweredInOrder", aFloodIsAnsweredInOrder},
                       Abuse{"manyConnectionsGetOneHolder", manyConnectionsGetOneHolder},
                       Abuse{"noCageAndNoFence", noCageAndNoFence},
+                      Abuse{"theItemSquatterGoes", theItemSquatterGoes},
                       Abuse{"getPointerIsGone", getPointerIsGone},
                       Abuse{"movesCannotWalkThePointer", movesCannotWalkThePointer},
                       Abuse{"aLineLeftOfTheScreenIsRefused", aLineLeftOfTheScreenIsRefused}),

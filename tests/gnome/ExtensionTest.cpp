@@ -148,6 +148,43 @@ TEST_F(ExtensionTest, ReportsHitsToTheOwnerAloneWithTheModifiers) {
     }
 }
 
+// The app decides once per push: one Hit, and another only when the
+// modifiers change during it; the modifiers also come on their own while the
+// push rests on the line, and with its end.
+TEST_F(ExtensionTest, ReportsAPushOnceUntilItEndsOrTheModifiersChange) {
+    ShellClient client(QStringLiteral("quiet"));
+    ASSERT_EQ(idsOf(client.setBarriers({secondBottom})).size(), 1);
+    const auto count = [&](const char* name) {
+        return std::ranges::count_if(client.received,
+                                     [name](const auto& s) { return s.name == name; });
+    };
+    ShellDriver::moveTo(2880, bottomLine - 40);
+    spinFor(0.03);
+    for (int i = 0; i < 4; ++i) {
+        ShellDriver::moveBy(0, 30);
+        spinFor(0.02);
+    }
+    spinFor(0.1);
+    EXPECT_EQ(count("Hit"), 1);
+    ShellDriver::key(altKeysym, true);
+    ASSERT_TRUE(spinUntil([&] { return count("ModifiersChanged") > 0; }, 1));
+    EXPECT_TRUE(std::ranges::find_if(client.received,
+                                     [](const auto& s) { return s.name == "ModifiersChanged"; })
+                    ->arguments[0]
+                    .toUInt() &
+                8u)
+        << "Alt";
+    ShellDriver::moveBy(0, 30);
+    ASSERT_TRUE(spinUntil([&] { return count("Hit") == 2; }, 1));
+    EXPECT_TRUE(client.received.back().arguments[6].toUInt() & 8u);
+    ShellDriver::key(altKeysym, false);
+    ShellDriver::moveBy(0, -100);
+    ASSERT_TRUE(spinUntil([&] { return count("Left") > 0; }, 1));
+    EXPECT_EQ(std::ranges::find_if(client.received, [](const auto& s) { return s.name == "Left"; })
+                  ->arguments.size(),
+              3);
+}
+
 TEST_F(ExtensionTest, LetsAReleasedPushThrough) {
     ShellClient client(QStringLiteral("release"));
     const QList<unsigned> ids = idsOf(client.setBarriers({secondBottom}));

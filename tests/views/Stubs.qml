@@ -59,6 +59,8 @@ QtObject {
     property QtObject model: QtObject {
         property bool isChinese: false
         property var platformTexts: stubs.platformTexts
+        property string version: "0.1.0"
+        property string projectAddress: "https://github.com/quillmere/quillmere"
         property var displays: [
             { id: "1", name: "Built-in Retina Display", isMain: true, isBuiltIn: true, isSelected: false,
               roleLabel: "Main Display", fallbackLabel: "Built-in Display" },
@@ -105,6 +107,7 @@ QtObject {
         function openPrivacyPolicy() { stubs.record("openPrivacyPolicy"); return opens; }
         function openSupportEmail() { stubs.record("openSupportEmail"); return opens; }
         function copyToClipboard(text) { stubs.record("copyToClipboard:" + text); }
+        function setLaunchAtLoginEnabled(enabled) { stubs.record("setLaunchAtLoginEnabled:" + enabled); }
         function openDesktopAndDockSettings() { stubs.record("openDesktopAndDockSettings"); }
         function pollAccessibility() { stubs.record("pollAccessibility"); }
     }
@@ -117,6 +120,7 @@ QtObject {
             { kind: "action", title: "No displays detected", systemImage: "display.trianglebadge.exclamationmark", isSelected: false, isEnabled: false, isOn: false },
             { kind: "action", title: "Quit", systemImage: "rectangle.portrait.and.arrow.right", isSelected: false, isEnabled: true, isOn: false }
         ]
+        property bool openedFromKeyboard: false
         function activate(index) { stubs.record("activate:" + index); }
         function dismiss() { stubs.record("dismiss"); }
     }

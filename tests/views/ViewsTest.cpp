@@ -149,6 +149,7 @@ private Q_SLOTS:
                                  "display",
                                  "power",
                                  "rectangle.portrait.and.arrow.right",
+                                 "info.circle",
                                  "macwindow",
                                  "globe",
                                  "keyboard",
@@ -261,6 +262,8 @@ private Q_SLOTS:
                                                 << "openAccessibilitySettings";
         QTest::newRow("support") << "contactSupportButton"
                                  << "openSupportEmail";
+        QTest::newRow("open at login") << "openAtLoginSwitch"
+                                       << "setLaunchAtLoginEnabled:true";
     }
 
     void settingsControlsCallTheirOperations() {
@@ -435,15 +438,7 @@ private Q_SLOTS:
         const QStringList words = state.split(QLatin1Char(' '));
         const bool dark = words.contains(QStringLiteral("dark"));
         const bool chinese = words.contains(QStringLiteral("zh"));
-        QObject* theme = stub("theme");
-        theme->setProperty("dark", dark);
-        // What the application's theme derives for GNOME's blue accent.
-        theme->setProperty("accent", QColor(0x35, 0x84, 0xe4));
-        theme->setProperty("accentFill", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
-                                                                          Qt::white, 5.0));
-        theme->setProperty(
-            "accentText", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
-                                                           QuillmereTheme::textSurface(dark), 5.5));
+        useGnomeBlue(dark);
         stub("model")->setProperty("isChinese", chinese);
         stub("texts")->setProperty("isChinese", chinese);
         for (const char* mode : {"pin", "preventPopUp"}) {
@@ -532,6 +527,131 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+    }
+
+    // Controls whose shape alone tells them apart from what they sit on: the
+    // quieter buttons' outlines and an off switch's track reach 3:1 against
+    // the pixels beside them, in either scheme.
+    void quietControlsStandOutFromTheirPanel_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("properties");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("dark");
+        const QStringList windowProperties{"model", "windows", "theme"};
+        for (const bool dark : {false, true}) {
+            const char* scheme = dark ? "dark" : "light";
+            QTest::addRow("pop-up button, %s", scheme)
+                << "QuillmereWindow.qml" << windowProperties << "popUpButton" << dark;
+            QTest::addRow("privacy policy button, %s", scheme)
+                << "QuillmereSettingsWindow.qml" << windowProperties << "privacyPolicyButton"
+                << dark;
+            QTest::addRow("off switch, %s", scheme)
+                << "StatusMenuWindow.qml" << QStringList{"menu", "theme"} << "menuRow0" << dark;
+            QTest::addRow("off login switch, %s", scheme)
+                << "QuillmereSettingsWindow.qml" << windowProperties << "openAtLoginSwitch" << dark;
+        }
+    }
+
+    void quietControlsStandOutFromTheirPanel() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, properties);
+        QFETCH(QString, control);
+        QFETCH(bool, dark);
+        useGnomeBlue(dark);
+        QVariantList rows = stub("menu")->property("rows").toList();
+        QVariantMap first = rows.first().toMap();
+        first.insert("isOn", false);
+        rows.first() = first;
+        stub("menu")->setProperty("rows", rows);
+        QVERIFY(build(file, properties));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(700);
+        auto* item = qobject_cast<QQuickItem*>(findNamed(root_.get(), control));
+        QVERIFY(item);
+        auto* face = qobject_cast<QQuickItem*>(findNamed(item, QStringLiteral("buttonFace")));
+        if (!face) {
+            face = qobject_cast<QQuickItem*>(findNamed(item, QStringLiteral("switchTrack")));
+        }
+        QVERIFY(face);
+        const QImage picture = window->grabWindow();
+        // On the outline (or inside the track, right of an off switch's knob),
+        // and a few pixels outside the shape.
+        const bool track = face->objectName() == QStringLiteral("switchTrack");
+        const QPointF on = face->mapToScene(track ? QPointF(face->width() - 5, face->height() / 2)
+                                                  : QPointF(0.5, face->height() / 2));
+        const QPointF beside =
+            face->mapToScene(track ? QPointF(face->width() + 4, face->height() / 2)
+                                   : QPointF(-4, face->height() / 2));
+        const double scale = picture.width() / double(window->width());
+        for (const QColor desktop : {QColor(Qt::black), QColor(Qt::white)}) {
+            const QColor panel = QuillmereThemeColors::composite(
+                picture.pixelColor((beside * scale).toPoint()), desktop);
+            // The outline's pixel column, wherever the edge falls between pixels.
+            double ratio = 0;
+            QColor shape;
+            for (const int dx : {-1, 0, 1}) {
+                const QColor seen = QuillmereThemeColors::composite(
+                    picture.pixelColor((on * scale).toPoint() + QPoint(dx, 0)), desktop);
+                if (const double r = QuillmereThemeColors::contrastRatio(seen, panel); r > ratio) {
+                    ratio = r;
+                    shape = seen;
+                }
+            }
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 against %2: %3:1")
+                                                  .arg(shape.name(), panel.name())
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
+    }
+
+    // The focus ring shows for the keyboard only: Tab brings it, a click does not.
+    void theFocusRingShowsForTheKeyboardOnly() {
+        QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto ringOf = [&](const QString& name) {
+            return qobject_cast<QQuickItem*>(
+                findNamed(findNamed(root_.get(), name), QStringLiteral("focusRing")));
+        };
+        QQuickItem* settingsRing = ringOf(QStringLiteral("settingsButton"));
+        QVERIFY(settingsRing);
+        QVERIFY(!settingsRing->isVisible());
+        auto* pin = qobject_cast<QQuickItem*>(findNamed(root_.get(), QStringLiteral("pinButton")));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          pin->mapToScene(QPointF(20, pin->height() / 2)).toPoint());
+        QVERIFY(!ringOf(QStringLiteral("pinButton"))->isVisible());
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTRY_VERIFY(settingsRing->isVisible());
+        QCOMPARE(QQmlProperty(settingsRing, QStringLiteral("border.color")).read().value<QColor>(),
+                 stub("theme")->property("accent").value<QColor>());
+        // Ctrl+W closes the window that has the keyboard.
+        stubs_->setProperty("calls", QVariantList{});
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(stubs_->property("calls").toList(), QVariantList{"closeMainWindow"});
+    }
+
+    // Opened from the keyboard, the menu starts on its first row; Down skips
+    // what cannot be chosen, Return runs the row.
+    void theMenuFromTheKeyboard() {
+        stub("menu")->setProperty("openedFromKeyboard", true);
+        QVERIFY(build(QStringLiteral("StatusMenuWindow.qml"), {"menu", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto row = [&](int index) {
+            auto* entry = findNamed(root_.get(), QStringLiteral("menuRow%1").arg(index));
+            return entry ? entry->property("item").value<QQuickItem*>() : nullptr;
+        };
+        QTRY_VERIFY(row(0) && row(0)->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Down);
+        QTRY_VERIFY(row(4)->hasActiveFocus());
+        stubs_->setProperty("calls", QVariantList{});
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(stubs_->property("calls").toList(), QVariantList{"activate:4"});
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_VERIFY(row(0)->hasActiveFocus());
     }
 
     // With more cards than fit, the chosen one is scrolled into view, even the
@@ -659,6 +779,18 @@ private Q_SLOTS:
 
 private:
     QObject* stub(const char* name) const { return stubs_->property(name).value<QObject*>(); }
+
+    // What the application's theme derives for GNOME's blue accent.
+    void useGnomeBlue(bool dark) {
+        QObject* theme = stub("theme");
+        theme->setProperty("dark", dark);
+        theme->setProperty("accent", QColor(0x35, 0x84, 0xe4));
+        theme->setProperty("accentFill", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
+                                                                          Qt::white, 5.0));
+        theme->setProperty(
+            "accentText", QuillmereThemeColors::readableOn(QColor(0x35, 0x84, 0xe4),
+                                                           QuillmereTheme::textSurface(dark), 5.5));
+    }
 
     // The model's texts for a pin that waits, as the application words them.
     void setWaitingPin(PinWait wait, const ContentViewText::Localize& t) {
