@@ -47,6 +47,34 @@ std::string pinNotice(PinWait wait, const std::string& displayName, const Locali
     return {};
 }
 
+std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
+                             const Localize& localize, TextPlatform platform) {
+    switch (failure) {
+    case GuardEventKind::untrusted: {
+        const TextPair text = platformText(PlatformText::guardUntrusted, grant, platform);
+        return localize(text.english, text.chinese);
+    }
+    case GuardEventKind::tapFailed: {
+        const TextPair text = platformText(PlatformText::guardTapFailed, grant, platform);
+        return localize(text.english, text.chinese);
+    }
+    case GuardEventKind::runawayStop:
+        return localize("Blocking stopped: the pointer was held back too often at once. Turn the "
+                        "mode on again to go on.",
+                        "已停止阻挡：短时间内阻挡鼠标的次数过多。如需继续，请重新开启该模式。");
+    case GuardEventKind::started:
+    case GuardEventKind::noZones:
+    case GuardEventKind::targetMissing:
+    case GuardEventKind::blocked:
+        break;
+    }
+    return {};
+}
+
+std::string stoppedStatusText(const Localize& localize) {
+    return localize("Stopped", "已停止");
+}
+
 std::string trayToolTip(bool pinActive, bool popUpBlockActive, PinWait wait,
                         const std::string& displayName, const Localize& localize) {
     if (popUpBlockActive) {

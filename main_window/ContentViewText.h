@@ -28,6 +28,12 @@ std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::
                                 TextPlatform platform = buildTextPlatform);
 // What a waiting pin waits for; empty when it does not wait. displayName may be empty.
 std::string pinNotice(PinWait wait, const std::string& displayName, const Localize& localize);
+// Why the guard stopped by itself or could not start (untrusted, tapFailed,
+// runawayStop), and what to do, for the session's kind of trust.
+std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
+                             const Localize& localize, TextPlatform platform = buildTextPlatform);
+// The status of a mode whose guard failed.
+std::string stoppedStatusText(const Localize& localize);
 // The tray icon's tooltip: the product and what it does now.
 std::string trayToolTip(bool pinActive, bool popUpBlockActive, PinWait wait,
                         const std::string& displayName, const Localize& localize);

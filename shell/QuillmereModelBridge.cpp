@@ -114,6 +114,23 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     const auto dock = model_.foundDock();
     state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(
         preventPopUp, dock ? std::optional(dock->name) : std::nullopt, localize));
+    // A failed guard tells why in the panel of the mode that failed.
+    if (const auto failure = model_.guardFailure(); failure && !model_.isGuardRunning()) {
+        const QString why =
+            qText(ContentViewText::guardFailureText(*failure, trust_.grant(), localize));
+        const QString stopped = qText(ContentViewText::stoppedStatusText(localize));
+        // The mode stays on for the user, whose button takes it off.
+        if (model_.hidesDockOnAllDisplays()) {
+            state.hideDescriptionText = why;
+            state.hideStatusText = stopped;
+            state.hideButtonTitle = qText(ContentViewText::hideButtonTitle(true, localize));
+        } else {
+            state.pinNotice = why;
+            state.lockStatusText = stopped;
+            state.pinSet = true;
+            state.lockButtonTitle = qText(ContentViewText::lockButtonTitle(true, localize));
+        }
+    }
     state.dockHides = !dock || dock->hides;
     if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",

@@ -3,6 +3,7 @@
 
 #include "AppDelegate.h"
 #include "CommandLine.h"
+#include "GuardFailureNotifier.h"
 #include "PlatformServices.h"
 #include "PopupAccessibility.h"
 #include "QmlWindowFactory.h"
@@ -118,6 +119,9 @@ int main(int argc, char** argv) {
         QuillmereModelBridge bridge(model, platform.trust);
         QuillmereWindowController windows(factory, &bridge, &theme);
         AppDelegate delegate(model, windows, &factory, theme);
+        GuardFailureNotifier failures(
+            model, grant,
+            GuardFailureNotifier::desktopNotifications(QDBusConnection::sessionBus()));
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
         QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,

@@ -58,15 +58,16 @@ QuillmereModel::QuillmereModel(platform::Platform& platform,
           platform.settings.readBool(QuillmerePreferences::hidesDockOnAllDisplaysKey)
               .value_or(false)),
       launchAtLoginEnabled_(platform.loginItem.status() == platform::LoginItemStatus::enabled),
-      isLockEnabled_(platform.settings.readBool(QuillmerePreferences::isQuillmereEnabledKey)
-                         .value_or(false)),
+      isLockEnabled_(
+          platform.settings.readBool(QuillmerePreferences::isQuillmereEnabledKey).value_or(false)),
       guardService_(DockMouseGuard::create(platform)) {}
 
 void QuillmereModel::connect() {
     std::weak_ptr<QuillmereModel> weak = weak_from_this();
     // The report itself is for the views to word; the model only tells them.
-    guardService_->onEvent = [weak](const GuardEvent&) {
+    guardService_->onEvent = [weak](const GuardEvent& event) {
         if (auto self = weak.lock()) {
+            self->noteGuardEvent(event);
             self->announceGuardState();
         }
     };
@@ -174,6 +175,27 @@ void QuillmereModel::storeLockEnabled(bool enabled) {
     platform_.settings.writeBool(QuillmerePreferences::isQuillmereEnabledKey, enabled);
 }
 
+void QuillmereModel::noteGuardEvent(const GuardEvent& event) {
+    switch (event.kind) {
+    case GuardEventKind::untrusted:
+    case GuardEventKind::tapFailed:
+    case GuardEventKind::runawayStop:
+        if (isLockEnabled_) {
+            assign(guardFailure_, std::optional(event.kind), ModelField::guardFailure);
+        }
+        return;
+    case GuardEventKind::started:
+        if (guardFailure_) {
+            assign(guardFailure_, std::optional<GuardEventKind>(), ModelField::guardFailure);
+        }
+        return;
+    case GuardEventKind::noZones:
+    case GuardEventKind::targetMissing:
+    case GuardEventKind::blocked:
+        return;
+    }
+}
+
 void QuillmereModel::rememberSelectedDisplayName() {
     if (const auto display = selectedDisplay()) {
         selectedDisplayName_ = display->name;
@@ -184,7 +206,7 @@ void QuillmereModel::rememberSelectedDisplayName() {
 
 PinWait QuillmereModel::pinWait() const {
     if (!isLockEnabled_ || hidesDockOnAllDisplays_ || !hasAccessibilityPermission_ ||
-        !selectedDisplayID_ || isGuardRunning()) {
+        !selectedDisplayID_ || isGuardRunning() || guardFailure_) {
         return PinWait::none;
     }
     if (!isSelectedDisplayPresent()) {
@@ -312,15 +334,24 @@ void QuillmereModel::toggleLock() {
 }
 
 void QuillmereModel::toggleSelectedDisplayLock() {
-    // A pin that waits for a display is on for the user, who turns it off here.
-    if (pinWait() != PinWait::none) {
+    // A pin that waits for a display, or whose guard failed, is on for the
+    // user, who turns it off here.
+    if (pinWait() != PinWait::none || (failedMode() && !hidesDockOnAllDisplays_)) {
         stopGuard(StoppedMode::kept);
         return;
     }
     setMode(mode() == Mode::pin ? Mode::off : Mode::pin);
 }
 
+bool QuillmereModel::failedMode() const {
+    return guardFailure_ && isLockEnabled_ && !isGuardRunning();
+}
+
 void QuillmereModel::toggleHideDockOnAllDisplays() {
+    if (failedMode() && hidesDockOnAllDisplays_) {
+        stopGuard(StoppedMode::forgotten);
+        return;
+    }
     setMode(mode() == Mode::preventPopUp ? Mode::off : Mode::preventPopUp);
 }
 
@@ -373,6 +404,9 @@ void QuillmereModel::stopActiveLockIfNeeded() {
 void QuillmereModel::stopGuard(StoppedMode stopped) {
     guardService_->stop();
     storeLockEnabled(false);
+    if (guardFailure_) {
+        assign(guardFailure_, std::optional<GuardEventKind>(), ModelField::guardFailure);
+    }
     if (stopped == StoppedMode::forgotten && hidesDockOnAllDisplays_) {
         setHidesDockOnAllDisplays(false);
     }

@@ -43,6 +43,8 @@ enum class ModelField {
     temporaryUnlockModifier,
     hidesDockOnAllDisplays,
     launchAtLoginEnabled,
+    // The guard failed while a mode was on, or runs again.
+    guardFailure,
 };
 
 // The one observable object behind every view and menu. Observers hear of
@@ -81,6 +83,10 @@ public:
     QuillmereStatus status() const;
     std::optional<DisplaySnapshot> selectedDisplay() const;
     PinWait pinWait() const;
+    // Why the guard stopped by itself, or could not start, while a mode is on:
+    // untrusted, tapFailed or runawayStop. Nothing once it runs again or the
+    // user turns the mode off.
+    std::optional<GuardEventKind> guardFailure() const { return guardFailure_; }
     // The selected display's name as last seen in this run; empty when it never was.
     const std::string& selectedDisplayName() const { return selectedDisplayName_; }
     // "isQuillmereEnabled": a mode is on as far as the user is concerned.
@@ -104,7 +110,7 @@ public:
     void selectDisplay(const std::string& id);
     // "Pin Dock": pin, or off while pinned or while the pin waits for a display.
     void toggleSelectedDisplayLock();
-    // "Prevent Dock Pop-Up": prevent pop-up, or off while it runs.
+    // "Prevent Dock Pop-Up": prevent pop-up, or off while it runs or failed.
     void toggleHideDockOnAllDisplays();
     // Off while the guard runs, else on in the chosen mode.
     void toggleLock();
@@ -147,6 +153,9 @@ private:
     void storeSelectedDisplayID(std::optional<std::string> id);
     void storeLockEnabled(bool enabled);
     void rememberSelectedDisplayName();
+    void noteGuardEvent(const GuardEvent& event);
+    // The mode the user turned on, whose guard failed and does not run.
+    bool failedMode() const;
 
     platform::Platform& platform_;
     QuillmereAccessibilityPermission& permission_;
@@ -159,6 +168,7 @@ private:
     bool hidesDockOnAllDisplays_ = false;
     bool launchAtLoginEnabled_ = false;
     bool isLockEnabled_ = false;
+    std::optional<GuardEventKind> guardFailure_;
     std::string selectedDisplayName_;
     std::shared_ptr<DockMouseGuard> guardService_;
     std::unique_ptr<platform::Subscription> screenObserver_;

@@ -288,6 +288,43 @@ TEST_F(ModelTest, NothingWaitsWithoutAPinTurnedOn) {
     EXPECT_EQ(makeModel().pinWait(), PinWait::none);
 }
 
+// The guard's failures while a mode is on stay known until it runs again or
+// the user turns the mode off; they are no pin that waits.
+TEST_F(ModelTest, TheGuardsFailureIsKeptUntilItRunsAgainOrTheModeGoesOff) {
+    fake.taps.refusesTaps = true;
+    QuillmereModel& m = makeModel();
+    m.toggleSelectedDisplayLock();
+    fake.queue.runPending();
+    EXPECT_EQ(m.guardFailure(), std::optional(GuardEventKind::tapFailed));
+    EXPECT_EQ(m.pinWait(), PinWait::none);
+
+    fake.taps.refusesTaps = false;
+    fake.displays.notify(); // the guard tries again at the next change
+    fake.queue.runPending();
+    EXPECT_TRUE(m.isGuardRunning());
+    EXPECT_EQ(m.guardFailure(), std::nullopt);
+
+    // A failed mode is still on for the user: its own button takes it off.
+    m.toggleSelectedDisplayLock();
+    fake.taps.refusesTaps = true;
+    m.toggleHideDockOnAllDisplays();
+    fake.queue.runPending();
+    EXPECT_EQ(m.guardFailure(), std::optional(GuardEventKind::tapFailed));
+    EXPECT_TRUE(m.isLockEnabled());
+    m.toggleHideDockOnAllDisplays();
+    EXPECT_FALSE(m.isLockEnabled());
+    EXPECT_FALSE(m.hidesDockOnAllDisplays());
+    EXPECT_EQ(m.guardFailure(), std::nullopt);
+
+    m.toggleSelectedDisplayLock();
+    fake.queue.runPending();
+    EXPECT_EQ(m.guardFailure(), std::optional(GuardEventKind::tapFailed));
+    m.toggleSelectedDisplayLock();
+    EXPECT_FALSE(m.isLockEnabled());
+    EXPECT_EQ(m.guardFailure(), std::nullopt);
+    EXPECT_FALSE(m.guardService().isObservingScreens());
+}
+
 TEST_F(ModelTest, AFailedStartIsRecordedAsOn) {
     fake.taps.refusesTaps = true;
     QuillmereModel& m = makeModel();

@@ -415,6 +415,7 @@ private Q_SLOTS:
             {"main, pin waiting for its display", "QuillmereWindow.qml", windowProperties,
              "pinWaiting"},
             {"main, one display", "QuillmereWindow.qml", windowProperties, "oneDisplay"},
+            {"main, guard failed", "QuillmereWindow.qml", windowProperties, "guardFailed"},
             {"settings, nothing opened the addresses", "QuillmereSettingsWindow.qml",
              windowProperties, "unopened"},
         };
@@ -451,6 +452,15 @@ private Q_SLOTS:
         };
         if (words.contains(QStringLiteral("pinWaiting"))) {
             setWaitingPin(PinWait::forPinnedDisplay, t);
+        }
+        if (words.contains(QStringLiteral("guardFailed"))) {
+            QObject* model = stub("model");
+            model->setProperty("pinSet", true);
+            model->setProperty("lockStatusText",
+                               QString::fromStdString(ContentViewText::stoppedStatusText(t)));
+            model->setProperty("pinNotice",
+                               QString::fromStdString(ContentViewText::guardFailureText(
+                                   GuardEventKind::tapFailed, platform::TrustGrant::nothing, t)));
         }
         if (words.contains(QStringLiteral("oneDisplay"))) {
             setWaitingPin(PinWait::forSecondDisplay, t);
@@ -715,6 +725,10 @@ private Q_SLOTS:
                 << chinese << "pinNotice"
                 << QString::fromStdString(ContentViewText::pinNotice(
                        PinWait::forPinnedDisplay, "Very Long Display Name U2720Q", t));
+            QTest::addRow("guard failed, %s", language)
+                << chinese << "pinNotice"
+                << QString::fromStdString(ContentViewText::guardFailureText(
+                       GuardEventKind::runawayStop, platform::TrustGrant::nothing, t));
             QTest::addRow("one display, %s", language)
                 << chinese << "pinNotice"
                 << QString::fromStdString(
