@@ -1,5 +1,7 @@
 #include "ContentViewText.h"
 
+#include "GuardEventText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -48,27 +50,14 @@ std::string pinNotice(PinWait wait, const std::string& displayName, const Locali
 }
 
 std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
-                             const Localize& localize, TextPlatform platform) {
-    switch (failure) {
-    case GuardEventKind::untrusted: {
-        const TextPair text = platformText(PlatformText::guardUntrusted, grant, platform);
-        return localize(text.english, text.chinese);
-    }
-    case GuardEventKind::tapFailed: {
-        const TextPair text = platformText(PlatformText::guardTapFailed, grant, platform);
-        return localize(text.english, text.chinese);
-    }
-    case GuardEventKind::runawayStop:
+                             const Localize& localize) {
+    // The guard's own report has no words for the runaway stop: here it needs some.
+    if (failure == GuardEventKind::runawayStop) {
         return localize("Blocking stopped: the pointer was held back too often at once. Turn the "
                         "mode on again to go on.",
                         "已停止阻挡：短时间内阻挡鼠标的次数过多。如需继续，请重新开启该模式。");
-    case GuardEventKind::started:
-    case GuardEventKind::noZones:
-    case GuardEventKind::targetMissing:
-    case GuardEventKind::blocked:
-        break;
     }
-    return {};
+    return guardEventText({.kind = failure}, grant, localize);
 }
 
 std::string stoppedStatusText(const Localize& localize) {

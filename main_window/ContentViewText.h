@@ -31,7 +31,7 @@ std::string pinNotice(PinWait wait, const std::string& displayName, const Locali
 // Why the guard stopped by itself or could not start (untrusted, tapFailed,
 // runawayStop), and what to do, for the session's kind of trust.
 std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
-                             const Localize& localize, TextPlatform platform = buildTextPlatform);
+                             const Localize& localize);
 // The status of a mode whose guard failed.
 std::string stoppedStatusText(const Localize& localize);
 // The tray icon's tooltip: the product and what it does now.

@@ -88,12 +88,17 @@ TEST_P(AbuseTest, Run) {
 // Many programs come and go, each sending its lines without waiting.
 void aChurnOfConnectionsLeavesNoLine(AbuseTest&) {
     const qsizetype complaints = sweepComplaints();
-    for (int i = 0; i < 2000; ++i) {
-        const QString name = QStringLiteral("churn %1").arg(i);
-        QDBusConnection connection =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
-        connection.send(setBarriersCall({marker(i)}));
-        QDBusConnection::disconnectFromBus(name);
+    // In bursts, as programs starting together would come.
+    for (int burst = 0; burst < 20; ++burst) {
+        QStringList names;
+        for (int i = burst * 100; i < (burst + 1) * 100; ++i) {
+            names.push_back(QStringLiteral("churn %1").arg(i));
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, names.back())
+                .send(setBarriersCall({marker(i)}));
+        }
+        for (const QString& name : names) {
+            QDBusConnection::disconnectFromBus(name);
+        }
     }
     spinFor(1);
     AbuseTest::everyMarkerIsGone();
