@@ -6,7 +6,6 @@
 #include "QuillmereLanguage.h"
 #include "QuillmerePreferences.h"
 #include "QuillmereScreen.h"
-#include "QuillmereUrl.h"
 
 #include <set>
 #include <utility>
@@ -103,13 +102,7 @@ std::vector<DisplaySnapshot> DockMouseGuard::displays(const platform::Platform& 
 }
 
 void DockMouseGuard::openDesktopAndDockSettings(platform::Opener& opener) {
-    for (const char* url : {"x-apple.systempreferences:com.apple.Desktop-Settings.extension",
-                            "x-apple.systempreferences:com.apple.preference.dock"}) {
-        if (QuillmereUrl::isValidUrl(url) && opener.openUrl(url)) {
-            return;
-        }
-    }
-    opener.openFile("/System/Applications/System Settings.app");
+    opener.openSettings(platform::SettingsPlace::dock);
 }
 
 void DockMouseGuard::refreshTriggerZones() {

@@ -1,7 +1,5 @@
 #include "QuillmereAccessibilityPermission.h"
 
-#include "engine/QuillmereUrl.h"
-
 #include <string>
 #include <utility>
 
@@ -94,13 +92,7 @@ void QuillmereAccessibilityPermission::openSettingsThenGuide(std::function<void(
 }
 
 void QuillmereAccessibilityPermission::openSystemSettings() {
-    for (std::string_view location : settingsLocations) {
-        const std::string url(location);
-        if (QuillmereUrl::isValidUrl(url) && platform_.opener.openUrl(url)) {
-            return;
-        }
-    }
-    platform_.opener.openFile(std::string(systemSettingsApplication));
+    platform_.opener.openSettings(platform::SettingsPlace::permission);
 }
 
 } // namespace quillmere

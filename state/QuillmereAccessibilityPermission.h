@@ -22,14 +22,6 @@ class QuillmereAccessibilityPermission
 public:
     static constexpr double checkingDebounce = 1.0;
     static constexpr double guideDelay = 2.0;
-    static constexpr std::array<std::string_view, 3> settingsLocations{
-        "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_"
-        "Accessibility",
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
-        "x-apple.systempreferences:com.apple.preference.security",
-    };
-    static constexpr std::string_view systemSettingsApplication =
-        "/System/Applications/System Settings.app";
 
     // The platform and the presenter must outlive the permission flow.
     static std::shared_ptr<QuillmereAccessibilityPermission>

@@ -65,6 +65,7 @@ public:
         opened.push_back(path);
         return acceptsFiles;
     }
+    void openSettings(platform::SettingsPlace place) override { settingsOpened.push_back(place); }
     bool refused(const std::string& location) const {
         for (const auto& r : refusedLocations) {
             if (r == location) {
@@ -75,6 +76,7 @@ public:
     }
 
     std::vector<std::string> opened; // URLs and paths, in the order asked
+    std::vector<platform::SettingsPlace> settingsOpened;
     std::vector<std::string> refusedLocations;
     bool acceptsUrls = true;
     bool acceptsFiles = true;

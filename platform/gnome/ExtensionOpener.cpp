@@ -14,15 +14,12 @@ constexpr int shellTimeoutMs = 3000;
 ExtensionOpener::ExtensionOpener(platform::Opener& desktop, QDBusConnection bus, QString uuid)
     : desktop_(desktop), bus_(std::move(bus)), uuid_(std::move(uuid)) {}
 
-bool ExtensionOpener::isAccessibilityLocation(const std::string& url) {
-    return url.starts_with("x-apple.systempreferences:") && url.ends_with("?Privacy_Accessibility");
-}
-
-bool ExtensionOpener::openUrl(const std::string& url) {
-    if (!isAccessibilityLocation(url)) {
-        return desktop_.openUrl(url);
+void ExtensionOpener::openSettings(platform::SettingsPlace place) {
+    if (place == platform::SettingsPlace::permission &&
+        (enableExtension() || openExtensionsApp())) {
+        return;
     }
-    return enableExtension() || openExtensionsApp();
+    desktop_.openSettings(place);
 }
 
 bool ExtensionOpener::enableExtension() {

@@ -13,22 +13,14 @@ DesktopSettingsOpener::DesktopSettingsOpener(platform::Opener& others,
       launch_(std::move(launch)) {}
 
 bool DesktopSettingsOpener::openUrl(const std::string& url) {
-    if (const auto place = settingsPlaceOf(url)) {
-        open(*place);
-        return true;
-    }
     return others_.openUrl(url);
 }
 
 bool DesktopSettingsOpener::openFile(const std::string& path) {
-    if (const auto place = settingsPlaceOf(path)) {
-        open(*place);
-        return true;
-    }
     return others_.openFile(path);
 }
 
-void DesktopSettingsOpener::open(SettingsPlace place) {
+void DesktopSettingsOpener::openSettings(SettingsPlace place) {
     for (const Command& command : commandsFor(place, desktop_())) {
         if (launch_(command.program, command.arguments)) {
             return;

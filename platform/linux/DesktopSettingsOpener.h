@@ -9,12 +9,10 @@
 
 namespace quillmere::desktop {
 
-// Opens the settings locations the guard and the permission flow ask for
-// (macOS's addresses and its settings application) in the Linux desktop's own
-// places, and hands every other location on. Each place's programs are tried
-// in order and started without a shell; when none starts, or there is nothing
-// to open, onNothingToOpen tells the user instead. Either way the location
-// counts as opened, so callers stop there.
+// Opens the settings places the guard and the permission flow ask for in the
+// Linux desktop's own programs, and hands every location on. Each place's
+// programs are tried in order and started without a shell; when none starts,
+// or there is nothing to open, onNothingToOpen tells the user instead.
 class DesktopSettingsOpener final : public platform::Opener {
 public:
     // Starts program, found on PATH, with exactly these arguments; true when it started.
@@ -29,6 +27,7 @@ public:
 
     bool openUrl(const std::string& url) override;
     bool openFile(const std::string& path) override;
+    void openSettings(SettingsPlace place) override;
 
     // Spawns the program's path from PATH, detached and reaped; false when it
     // is not there or cannot be started.
@@ -39,8 +38,6 @@ public:
                      const std::vector<std::pair<std::string, std::string>>& environment);
 
 private:
-    void open(SettingsPlace place);
-
     platform::Opener& others_;
     std::function<Desktop()> desktop_;
     std::function<void(SettingsPlace)> onNothingToOpen_;

@@ -6,19 +6,12 @@ namespace quillmere::desktop {
 
 namespace {
 
-constexpr std::string_view systemSettingsScheme = "x-apple.systempreferences:";
-constexpr std::string_view systemSettingsApplication = "/System/Applications/System Settings.app";
-
 std::string lowercased(std::string_view text) {
     std::string result(text);
     std::ranges::transform(result, result.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
     return result;
-}
-
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
 }
 
 // Whether XDG_CURRENT_DESKTOP names this desktop among its colon-separated names.
@@ -83,33 +76,15 @@ std::vector<Command> dockPreferences(DockKind dock) {
 
 } // namespace
 
-std::optional<SettingsPlace> settingsPlaceOf(std::string_view location) {
-    if (location == systemSettingsApplication) {
-        return SettingsPlace::settingsApplication;
-    }
-    if (!location.starts_with(systemSettingsScheme)) {
-        return std::nullopt;
-    }
-    const std::string page = lowercased(location.substr(systemSettingsScheme.size()));
-    if (contains(page, "privacy") || contains(page, "security") ||
-        contains(page, "accessibility")) {
-        return SettingsPlace::accessibility;
-    }
-    if (contains(page, "dock") || contains(page, "desktop")) {
-        return SettingsPlace::desktopAndDock;
-    }
-    return SettingsPlace::settingsApplication;
-}
-
 std::vector<Command> commandsFor(SettingsPlace place, const Desktop& desktop) {
     std::vector<Command> commands;
     switch (place) {
-    case SettingsPlace::desktopAndDock:
+    case SettingsPlace::dock:
         if (desktop.dock) {
             commands = dockPreferences(*desktop.dock);
         }
         break;
-    case SettingsPlace::accessibility:
+    case SettingsPlace::permission:
         if (desktop.grant != platform::TrustGrant::shellExtension) {
             // On X11 nothing is needed, and elsewhere nothing would help.
             return {};
@@ -118,8 +93,6 @@ std::vector<Command> commandsFor(SettingsPlace place, const Desktop& desktop) {
         return {command("gnome-extensions-app"), command("extension-manager"),
                 command("gnome-extensions", {"prefs", quillmereExtensionUuid}),
                 command("gnome-control-center")};
-    case SettingsPlace::settingsApplication:
-        break;
     }
     for (Command& application : settingsApplications(desktop)) {
         commands.push_back(std::move(application));

@@ -3,27 +3,18 @@
 #include "LinuxDocks.h"
 #include "gnome-extension/ShellContract.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/Opener.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Where the settings locations that the guard and the permission flow ask for
-// (macOS's own addresses) lead on a Linux desktop: plain rules, no system call.
+// Which programs open the settings places the guard and the permission flow
+// ask for on a Linux desktop: plain rules, no system call.
 namespace quillmere::desktop {
 
-enum class SettingsPlace {
-    // The dock's edge and hiding ("Desktop & Dock").
-    desktopAndDock,
-    // What it takes for Quillmere to be trusted ("Privacy & Security > Accessibility").
-    accessibility,
-    // The settings application itself.
-    settingsApplication,
-};
-
-// The place a location names; nothing for any other location (web, mail, files).
-std::optional<SettingsPlace> settingsPlaceOf(std::string_view location);
+using platform::SettingsPlace;
 
 // A program found on PATH and started with exactly these arguments, no shell.
 struct Command {

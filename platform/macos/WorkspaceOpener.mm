@@ -1,5 +1,7 @@
 #include "WorkspaceOpener.h"
 
+#include "SettingsAddresses.h"
+
 #import <AppKit/AppKit.h>
 
 namespace quillmere::macos {
@@ -19,6 +21,12 @@ bool WorkspaceOpener::openFile(const std::string& path) {
         return false;
     }
     return [[NSWorkspace sharedWorkspace] openURL:[NSURL fileURLWithPath:text]];
+}
+
+void WorkspaceOpener::openSettings(platform::SettingsPlace place) {
+    openSettingsPlace(
+        place, [this](const std::string& url) { return openUrl(url); },
+        [this](const std::string& path) { return openFile(path); });
 }
 
 } // namespace quillmere::macos

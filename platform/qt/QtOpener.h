@@ -11,6 +11,8 @@ class QtOpener final : public platform::Opener {
 public:
     bool openUrl(const std::string& url) override;
     bool openFile(const std::string& path) override;
+    // No settings of its own: a platform's settings opener stands in front of it.
+    void openSettings(platform::SettingsPlace) override {}
 };
 
 } // namespace quillmere

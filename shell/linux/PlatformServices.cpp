@@ -115,7 +115,7 @@ struct OpenServices {
                                         trust.grant()};
             },
             [this, &trust](desktop::SettingsPlace place) {
-                const TextPair text = platformText(place == desktop::SettingsPlace::accessibility
+                const TextPair text = platformText(place == platform::SettingsPlace::permission
                                                        ? PlatformText::permissionNotice
                                                        : PlatformText::dockSettingsNotice,
                                                    trust.grant());
@@ -188,8 +188,7 @@ void PlatformServices::openPermissionPlace() {
     if (gnome::ExtensionOpener* extensions = impl_->services->extensionOpener.get()) {
         if (!extensions->openExtensionsApp()) {
             // The desktop's own programs for the same place, or a notice that says where it is.
-            impl_->services->opener->openUrl(
-                "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+            impl_->services->opener->openSettings(platform::SettingsPlace::permission);
         }
     }
 }

@@ -43,34 +43,13 @@ TEST(DockPosition, IsTheFoundDocksEdgeOrTheBottomWithoutOne) {
     EXPECT_EQ(DockUtils::getDockPosition(dock), DockPosition::top);
 }
 
-struct SettingsCase {
-    const char* name;
-    friend void PrintTo(const SettingsCase& row, std::ostream* os) { *os << row.name; }
-    std::vector<std::string> refused;
-    bool acceptsUrls;
-    std::vector<std::string> expectedOpened;
-};
-
-class DockSettingsPage : public testing::TestWithParam<SettingsCase> {};
-
-TEST_P(DockSettingsPage, TriesEachTargetUntilOneOpens) {
+TEST(DockSettings, OpenAtTheDocksPlace) {
     fake::FakeOpener opener;
-    opener.refusedLocations = GetParam().refused;
-    opener.acceptsUrls = GetParam().acceptsUrls;
     DockMouseGuard::openDesktopAndDockSettings(opener);
-    EXPECT_EQ(opener.opened, GetParam().expectedOpened);
+    EXPECT_EQ(opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::dock});
+    EXPECT_TRUE(opener.opened.empty());
 }
-
-const std::string desktopPage = "x-apple.systempreferences:com.apple.Desktop-Settings.extension";
-const std::string dockPage = "x-apple.systempreferences:com.apple.preference.dock";
-const std::string settingsApp = "/System/Applications/System Settings.app";
-
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, DockSettingsPage,
-    testing::Values(SettingsCase{"FirstOpens", {}, true, {desktopPage}},
-                    SettingsCase{"SecondOpens", {desktopPage}, true, {desktopPage, dockPage}},
-                    SettingsCase{"NeitherOpens", {}, false, {desktopPage, dockPage, settingsApp}}),
-    testing_support::CaseName{});
 
 } // namespace
 } // namespace quillmere

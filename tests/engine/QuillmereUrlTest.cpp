@@ -6,11 +6,10 @@ namespace quillmere {
 namespace {
 
 TEST(QuillmereUrl, AcceptsWhatFormsAUrl) {
-    for (const char* url :
-         {"x-apple.systempreferences:com.apple.preference.dock", "https://example.org/privacy",
-          "mailto:help@example.org?subject=Quillmere%20Support",
-          "file:///System/Applications/System%20Settings.app", "a:", "h+t.t-p:x#frag",
-          "https://[::1]:8080/a;b=c?d=e&f=g'(h)*!$,~"}) {
+    for (const char* url : {"x-scheme.with-dots:a.b.c", "https://example.org/privacy",
+                            "mailto:help@example.org?subject=Quillmere%20Support",
+                            "file:///System/Applications/System%20Settings.app",
+                            "a:", "h+t.t-p:x#frag", "https://[::1]:8080/a;b=c?d=e&f=g'(h)*!$,~"}) {
         EXPECT_TRUE(QuillmereUrl::isValidUrl(url)) << url;
     }
 }

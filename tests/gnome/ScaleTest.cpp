@@ -16,7 +16,7 @@ TEST_F(ScaleTest, ZonesOnAMonitorAtScaleTwoStayAtItsEdge) {
     ASSERT_TRUE(spinUntil([&] {
         const auto screens = guarded.session->displays().screens();
         return screens.size() == 2 && screens[1].frame.width == 960;
-    })) << "the second monitor is 960 logical pixels wide; DEBUG " << guarded.session->displays().screens().size() << " " << (guarded.session->displays().screens().size() > 1 ? guarded.session->displays().screens()[1].frame.width : -1);
+    })) << "the second monitor is 960 logical pixels wide";
     EXPECT_EQ(guarded.session->displays().screens()[1].frame.height, 540);
 
     ASSERT_TRUE(spinUntil([&] { return guarded.session->trust().isProcessTrusted(); }));

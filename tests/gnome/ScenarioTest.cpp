@@ -245,20 +245,23 @@ void aNameSquatterThenTheRealExtension(GuardScenarioTest& t) {
     EXPECT_TRUE(spinUntil(padlockClosed, 1));
 }
 
-// The alert's action on GNOME: the accessibility location turns the
+// The alert's action on GNOME: opening the permission's place turns the
 // extension on, and the guide's check then finds it answering.
 void theAlertsActionTurnsTheExtensionOn(GuardScenarioTest& t) {
     ASSERT_TRUE(setExtensionEnabled(quillmereUuid, false));
     ASSERT_TRUE(spinUntil([&] { return !t.guarded().session->trust().isProcessTrusted(); }));
     fake::FakeOpener desktop;
     gnome::ExtensionOpener opener(desktop, QDBusConnection::sessionBus());
-    EXPECT_TRUE(opener.openUrl(
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
+    opener.openSettings(platform::SettingsPlace::permission);
     EXPECT_TRUE(spinUntil([&] { return t.guarded().session->trust().isProcessTrusted(); }));
     EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(desktop.settingsOpened.empty());
 
     EXPECT_TRUE(opener.openUrl("https://example.org/privacy"));
     EXPECT_EQ(desktop.opened, std::vector<std::string>{"https://example.org/privacy"});
+    opener.openSettings(platform::SettingsPlace::dock);
+    EXPECT_EQ(desktop.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::dock});
 }
 
 // The dock moved while the guard runs: the zones follow without a restart.

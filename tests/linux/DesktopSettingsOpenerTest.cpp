@@ -34,13 +34,9 @@ struct DesktopSettingsOpenerTest : ::testing::Test {
 using Lines = std::vector<std::string>;
 using Places = std::vector<SettingsPlace>;
 
-const std::string desktopAndDock = "x-apple.systempreferences:com.apple.Desktop-Settings.extension";
-const std::string accessibility =
-    "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Accessibility";
-
 TEST_F(DesktopSettingsOpenerTest, TheDocksPreferencesOpenFirst) {
     installed = {"plank", "xfce4-settings-manager"};
-    EXPECT_TRUE(opener.openUrl(desktopAndDock));
+    opener.openSettings(SettingsPlace::dock);
     EXPECT_EQ(started, Lines{"plank --preferences"});
     EXPECT_TRUE(links.opened.empty());
     EXPECT_TRUE(notices.empty());
@@ -48,31 +44,28 @@ TEST_F(DesktopSettingsOpenerTest, TheDocksPreferencesOpenFirst) {
 
 TEST_F(DesktopSettingsOpenerTest, WithoutTheDocksProgramTheDesktopsSettingsOpen) {
     installed = {"xfce4-settings-manager"};
-    EXPECT_TRUE(opener.openUrl(desktopAndDock));
+    opener.openSettings(SettingsPlace::dock);
     EXPECT_EQ(started, (Lines{"plank --preferences", "xfce4-settings-manager"}));
-    started.clear();
-    EXPECT_TRUE(opener.openFile("/System/Applications/System Settings.app"));
-    EXPECT_EQ(started, Lines{"xfce4-settings-manager"});
     EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(DesktopSettingsOpenerTest, WhenNothingOpensTheUserIsToldSo) {
-    EXPECT_TRUE(opener.openUrl(desktopAndDock));
+    opener.openSettings(SettingsPlace::dock);
     EXPECT_EQ(started.size(), 9u);
-    EXPECT_EQ(notices, Places{SettingsPlace::desktopAndDock});
+    EXPECT_EQ(notices, Places{SettingsPlace::dock});
 }
 
 TEST_F(DesktopSettingsOpenerTest, OnX11ThePermissionNeedsNothingAndSaysSo) {
     installed = {"gnome-extensions-app", "xfce4-settings-manager"};
-    EXPECT_TRUE(opener.openUrl(accessibility));
+    opener.openSettings(SettingsPlace::permission);
     EXPECT_TRUE(started.empty());
-    EXPECT_EQ(notices, Places{SettingsPlace::accessibility});
+    EXPECT_EQ(notices, Places{SettingsPlace::permission});
 }
 
 TEST_F(DesktopSettingsOpenerTest, OnGnomeTheExtensionsApplicationOpens) {
     desktop = {"GNOME", DockKind::dashToDock, platform::TrustGrant::shellExtension};
     installed = {"gnome-extensions-app"};
-    EXPECT_TRUE(opener.openUrl(accessibility));
+    opener.openSettings(SettingsPlace::permission);
     EXPECT_EQ(started, Lines{"gnome-extensions-app"});
     EXPECT_TRUE(notices.empty());
 }

@@ -9,34 +9,6 @@ namespace {
 
 using platform::TrustGrant;
 
-TEST(SettingsRoutes, WhichPlaceALocationNames) {
-    struct Row {
-        const char* location;
-        std::optional<SettingsPlace> place;
-    };
-    const Row rows[] = {
-        {"x-apple.systempreferences:com.apple.Desktop-Settings.extension",
-         SettingsPlace::desktopAndDock},
-        {"x-apple.systempreferences:com.apple.preference.dock", SettingsPlace::desktopAndDock},
-        {"x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_"
-         "Accessibility",
-         SettingsPlace::accessibility},
-        {"x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility",
-         SettingsPlace::accessibility},
-        {"x-apple.systempreferences:com.apple.preference.security", SettingsPlace::accessibility},
-        {"x-apple.systempreferences:com.apple.preference.displays",
-         SettingsPlace::settingsApplication},
-        {"/System/Applications/System Settings.app", SettingsPlace::settingsApplication},
-        {"https://quillmere.example/privacy", std::nullopt},
-        {"mailto:support@quillmere.example?subject=Quillmere%20Support", std::nullopt},
-        {"/usr/share/applications/quillmere.desktop", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(settingsPlaceOf(row.location), row.place) << row.location;
-    }
-}
-
 Command run(std::string program, std::vector<std::string> arguments = {}) {
     return {std::move(program), std::move(arguments)};
 }
@@ -77,40 +49,38 @@ TEST(SettingsRoutes, EachPlaceOnEachDesktop) {
         std::vector<Command> commands;
     };
     const Row rows[] = {
-        {"Dash to Dock's own preferences, then GNOME's settings", SettingsPlace::desktopAndDock,
+        {"Dash to Dock's own preferences, then GNOME's settings", SettingsPlace::dock,
          "ubuntu:GNOME", DockKind::dashToDock, TrustGrant::shellExtension,
          applicationsAfter({run("gnome-extensions", {"prefs", dashToDockUuid})}, gnomeFirst)},
-        {"Ubuntu Dock's preferences, then Ubuntu's dock panel", SettingsPlace::desktopAndDock,
-         "ubuntu:GNOME", DockKind::ubuntuDock, TrustGrant::nothing,
+        {"Ubuntu Dock's preferences, then Ubuntu's dock panel", SettingsPlace::dock, "ubuntu:GNOME",
+         DockKind::ubuntuDock, TrustGrant::nothing,
          applicationsAfter({run("gnome-extensions", {"prefs", ubuntuDockUuid}),
                             run("gnome-control-center", {"ubuntu"})},
                            gnomeFirst)},
-        {"Plank's preferences", SettingsPlace::desktopAndDock, "XFCE", DockKind::plank,
-         TrustGrant::nothing, applicationsAfter({run("plank", {"--preferences"})}, xfceFirst)},
-        {"the panel's preferences", SettingsPlace::desktopAndDock, "XFCE", DockKind::xfcePanel,
+        {"Plank's preferences", SettingsPlace::dock, "XFCE", DockKind::plank, TrustGrant::nothing,
+         applicationsAfter({run("plank", {"--preferences"})}, xfceFirst)},
+        {"the panel's preferences", SettingsPlace::dock, "XFCE", DockKind::xfcePanel,
          TrustGrant::nothing,
          applicationsAfter({run("xfce4-panel", {"--preferences"})}, xfceFirst)},
-        {"no dock: the desktop's settings", SettingsPlace::desktopAndDock, "KDE", std::nullopt,
+        {"no dock: the desktop's settings", SettingsPlace::dock, "KDE", std::nullopt,
          TrustGrant::nothing, kdeFirst},
-        {"an unknown desktop: every settings application", SettingsPlace::desktopAndDock, "",
-         std::nullopt, TrustGrant::nothing, anyOrder},
-        {"the settings application", SettingsPlace::settingsApplication, "GNOME", DockKind::plank,
-         TrustGrant::nothing, gnomeFirst},
+        {"an unknown desktop: every settings application", SettingsPlace::dock, "", std::nullopt,
+         TrustGrant::nothing, anyOrder},
         {"GNOME: where our extension's switch is",
-         SettingsPlace::accessibility,
+         SettingsPlace::permission,
          "GNOME",
          DockKind::dashToDock,
          TrustGrant::shellExtension,
          {run("gnome-extensions-app"), run("extension-manager"),
           run("gnome-extensions", {"prefs", quillmereExtensionUuid}), run("gnome-control-center")}},
         {"X11: nothing to open, the notice says so",
-         SettingsPlace::accessibility,
+         SettingsPlace::permission,
          "GNOME",
          DockKind::dashToDock,
          TrustGrant::nothing,
          {}},
         {"a session nothing helps: the notice says so",
-         SettingsPlace::accessibility,
+         SettingsPlace::permission,
          "sway",
          std::nullopt,
          TrustGrant::unavailable,

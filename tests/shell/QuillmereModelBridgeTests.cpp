@@ -150,12 +150,12 @@ private Q_SLOTS:
         f.bridge.openDesktopAndDockSettings();
         f.bridge.openAccessibilitySettings();
         const auto& opened = f.fake.opener.opened;
-        QCOMPARE(opened.size(), std::size_t(4));
+        QCOMPARE(opened.size(), std::size_t(2));
         QVERIFY(QString::fromStdString(opened[0]).endsWith("/PRIVACY.md"));
         QCOMPARE(opened[1], f.bridge.supportAddress().toStdString());
         QVERIFY(f.bridge.supportAddress().endsWith("/issues"));
-        QCOMPARE(opened[2], "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
-        QVERIFY(QString::fromStdString(opened[3]).contains("Privacy_Accessibility"));
+        QVERIFY((f.fake.opener.settingsOpened ==
+                 std::vector{platform::SettingsPlace::dock, platform::SettingsPlace::permission}));
     }
 
     void pollAssignsTheTrustOfThisMoment() {

@@ -20,8 +20,8 @@ TEST_F(PermissionPathTest, PinDockWithoutPermissionEndsInPinMode) {
     fake.queue.runPending(); // the alert, answered "Open Privacy Settings"
     EXPECT_EQ(alerts.alertsShown, 1);
     EXPECT_EQ(alerts.closes, 1);
-    ASSERT_EQ(fake.opener.opened.size(), 1u);
-    EXPECT_EQ(fake.opener.opened[0], QuillmereAccessibilityPermission::settingsLocations[0]);
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::permission});
 
     fake.queue.advance(1.99);
     EXPECT_EQ(guides.panelsCreated, 0);

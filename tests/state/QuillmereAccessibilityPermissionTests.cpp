@@ -13,13 +13,6 @@ protected:
     std::function<void()> counting(int& runs) {
         return [&runs] { ++runs; };
     }
-
-    static std::vector<std::string> allSettingsLocations() {
-        std::vector<std::string> result(QuillmereAccessibilityPermission::settingsLocations.begin(),
-                                        QuillmereAccessibilityPermission::settingsLocations.end());
-        result.emplace_back(QuillmereAccessibilityPermission::systemSettingsApplication);
-        return result;
-    }
 };
 
 TEST_F(PermissionTest, TrustedRunsTheActionBeforeReturningAndShowsNothing) {
@@ -86,7 +79,7 @@ TEST_P(AlertAnswerTest, TakesTheFirstAnswerOnlyAndClosesThePanelOnce) {
     EXPECT_EQ(alerts.closes, 1);
     EXPECT_TRUE(alerts.panels.empty()) << "the answered panel is let go";
     const bool opens = GetParam().opensSettings;
-    EXPECT_EQ(fake.opener.opened.size(), opens ? 1u : 0u);
+    EXPECT_EQ(fake.opener.settingsOpened.size(), opens ? 1u : 0u);
     fake.trust.trusted = true;
     fake.queue.advance(5);
     EXPECT_EQ(guides.panelsCreated, opens ? 1 : 0);
@@ -119,9 +112,8 @@ TEST_F(PermissionTest, TheGuideFollowsTwoSecondsAfterOpeningTheSettings) {
     alerts.answer = [](fake::FakeAlertPanel& panel) { panel.pressOpenSettings(); };
     permission->check(nullptr);
     fake.queue.runPending();
-    EXPECT_EQ(fake.opener.opened,
-              std::vector<std::string>{
-                  std::string(QuillmereAccessibilityPermission::settingsLocations.front())});
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::permission});
     fake.queue.advance(1.99);
     EXPECT_EQ(guides.panelsCreated, 0);
     fake.queue.advance(0.01);
@@ -142,44 +134,12 @@ TEST_F(PermissionTest, NothingScheduledActsOnceThePermissionFlowIsGone) {
     EXPECT_EQ(runs, 0);
 }
 
-struct SettingsFallback {
-    const char* name;
-    std::vector<std::string> refused{};
-    bool acceptsUrls = true;
-    std::size_t tried = 0; // locations asked for, in order, the application path counting last
-};
-
-void PrintTo(const SettingsFallback& row, std::ostream* os) {
-    *os << row.name;
-}
-
-class SettingsFallbackTest : public PermissionTest,
-                             public ::testing::WithParamInterface<SettingsFallback> {};
-
-TEST_P(SettingsFallbackTest, TriesEachLocationInTurnThenTheApplication) {
-    fake.opener.refusedLocations = GetParam().refused;
-    fake.opener.acceptsUrls = GetParam().acceptsUrls;
-    fake.opener.acceptsFiles = false; // the last result is ignored
+TEST_F(PermissionTest, TheSystemSettingsOpenAtThePermissionsPlace) {
     permission->openSystemSettings();
-    auto expected = allSettingsLocations();
-    expected.resize(GetParam().tried);
-    EXPECT_EQ(fake.opener.opened, expected);
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::permission});
+    EXPECT_TRUE(fake.opener.opened.empty());
 }
-
-const std::string first(QuillmereAccessibilityPermission::settingsLocations[0]);
-const std::string second(QuillmereAccessibilityPermission::settingsLocations[1]);
-const std::string third(QuillmereAccessibilityPermission::settingsLocations[2]);
-
-const SettingsFallback fallbacks[] = {
-    {.name = "firstAccepted", .tried = 1},
-    {.name = "firstRefused", .refused = {first}, .tried = 2},
-    {.name = "firstTwoRefused", .refused = {first, second}, .tried = 3},
-    {.name = "allRefused", .refused = {first, second, third}, .tried = 4},
-    {.name = "noHandlerForUrls", .acceptsUrls = false, .tried = 4},
-};
-
-INSTANTIATE_TEST_SUITE_P(PermissionSettings, SettingsFallbackTest, ::testing::ValuesIn(fallbacks),
-                         RowName());
 
 } // namespace
 } // namespace quillmere::test

@@ -451,9 +451,8 @@ TEST_F(ModelTest, AccessibilitySettingsOpenAndThePermissionIsCheckedAgainASecond
     QuillmereModel& m = makeModel();
 
     m.openAccessibilitySettings();
-    ASSERT_FALSE(fake.opener.opened.empty());
-    EXPECT_EQ(fake.opener.opened.front(),
-              QuillmereAccessibilityPermission::settingsLocations.front());
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::permission});
     EXPECT_FALSE(m.hasAccessibilityPermission());
 
     fake.queue.advance(0.5);
@@ -483,9 +482,8 @@ TEST_F(ModelTest, PrivacyPolicyAndSupportOpenTheProjectsPagesAndSayWhetherTheyOp
 
 TEST_F(ModelTest, DockSettingsAreForwardedToTheGuard) {
     makeModel().openDesktopAndDockSettings();
-    ASSERT_FALSE(fake.opener.opened.empty());
-    EXPECT_EQ(fake.opener.opened.front(),
-              "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
+    EXPECT_EQ(fake.opener.settingsOpened,
+              std::vector<platform::SettingsPlace>{platform::SettingsPlace::dock});
 }
 
 TEST_F(ModelTest, NothingScheduledOrSubscribedActsOnceTheModelIsGone) {

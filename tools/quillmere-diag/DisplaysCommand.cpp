@@ -54,6 +54,7 @@ class NoOpener final : public platform::Opener {
 public:
     bool openUrl(const std::string&) override { return false; }
     bool openFile(const std::string&) override { return false; }
+    void openSettings(platform::SettingsPlace) override {}
 };
 
 const char* positionName(DockPosition position) {
