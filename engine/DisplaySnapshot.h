@@ -2,7 +2,6 @@
 
 #include "platform/Geometry.h"
 
-#include <cstddef>
 #include <set>
 #include <string>
 
@@ -21,12 +20,4 @@ struct DisplaySnapshot {
     friend bool operator==(const DisplaySnapshot&, const DisplaySnapshot&) = default;
 };
 
-std::size_t hashValue(const DisplaySnapshot& snapshot);
-
 } // namespace quillmere
-
-template <> struct std::hash<quillmere::DisplaySnapshot> {
-    std::size_t operator()(const quillmere::DisplaySnapshot& s) const {
-        return quillmere::hashValue(s);
-    }
-};

@@ -259,7 +259,7 @@ TextPair dockHidingHint(const std::optional<std::string>& dockName, TextPlatform
                 "Dock”",
                 "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”"};
     }
-    const std::string_view name = dockName.value_or(std::string());
+    const std::string name = dockName.value_or(std::string());
     if (name == "Dash to Dock") {
         return {
             "If the Dock still shows, turn on “Intelligent autohide” in Dash to Dock's settings",

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <limits>
-#include <unordered_set>
 
 namespace quillmere {
 namespace {
@@ -212,17 +211,13 @@ TEST(Displays, DescribeEveryScreenInPlatformOrder) {
     EXPECT_TRUE(DockMouseGuard::displays(fakes.platform()).empty());
 }
 
-TEST(Displays, SnapshotsCompareAndHashByAllFields) {
+TEST(Displays, SnapshotsCompareByAllFields) {
     fake::FakePlatform fakes;
     fakes.displays.set(
         {makeScreen({0, 0, 1920, 1080}, 1, "A"), makeScreen({0, 0, 1920, 1080}, 1, "B")});
     const auto snapshots = DockMouseGuard::displays(fakes.platform());
     EXPECT_EQ(snapshots[0], DockMouseGuard::displays(fakes.platform())[0]);
     EXPECT_NE(snapshots[0], snapshots[1]);
-    const std::unordered_set<DisplaySnapshot> set(snapshots.begin(), snapshots.end());
-    EXPECT_EQ(set.size(), 2u);
-    EXPECT_EQ(std::hash<DisplaySnapshot>{}(snapshots[0]),
-              std::hash<DisplaySnapshot>{}(DockMouseGuard::displays(fakes.platform())[0]));
 }
 
 } // namespace

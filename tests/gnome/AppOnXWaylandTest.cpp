@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <algorithm>
 #include <cstdlib>
@@ -82,6 +84,47 @@ TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
     EXPECT_LE(menu->x, button->x);
     EXPECT_GT(menu->x + menu->width, button->x);
     EXPECT_LE(menu->x + menu->width, 1920);
+}
+
+// With a StatusNotifierItem host in the top bar (Ubuntu's AppIndicator
+// extension), the tray icon is Quillmere's place there: the extension's own
+// button stays away, and activating the icon opens the status menu.
+using AppWithTrayHostTest = AppOnXWaylandTest;
+
+TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run with --xwayland";
+    ASSERT_TRUE(spinUntil([] {
+        const auto area = ShellDriver::workArea();
+        return area.size() == 4 && area[1] > 0;
+    }));
+    app_.setProcessChannelMode(QProcess::ForwardedChannels);
+    app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
+    ASSERT_TRUE(app_.waitForStarted());
+    // The host adds the icon first and sizes it once it has read the item.
+    const auto shownIcons = [] {
+        std::vector<ShellDriver::Window> icons = ShellDriver::trayIcons();
+        std::erase_if(icons, [](const ShellDriver::Window& icon) { return icon.width == 0; });
+        return icons;
+    };
+    ASSERT_TRUE(spinUntil([&] { return shownIcons().size() == 1; }, 20))
+        << "the AppIndicator extension shows " << shownIcons().size() << " icons, not one";
+    const ShellDriver::Window icon = shownIcons().front();
+    const QString owner = icon.title.section(QLatin1Char('@'), 0, 0);
+    EXPECT_EQ(QDBusConnection::sessionBus().interface()->servicePid(owner).value(),
+              static_cast<uint>(app_.processId()))
+        << "the icon's item " << icon.title.toStdString() << " is not Quillmere's";
+    EXPECT_EQ(icon.y, 0) << "the icon is not in the top bar";
+    EXPECT_FALSE(ShellDriver::statusItem()) << "the extension's button shows beside the tray icon";
+
+    const auto isMenu = [](const ShellDriver::Window& w) { return w.title == "Quillmere"; };
+    ASSERT_FALSE(window(isMenu));
+    // The host activates an item that exports no menu on a double click (a
+    // single one would open that menu).
+    ShellDriver::click(icon.x + icon.width / 2.0, icon.y + icon.height / 2.0);
+    ShellDriver::click(icon.x + icon.width / 2.0, icon.y + icon.height / 2.0);
+    EXPECT_TRUE(spinUntil([&] { return window(isMenu).has_value(); }, 10))
+        << "a double click on the tray icon opens no status menu";
+    EXPECT_FALSE(ShellDriver::statusItem());
 }
 
 } // namespace

@@ -83,16 +83,19 @@ std::optional<ShellDriver::StatusItem> ShellDriver::statusItem() {
     return StatusItem{reply[1].toString(), geometry[0], geometry[1], geometry[2], geometry[3]};
 }
 
-std::vector<ShellDriver::Window> ShellDriver::windows() {
-    std::vector<Window> windows;
-    const QVariantList reply = callDriver(QStringLiteral("Windows")).arguments();
+namespace {
+
+// A driver method's list of titled frames.
+std::vector<ShellDriver::Window> framesFrom(const QString& method) {
+    std::vector<ShellDriver::Window> windows;
+    const QVariantList reply = callDriver(method).arguments();
     if (reply.isEmpty()) {
         return windows;
     }
     const QDBusArgument array = reply[0].value<QDBusArgument>();
     array.beginArray();
     while (!array.atEnd()) {
-        Window w;
+        ShellDriver::Window w;
         array.beginStructure();
         array >> w.title >> w.x >> w.y >> w.width >> w.height;
         array.endStructure();
@@ -100,6 +103,16 @@ std::vector<ShellDriver::Window> ShellDriver::windows() {
     }
     array.endArray();
     return windows;
+}
+
+} // namespace
+
+std::vector<ShellDriver::Window> ShellDriver::windows() {
+    return framesFrom(QStringLiteral("Windows"));
+}
+
+std::vector<ShellDriver::Window> ShellDriver::trayIcons() {
+    return framesFrom(QStringLiteral("TrayIcons"));
 }
 
 std::vector<int> ShellDriver::workArea() {

@@ -56,6 +56,9 @@ public:
         int height = 0;
     };
     static std::vector<Window> windows();
+    // The AppIndicator extension's icons in the top bar, each titled with its
+    // item's bus name and path ("NAME@PATH").
+    static std::vector<Window> trayIcons();
     // The primary monitor's work area: x, y, width, height.
     static std::vector<int> workArea();
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian package for SUITE into a clean chroot of that release
-# with apt, as a user would, and checks it there: quillmere-diag runs, quillmere
+# with apt, as a user would, and checks it there: both programs run, quillmere
 # puts its icon into a tray host on an X server, the GNOME Shell extension is
 # where the shell looks for it, in the form that release's shell loads, and
 # removing the package leaves nothing of it behind.
@@ -41,6 +41,11 @@ inside() {
   in_root sh -c "cd /tmp && apt-get install -y -qq --no-install-recommends ./$(basename "$deb")" \
     >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; echo "FAIL ($suite): apt-get install" >&2; return 1; }
   snapshot "$work/installed"
+
+  # Without a display: it answers before it needs one.
+  "${tester[@]}" quillmere --version >"$work/version" 2>&1 || fail "quillmere --version: $(cat "$work/version")"
+  grep -q "$(dpkg-deb -f "$deb" Version)" "$work/version" ||
+    fail "quillmere --version does not name $(dpkg-deb -f "$deb" Version): $(cat "$work/version")"
 
   # A private X server and a tray host, as a desktop has them.
   local display_file=$r/tmp/display

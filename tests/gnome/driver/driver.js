@@ -18,6 +18,7 @@ const interfaceXml = `
     </method>
     <method name="WorkArea"><arg type="ai" direction="out"/></method>
     <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
+    <method name="TrayIcons"><arg type="a(siiii)" direction="out"/></method>
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
     <method name="StartedUp"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
@@ -92,6 +93,19 @@ var Driver = class Driver {
         const [width, height] = button.get_transformed_size();
         const name = icon?.gicon?.get_names?.()[0] ?? icon?.icon_name ?? '';
         return [true, name, [x, y, width, height].map(Math.round)];
+    }
+
+    // The icons the AppIndicator extension puts in the top bar: each one's
+    // item (bus name@path) and frame.
+    TrayIcons() {
+        const prefix = 'appindicator-';
+        return Object.entries(Main.panel.statusArea)
+            .filter(([role]) => role.startsWith(prefix))
+            .map(([role, button]) => {
+                const [x, y] = button.get_transformed_position();
+                const [width, height] = button.get_transformed_size();
+                return [role.slice(prefix.length), ...[x, y, width, height].map(Math.round)];
+            });
     }
 
     // The primary monitor's area without the top bar and docks that reserve space.
