@@ -81,6 +81,15 @@ public:
         return ShellDriver::dockStates()[monitor] == 0;
     }
 
+    // Once the extension holds lines that run down the left edge.
+    bool linesStandAlongTheLeftEdge() {
+        const auto& factory = guarded().session->tapFactory();
+        return spinUntil([&] {
+            return factory.layoutAccepted() && !factory.sentBarriers().empty() &&
+                   factory.sentBarriers().front().x1 == factory.sentBarriers().front().x2;
+        });
+    }
+
     void rearranged() { rearranged_ = true; }
 
     // Moves Dash to Dock's docks, as its settings would.
@@ -315,11 +324,7 @@ void theDockMovedLeftMovesTheZones(GuardScenarioTest& t) {
     t.start(1, false);
     EXPECT_EQ(t.pushHard(firstMiddle), bottomLine);
     t.setDockPosition("LEFT");
-    const auto& factory = t.guarded().session->tapFactory();
-    ASSERT_TRUE(spinUntil([&] {
-        return factory.layoutAccepted() && !factory.sentBarriers().empty() &&
-               factory.sentBarriers().front().x1 == factory.sentBarriers().front().x2;
-    })) << "the lines stand along the left edge";
+    ASSERT_TRUE(t.linesStandAlongTheLeftEdge()) << "the lines stand along the left edge";
     // The docks are made anew at the left and settle hidden.
     ASSERT_TRUE(spinUntil([] {
         const auto states = ShellDriver::dockStates();
@@ -342,11 +347,7 @@ void theDockMovedLeftMovesTheZones(GuardScenarioTest& t) {
 void theFirstHoverOverAMovedDockOnABlockedDisplayLeavesItHidden(GuardScenarioTest& t) {
     t.start(1, false);
     t.setDockPosition("LEFT");
-    const auto& factory = t.guarded().session->tapFactory();
-    ASSERT_TRUE(spinUntil([&] {
-        return factory.layoutAccepted() && !factory.sentBarriers().empty() &&
-               factory.sentBarriers().front().x1 == factory.sentBarriers().front().x2;
-    })) << "the lines stand along the left edge";
+    ASSERT_TRUE(t.linesStandAlongTheLeftEdge()) << "the lines stand along the left edge";
     ASSERT_TRUE(t.dockStaysHidden(0));
     ShellDriver::moveTo(40, 540);
     EXPECT_TRUE(t.dockStaysHidden(0));
