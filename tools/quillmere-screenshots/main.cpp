@@ -5,6 +5,7 @@
 //
 //   quillmere-screenshots OUTPUT_DIRECTORY
 
+#include "InterfaceFont.h"
 #include "QmlWindowFactory.h"
 #include "QuillmereModelBridge.h"
 #include "QuillmereTextLanguage.h"
@@ -102,7 +103,9 @@ public:
           alerts_(factory_, &texts_, &theme_, camera_), guides_(factory_, &texts_, &theme_),
           model_(QuillmereAppState::install(platform_, alerts_, guides_)),
           bridge_(model_, fake_.trust), windows_(factory_, &bridge_, &theme_),
-          menu_(model_, windows_, &factory_, &theme_) {}
+          menu_(model_, windows_, &factory_, &theme_) {
+        InterfaceFont::follow(bridge_);
+    }
 
     ~Studio() {
         QuillmereAppState::uninstall();
@@ -249,7 +252,6 @@ int main(int argc, char** argv) {
     QQuickWindow::setDefaultAlphaBuffer(true);
     quillmere::useSoftwareRendering();
     QGuiApplication app(argc, argv);
-    QGuiApplication::setFont(quillmere::QuillmereTheme::font());
     // Windows come and go between pictures.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (argc != 2) {
