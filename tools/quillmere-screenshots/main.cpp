@@ -66,11 +66,12 @@ std::vector<Arrangement> arrangements() {
     const auto laptop = screen({0, 0, 1512, 982}, 1, "Built-in Retina Display", true, true);
     return {
         {QStringLiteral("1display"), {laptop}},
-        {QStringLiteral("2displays"), {laptop, screen({1512, 0, 2560, 1440}, 2, "", false, false)}},
+        {QStringLiteral("2displays"),
+         {laptop, screen({1512, -458, 2560, 1440}, 2, "", false, false)}},
         {QStringLiteral("4displays"),
-         {laptop, screen({1512, 0, 2560, 1440}, 2, "DELL U2720Q", false, false),
-          screen({-1920, 0, 1920, 1080}, 3, "", false, false),
-          screen({0, 982, 3840, 2160}, 4, "LG HDR 4K with a Rather Long Name", false, false)}},
+         {laptop, screen({1512, -458, 2560, 1440}, 2, "DELL U2720Q", false, false),
+          screen({-1920, -98, 1920, 1080}, 3, "", false, false),
+          screen({0, -2160, 3840, 2160}, 4, "LG HDR 4K with a Rather Long Name", false, false)}},
     };
 }
 
