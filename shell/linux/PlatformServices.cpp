@@ -6,6 +6,7 @@
 
 #include "AppDelegate.h"
 #include "DesktopNotice.h"
+#include "InterfaceFont.h"
 #include "PlatformTexts.h"
 #include "StatusMenuController.h"
 #include "engine/QuillmerePreferences.h"
@@ -216,6 +217,10 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& 
     }),
                           item.get());
     return item;
+}
+
+void PlatformServices::useInterfaceFont(const QuillmereModelBridge& bridge) {
+    InterfaceFont::follow(bridge);
 }
 
 } // namespace quillmere

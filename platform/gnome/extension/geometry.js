@@ -10,6 +10,10 @@ const maxLines = 64;
 const maxWatches = 16;
 // How far one pointer move may take the pointer.
 const maxMove = 2 * maxDepth;
+// The integers of one line (x1, y1, x2, y2, directions) and of one watched
+// area (x, y, width, height) in a request's flat arrays.
+const lineFields = 5;
+const watchFields = 4;
 
 // Meta.BarrierDirection: the directions a barrier lets the pointer through.
 const positiveX = 1;
@@ -129,7 +133,7 @@ function lineRefusal([x1, y1, x2, y2, directions], bands, monitors) {
         return `${name} is neither horizontal nor vertical`;
     if (x1 === x2 && y1 === y2)
         return `${name} is a point`;
-    if (directions > allDirections)
+    if ((directions & ~allDirections) !== 0)
         return `directions ${directions} are not barrier directions`;
     if (!onAMonitor(monitors, x1, y1) || !onAMonitor(monitors, x2, y2))
         return `${name} leaves the monitors`;
@@ -149,6 +153,23 @@ function lineRefusal([x1, y1, x2, y2, directions], bands, monitors) {
             return `${name} lets the pointer through neither way`;
     }
     return null;
+}
+
+// Whether a flat array of this many integers holds at most max records of
+// fields integers each: asked before the array is read.
+function checkRecordCount(length, fields, max, what) {
+    if (length > fields * max)
+        throw limitsExceeded(`at most ${max} ${what}`);
+    if (length % fields !== 0)
+        throw invalidArgs(`${length} integers are no whole number of ${what} of ${fields}`);
+}
+
+// The records of a flat array of integers, each a view of fields of them.
+function records(integers, fields) {
+    const result = [];
+    for (let i = 0; i + fields <= integers.length; i += fields)
+        result.push(integers.subarray(i, i + fields));
+    return result;
 }
 
 function checkLines(lines, bands, monitors) {

@@ -11,24 +11,10 @@ const applyShare = 0.2;
 // unlock key pressed then must reach the holder without the pointer moving.
 const modifierPollMs = 30;
 
-const littleEndian = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
-
-// The structures of an array of 32-bit integers (a(iiii), a(iiiiu)), read
-// straight from its bytes: a flood of requests makes little garbage.
-function readIntegerStructs(array, fields, unsignedLast) {
+// A request's flat array of 32-bit integers, read straight from its bytes.
+function integersOf(array) {
     const bytes = array.get_data_as_bytes().toArray();
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const structs = [];
-    for (let offset = 0; offset + 4 * fields <= bytes.byteLength; offset += 4 * fields) {
-        const struct = [];
-        for (let i = 0; i < fields; i++) {
-            struct.push(unsignedLast && i === fields - 1
-                ? view.getUint32(offset + 4 * i, littleEndian)
-                : view.getInt32(offset + 4 * i, littleEndian));
-        }
-        structs.push(struct);
-    }
-    return structs;
+    return new Int32Array(bytes.buffer, bytes.byteOffset, bytes.byteLength / 4);
 }
 
 function modifierState() {
@@ -304,12 +290,12 @@ var QuillmereService = class QuillmereService {
     _setBarriers(sender, parameters) {
         this._checkBarrierHolder(sender);
         // Counted before the request is unpacked: a long one costs nothing.
-        if (parameters.get_child_value(0).n_children() > maxLines)
-            throw limitsExceeded(`at most ${maxLines} lines`);
-        if (parameters.get_child_value(1).n_children() > maxWatches)
-            throw limitsExceeded(`at most ${maxWatches} watched areas`);
-        const lines = readIntegerStructs(parameters.get_child_value(0), 5, true);
-        const watches = readIntegerStructs(parameters.get_child_value(1), 4, false);
+        const lineArray = parameters.get_child_value(0);
+        const watchArray = parameters.get_child_value(1);
+        checkRecordCount(lineArray.n_children(), lineFields, maxLines, 'lines');
+        checkRecordCount(watchArray.n_children(), watchFields, maxWatches, 'watched areas');
+        const lines = records(integersOf(lineArray), lineFields);
+        const watches = records(integersOf(watchArray), watchFields);
         const {monitors, bands} = this._layout();
         checkLines(lines, bands, monitors);
         checkWatches(watches, bands);
