@@ -78,7 +78,7 @@ const cages = [
 for (const [name, cage] of cages) {
     let error = null;
     try {
-        geometry.checkLines(cage, geometry.outerEdgeBands(sideBySide), sideBySide);
+        geometry.checkLines(cage.flat(), geometry.outerEdgeBands(sideBySide), sideBySide);
     } catch (e) {
         error = e.dbusName;
     }
@@ -94,15 +94,11 @@ function errorOf(check) {
     }
 }
 const bands = geometry.outerEdgeBands(sideBySide);
-expect('65 lines', errorOf(() => geometry.checkLines(Array(65).fill([0, 1067, 10, 1067, ny]), bands, sideBySide)),
-    'org.freedesktop.DBus.Error.LimitsExceeded');
 expect('a watched zone', errorOf(() => geometry.checkWatches([[1920, 1068, 1920, 12]], bands)), null);
 expect('a watch in the middle', errorOf(() => geometry.checkWatches([[2000, 500, 100, 12]], bands)),
     'org.freedesktop.DBus.Error.InvalidArgs');
 expect('an empty watch', errorOf(() => geometry.checkWatches([[2000, 1068, 0, 12]], bands)),
     'org.freedesktop.DBus.Error.InvalidArgs');
-expect('17 watches', errorOf(() => geometry.checkWatches(Array(17).fill([2000, 1068, 100, 12]), bands)),
-    'org.freedesktop.DBus.Error.LimitsExceeded');
 
 // A request's flat arrays: counted before they are read, then split.
 const limits = 'org.freedesktop.DBus.Error.LimitsExceeded';
@@ -120,10 +116,17 @@ const counts = [
 ];
 for (const [name, length, fields, max, error] of counts)
     expect(name, errorOf(() => geometry.checkRecordCount(length, fields, max, 'records')), error);
-expect('two lines from their integers',
-    geometry.records(Int32Array.of(0, 1067, 100, 1067, 13, 1919, 1068, 1919, 1079, 14), geometry.lineFields)
-        .map(line => [...line]),
-    [[0, 1067, 100, 1067, 13], [1919, 1068, 1919, 1079, 14]]);
+expect('two watched areas from their integers',
+    geometry.records(Int32Array.of(0, 1068, 100, 12, 1920, 1068, 1920, 12), geometry.watchFields)
+        .map(watch => [...watch]),
+    [[0, 1068, 100, 12], [1920, 1068, 1920, 12]]);
+// Each line of a request in turn, the last as well as the first.
+const bottom = [0, 1067, 3839, 1067, ny | px | nx];
+const middle = [2000, 500, 2600, 500, ny];
+expect('two good lines', errorOf(() => geometry.checkLines(Int32Array.from([...bottom, ...bottom]), bands, sideBySide)),
+    null);
+expect('a good line, then a bad one',
+    errorOf(() => geometry.checkLines(Int32Array.from([...bottom, ...middle]), bands, sideBySide)), invalid);
 
 // [name, pointer, target, allowed] for a bottom zone 12 rows deep.
 const bottomZone = [1920, 1068, 1920, 12];
