@@ -282,13 +282,7 @@ bool DBusStatusMenu::event(int id, const QString& eventId) {
     if (id < 0 || static_cast<std::size_t>(id) > items_.size()) {
         return false;
     }
-    if (id == 0) {
-        if (eventId == QLatin1String("opened")) {
-            hostShowsIt_ = true;
-        } else if (eventId == QLatin1String("closed")) {
-            hostShowsIt_ = false;
-        }
-    } else if (eventId == QLatin1String("clicked")) {
+    if (id > 0 && eventId == QLatin1String("clicked")) {
         menu_.activate(id - 1);
     }
     return true;

@@ -50,9 +50,6 @@ public:
     // The menu must outlive this object.
     explicit DBusStatusMenu(StatusMenuController& menu, QObject* parent = nullptr);
 
-    // Whether the host shows the menu now, between its "opened" and "closed".
-    bool hostShowsIt() const { return hostShowsIt_; }
-    void forgetHost() { hostShowsIt_ = false; }
     uint revision() const { return revision_; }
 
     // The items from parentId down, depth levels deep (-1: all), with the
@@ -61,7 +58,7 @@ public:
     std::optional<QVariantMap> properties(int id, const QStringList& names) const;
     // Refreshes the rows before the host shows them; true when they changed.
     bool aboutToShow();
-    // False for an item that is not there.
+    // Runs a clicked row; false for an item that is not there.
     bool event(int id, const QString& eventId);
 
     // The label a host shows for a title: underscores mark mnemonics there.
@@ -76,7 +73,6 @@ private:
     StatusMenuController& menu_;
     std::vector<QVariantMap> items_;
     uint revision_ = 1;
-    bool hostShowsIt_ = false;
 };
 
 } // namespace quillmere

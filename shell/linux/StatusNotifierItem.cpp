@@ -181,8 +181,6 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, StatusMenuController
     bus_.registerService(serviceName_);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString&, const QString&, const QString& owner) {
-                // A host that went away with its menu open never closes it.
-                menu_->forgetHost();
                 if (owner.isEmpty()) {
                     setHostPresent(false);
                 } else {
@@ -230,11 +228,9 @@ StatusNotifierToolTip StatusNotifierItem::toolTip() const {
 }
 
 void StatusNotifierItem::activate(const QPoint& point) {
-    // AppIndicator 46 also activates on the press that opened its own menu.
-    if (menu_->hostShowsIt() || !onActivated) {
-        return;
+    if (onActivated) {
+        onActivated(point);
     }
-    onActivated(point);
 }
 
 void StatusNotifierItem::registerWithWatcher() {

@@ -209,21 +209,17 @@ private Q_SLOTS:
         QCOMPARE(tip.title, "Dock pinned to Left Monitor");
     }
 
-    // Activate, ContextMenu and SecondaryActivate give the host's point; none
-    // while the host shows the item's menu itself.
+    // Activate, ContextMenu and SecondaryActivate give the host's point.
     void activationGivesTheHostsPoint() {
         ItemFixture f;
         const QString path = QString::fromLatin1(StatusNotifierItem::objectPath);
+        const QList<QPoint> points{{1830, 13}, {40, 1060}, {2900, 20}};
+        int index = 0;
         for (const char* method : {"Activate", "ContextMenu", "SecondaryActivate"}) {
-            f.call(path, itemInterface, QLatin1String(method), {1830, 13});
+            const QPoint point = points[index++];
+            f.call(path, itemInterface, QLatin1String(method), {point.x(), point.y()});
         }
-        QCOMPARE(f.activations, QList<QPoint>(3, QPoint(1830, 13)));
-        f.menuEvent(0, QStringLiteral("opened"));
-        f.call(path, itemInterface, QStringLiteral("Activate"), {1830, 13});
-        QCOMPARE(f.activations.size(), 3);
-        f.menuEvent(0, QStringLiteral("closed"));
-        f.call(path, itemInterface, QStringLiteral("Activate"), {40, 1060});
-        QCOMPARE(f.activations.back(), QPoint(40, 1060));
+        QCOMPARE(f.activations, points);
     }
 
     // No host at first, then one registers, then the watcher goes and comes back.
