@@ -55,12 +55,12 @@ void AppDelegate::applicationWillTerminate() {
 
 void AppDelegate::setupStatusItem() {
     launched_ = true;
-    if (trayIconShown_) {
-        createTrayIcon();
-    }
     observeModelChanges();
     statusMenu_->rebuild();
     updateStatusItemIcon();
+    if (trayIconShown_) {
+        createTrayIcon();
+    }
     statusRefreshTimer_.start();
 }
 
@@ -71,7 +71,6 @@ void AppDelegate::setTrayIconShown(bool shown) {
     }
     if (shown) {
         createTrayIcon();
-        updateStatusItemIcon();
     } else {
         statusItem_.reset();
     }
@@ -86,6 +85,7 @@ void AppDelegate::createTrayIcon() {
                     statusMenu_->open(statusItem_->geometry());
                 }
             });
+    updateStatusItemIcon();
     // A tray host that starts later gets the icon then.
     statusItem_->show();
 }
