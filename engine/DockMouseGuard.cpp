@@ -94,8 +94,8 @@ std::vector<DisplaySnapshot> DockMouseGuard::displays(const platform::Platform& 
         snapshot.isMain = displayID && screen.isMain;
         snapshot.isBuiltIn = displayID && screen.isBuiltIn;
         snapshot.name = localizer.localizedDisplayName(screen.name, displayID, snapshot.isBuiltIn);
-        snapshot.frame = screen.frame;
-        snapshot.cgFrame = quillmereCGFrame(screen, screens);
+        snapshot.frame = quillmereDesktopRect(screen.frame, screens);
+        snapshot.cgFrame = screen.frame;
         snapshots.push_back(std::move(snapshot));
     }
     return snapshots;
@@ -110,7 +110,7 @@ void DockMouseGuard::refreshTriggerZones() {
     std::vector<Rect> frames;
     frames.reserve(screens.size());
     for (const platform::ScreenDescription& screen : screens) {
-        frames.push_back(quillmereCGFrame(screen, screens));
+        frames.push_back(screen.frame);
     }
     const DockPosition dockPosition = DockUtils::getDockPosition(platform_.dock);
     std::vector<TriggerZone> zones;

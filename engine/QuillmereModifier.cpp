@@ -39,19 +39,4 @@ platform::ModifierKey modifierKey(QuillmereModifier modifier) {
     return platform::ModifierKey::alt;
 }
 
-std::string_view shortcutText(QuillmereModifier modifier, TextPlatform platform) {
-    const bool mac = platform == TextPlatform::macOS;
-    switch (modifier) {
-    case QuillmereModifier::option:
-        break;
-    case QuillmereModifier::control:
-        return mac ? "\u2303 Control" : "Ctrl";
-    case QuillmereModifier::shift:
-        return mac ? "\u21E7 Shift" : "Shift";
-    case QuillmereModifier::command:
-        return mac ? "\u2318 Command" : "Super";
-    }
-    return mac ? "\u2325 Option" : "Alt";
-}
-
 } // namespace quillmere

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "QuillmerePlatformText.h"
 #include "platform/EventTap.h"
 
 #include <array>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace quillmere {
@@ -22,9 +20,5 @@ std::string_view rawValue(QuillmereModifier modifier);
 std::optional<QuillmereModifier> quillmereModifierFromRawValue(std::string_view raw);
 // The key that must be held: Option is Alt and Command is Super on other keyboards.
 platform::ModifierKey modifierKey(QuillmereModifier modifier);
-// The same in both languages: the key's symbol and name on macOS ("⌥ Option"),
-// the name on the key on a Linux desktop ("Alt"). The stored raw value stays.
-std::string_view shortcutText(QuillmereModifier modifier,
-                              TextPlatform platform = buildTextPlatform);
 
 } // namespace quillmere

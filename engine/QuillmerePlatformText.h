@@ -1,32 +1,17 @@
 #pragma once
 
-#include "platform/AccessibilityTrust.h"
-
 #include <array>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace quillmere {
-
-// Whose places and keys the texts name.
-enum class TextPlatform { macOS, linuxDesktop };
-
-// The one place the build decides it: a macOS build names macOS's own places;
-// every other build is a Linux desktop's.
-inline constexpr TextPlatform buildTextPlatform =
-#if defined(__APPLE__)
-    TextPlatform::macOS;
-#else
-    TextPlatform::linuxDesktop;
-#endif
 
 struct TextPair {
     std::string_view english;
     std::string_view chinese;
 };
 
-// The texts that name the system's own places, keys and permission.
+// The texts that name the system's own places, keys and permission. Each platform's
+// shell folder holds their words.
 enum class PlatformText {
     alertTitle,
     alertUse,
@@ -82,16 +67,5 @@ inline constexpr std::array allPlatformTexts{PlatformText::alertTitle,
 
 // Its name in the views, e.g. "alertTitle".
 std::string_view platformTextName(PlatformText text);
-
-// The hint shown while the dock's pop-up is prevented, for a dock that still
-// shows: the found dock's own option that hides it (dockName as the dock
-// reports it), or a general one when none was found.
-TextPair dockHidingHint(const std::optional<std::string>& dockName,
-                        TextPlatform platform = buildTextPlatform);
-
-// On Linux the permission texts follow what the session's trust takes; a
-// macOS build always names the Accessibility permission.
-TextPair platformText(PlatformText text, platform::TrustGrant grant,
-                      TextPlatform platform = buildTextPlatform);
 
 } // namespace quillmere

@@ -1,149 +1,28 @@
 #include "QuillmereScreen.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <string_view>
-
 namespace quillmere {
 
-namespace {
-
-// The text the legacy identifier was first written with: the shortest digits
-// that read back as the same double, in decimal with at least one digit after
-// the point, or as d.ddde+XX beyond 2^53 and below 0.0001.
-std::string doubleDescription(double value) {
-    if (std::isnan(value)) {
-        return std::signbit(value) ? "-nan" : "nan";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-inf" : "inf";
-    }
-    if (value == 0) {
-        return std::signbit(value) ? "-0.0" : "0.0";
-    }
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t e = scientific.find('e');
-    std::string digits;
-    for (const char c : scientific.substr(0, e)) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    // value = 0.d1d2d3... x 10^exponent
-    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str()) + 1;
-    const int count = static_cast<int>(digits.size());
-    std::string text = value < 0 ? "-" : "";
-    if (exponent < -3 || std::fabs(value) > 0x1.0p53) {
-        text += digits[0];
-        if (count > 1) {
-            text += '.';
-            text += digits.substr(1);
-        }
-        const int shown = exponent - 1;
-        text += shown < 0 ? "e-" : "e+";
-        const std::string magnitude = std::to_string(std::abs(shown));
-        text += magnitude.size() < 2 ? "0" + magnitude : magnitude;
-    } else if (exponent <= 0) {
-        text += "0.";
-        text.append(static_cast<std::size_t>(-exponent), '0');
-        text += digits;
-    } else if (exponent < count) {
-        text += digits.substr(0, static_cast<std::size_t>(exponent));
-        text += '.';
-        text += digits.substr(static_cast<std::size_t>(exponent));
-    } else {
-        text += digits;
-        text.append(static_cast<std::size_t>(exponent - count), '0');
-        text += ".0";
-    }
-    return text;
-}
-
-template <typename Number>
-std::string optionalNumberDescription(const std::optional<Number>& value) {
-    return value ? "Optional(" + std::to_string(*value) + ")" : "nil";
-}
-
-// A string as it was quoted in the legacy identifier.
-std::string optionalStringDescription(const std::optional<std::string>& value) {
-    if (!value) {
-        return "nil";
-    }
-    std::string text = "Optional(\"";
-    for (const char c : *value) {
-        switch (c) {
-        case '\\':
-            text += "\\\\";
-            break;
-        case '"':
-            text += "\\\"";
-            break;
-        case '\'':
-            text += "\\'";
-            break;
-        case '\0':
-            text += "\\0";
-            break;
-        case '\t':
-            text += "\\t";
-            break;
-        case '\n':
-            text += "\\n";
-            break;
-        case '\r':
-            text += "\\r";
-            break;
-        default:
-            text += c;
-            break;
-        }
-    }
-    return text + "\")";
-}
-
-} // namespace
-
 std::optional<std::uint32_t> quillmereDisplayID(const platform::ScreenDescription& screen) {
-    return screen.screenNumber;
+    return screen.number;
 }
 
-Rect quillmereCGFrame(const platform::ScreenDescription& screen,
-                      std::span<const platform::ScreenDescription> screens) {
+Rect quillmereDesktopRect(const Rect& global,
+                          std::span<const platform::ScreenDescription> screens) {
     if (screens.empty()) {
-        return screen.frame;
+        return global;
     }
     const double primaryHeight = screens.front().frame.height;
-    return {screen.frame.minX(), primaryHeight - screen.frame.maxY(), screen.frame.width,
-            screen.frame.height};
-}
-
-std::string quillmereLegacyIdentifier(const platform::ScreenDescription& screen) {
-    return optionalNumberDescription(screen.screenNumber) + "-" +
-           doubleDescription(screen.frame.width) + "-" + doubleDescription(screen.frame.height) +
-           "-" + optionalNumberDescription(screen.bitsPerSample) + "-" +
-           optionalStringDescription(screen.colorSpaceName);
+    return {global.minX(), primaryHeight - global.maxY(), global.width, global.height};
 }
 
 std::string quillmereIdentifier(const platform::ScreenDescription& screen) {
-    if (screen.screenNumber && screen.uuid) {
-        return *screen.uuid;
-    }
-    return quillmereLegacyIdentifier(screen);
+    return screen.identity.id;
 }
 
 std::set<std::string> quillmereMatchingIdentifiers(const platform::ScreenDescription& screen) {
-    std::set<std::string> identifiers{quillmereIdentifier(screen),
-                                      quillmereLegacyIdentifier(screen)};
-    if (screen.screenNumber) {
-        identifiers.insert(std::to_string(*screen.screenNumber));
-        if (screen.formerUuid) {
-            identifiers.insert(*screen.formerUuid);
-        }
-    }
+    std::set<std::string> identifiers(screen.identity.formerIds.begin(),
+                                      screen.identity.formerIds.end());
+    identifiers.insert(screen.identity.id);
     return identifiers;
 }
 

@@ -12,14 +12,12 @@
 namespace quillmere {
 
 std::optional<std::uint32_t> quillmereDisplayID(const platform::ScreenDescription& screen);
-// The frame in global display space; screens is the whole list, primary first.
-Rect quillmereCGFrame(const platform::ScreenDescription& screen,
-                      std::span<const platform::ScreenDescription> screens);
-// e.g. Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace")
-std::string quillmereLegacyIdentifier(const platform::ScreenDescription& screen);
+// A rectangle of global display space in desktop space (origin at the
+// primary's bottom-left, y upwards); screens is the whole list, primary first.
+Rect quillmereDesktopRect(const Rect& global, std::span<const platform::ScreenDescription> screens);
 // The UUID text when there is a display number and a UUID, else the legacy identifier.
 std::string quillmereIdentifier(const platform::ScreenDescription& screen);
-// Also the former UUID, where there is a display number.
+// The identifier and every older form the display still answers to.
 std::set<std::string> quillmereMatchingIdentifiers(const platform::ScreenDescription& screen);
 // The first screen, in list order, whose matching identifiers hold identifier exactly.
 std::optional<platform::ScreenDescription>

@@ -1,6 +1,7 @@
 #include "ContentViewText.h"
 
 #include "GuardEventText.h"
+#include "PlatformTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,12 +111,12 @@ std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize) {
 }
 
 std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::string>& dockName,
-                                const Localize& localize, TextPlatform platform) {
+                                const Localize& localize) {
     if (!popUpBlockActive) {
         return localize("Prevents screen edges from bringing up the Dock",
                         "阻止屏幕边缘触发 Dock 弹出");
     }
-    const TextPair hint = dockHidingHint(dockName, platform);
+    const TextPair hint = PlatformTexts::dockHidingHint(dockName);
     return localize(hint.english, hint.chinese);
 }
 
@@ -145,23 +146,12 @@ std::string displayRoleLabel(const DisplaySnapshot& display,
     return localize("External Display", "外接显示器");
 }
 
-std::string fallbackDisplayLabel(std::size_t position, const Localize& localize,
-                                 TextPlatform platform) {
+std::string fallbackDisplayLabel(std::size_t position, const Localize& localize) {
+    if (const auto name = PlatformTexts::fallbackDisplayName(position)) {
+        return localize(name->english, name->chinese);
+    }
     const std::string number = std::to_string(position + 1);
-    // A Linux desktop knows nothing of a display but its place in the list.
-    if (platform == TextPlatform::linuxDesktop) {
-        return localize("Display " + number, "显示器 " + number);
-    }
-    switch (position) {
-    case 0:
-        return localize("Built-in Display", "内建显示器");
-    case 1:
-        return localize("Studio Display", "Studio 显示器");
-    case 2:
-        return localize("HDMI Display", "HDMI 显示器");
-    default:
-        return localize("Display " + number, "显示器 " + number);
-    }
+    return localize("Display " + number, "显示器 " + number);
 }
 
 } // namespace quillmere::ContentViewText

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/DisplaySnapshot.h"
-#include "engine/QuillmerePlatformText.h"
 #include "state/QuillmereModel.h"
 
 #include <cstddef>
@@ -24,8 +23,7 @@ std::string hideStatusText(bool popUpBlockActive, const Localize& localize);
 std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize);
 // While the block is on, the hint names the found dock's own hiding option.
 std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::string>& dockName,
-                                const Localize& localize,
-                                TextPlatform platform = buildTextPlatform);
+                                const Localize& localize);
 // What a waiting pin waits for; empty when it does not wait. displayName may be empty.
 std::string pinNotice(PinWait wait, const std::string& displayName, const Localize& localize);
 // Why the guard stopped by itself or could not start (untrusted, tapFailed,
@@ -46,7 +44,6 @@ std::string displaySectionTitle(PinWait wait, const std::string& displayName,
 std::string displayRoleLabel(const DisplaySnapshot& display,
                              std::span<const DisplaySnapshot> displays, const Localize& localize);
 // A stand-by name from the display's position in the list alone.
-std::string fallbackDisplayLabel(std::size_t position, const Localize& localize,
-                                 TextPlatform platform = buildTextPlatform);
+std::string fallbackDisplayLabel(std::size_t position, const Localize& localize);
 
 } // namespace quillmere::ContentViewText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "ScreenIdentity.h"
 #include "Subscription.h"
 
 #include <cstdint>
@@ -14,18 +15,17 @@ namespace quillmere::platform {
 
 // One connected screen as the platform describes it.
 struct ScreenDescription {
-    Rect frame;        // desktop space: origin at the primary's bottom-left, y upwards
-    Rect visibleFrame; // desktop space, without panels and docks
+    Rect frame;        // global display space
+    Rect visibleFrame; // global display space, without panels and docks
     std::string name;  // the platform's name for it; may be blank
-    std::optional<std::uint32_t> screenNumber;
-    std::optional<std::int64_t> bitsPerSample;
-    std::optional<std::string> colorSpaceName;
-    std::optional<std::string> uuid; // canonical 36-character upper-case text
-    // The UUID an earlier version gave the same display, so that a choice
-    // stored under it is still found.
-    std::optional<std::string> formerUuid;
+    // Names the display while it stays connected; none when the platform has
+    // no such number for it.
+    std::optional<std::uint32_t> number;
+    ScreenIdentity identity;
     bool isMain = false;
     bool isBuiltIn = false;
+
+    friend bool operator==(const ScreenDescription&, const ScreenDescription&) = default;
 };
 
 class DisplayList {

@@ -1,6 +1,6 @@
 #include "GuardEventText.h"
 
-#include "engine/QuillmerePlatformText.h"
+#include "PlatformTexts.h"
 
 namespace quillmere {
 
@@ -28,10 +28,10 @@ std::string guardEventText(const GuardEvent& event, platform::TrustGrant grant,
         return {};
     case GuardEventKind::untrusted:
     case GuardEventKind::tapFailed: {
-        const TextPair text =
-            platformText(event.kind == GuardEventKind::untrusted ? PlatformText::guardUntrusted
-                                                                 : PlatformText::guardTapFailed,
-                         grant);
+        const TextPair text = PlatformTexts::text(event.kind == GuardEventKind::untrusted
+                                                      ? PlatformText::guardUntrusted
+                                                      : PlatformText::guardTapFailed,
+                                                  grant);
         return localize(text.english, text.chinese);
     }
     }

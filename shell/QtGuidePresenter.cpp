@@ -163,7 +163,7 @@ std::optional<std::size_t> QtGuidePresenter::keyWindowScreenIndex() const {
     if (!focus || !focus->screen()) {
         return std::nullopt;
     }
-    const Rect frame = DesktopSpace::frame(*focus->screen());
+    const Rect frame = DesktopSpace::globalFrame(*focus->screen());
     const auto screens = displays_.screens();
     for (std::size_t i = 0; i < screens.size(); ++i) {
         if (sameFrame(screens[i].frame, frame)) {

@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 
+#include "PlatformTexts.h"
 #include "QuillmereTextLanguage.h"
 #include "StatusMenuController.h"
 #include "main_window/ContentViewText.h"
@@ -136,7 +137,7 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
     }
-    const TextPair chinese = platformText(PlatformText::languageChinese, trust_.grant());
+    const TextPair chinese = PlatformTexts::text(PlatformText::languageChinese, trust_.grant());
     for (QuillmereLanguage language : allQuillmereLanguages) {
         const std::string title =
             language == QuillmereLanguage::system    ? localize("Follow System", "跟随系统")
@@ -149,7 +150,7 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     for (QuillmereModifier modifier : allQuillmereModifiers) {
         state.modifierOptions.append(
             QVariantMap{{QStringLiteral("value"), qText(rawValue(modifier))},
-                        {QStringLiteral("title"), qText(shortcutText(modifier))}});
+                        {QStringLiteral("title"), qText(PlatformTexts::shortcutText(modifier))}});
     }
     return state;
 }
@@ -243,19 +244,19 @@ void QuillmereModelBridge::setLaunchAtLoginEnabled(bool enabled) {
 }
 
 bool QuillmereModelBridge::openPrivacyPolicy() {
-    return model_.openPrivacyPolicy();
+    return model_.openAddress(PlatformTexts::privacyPolicyAddress());
 }
 
 bool QuillmereModelBridge::openSupportEmail() {
-    return model_.openSupportEmail();
+    return model_.openAddress(PlatformTexts::supportLink());
 }
 
 QString QuillmereModelBridge::privacyPolicyAddress() {
-    return QString::fromStdString(QuillmereModel::privacyPolicyAddress());
+    return QString::fromStdString(PlatformTexts::privacyPolicyAddress());
 }
 
 QString QuillmereModelBridge::supportAddress() {
-    return QString::fromStdString(QuillmereModel::supportAddress());
+    return QString::fromStdString(PlatformTexts::supportAddress());
 }
 
 void QuillmereModelBridge::copyToClipboard(const QString& text) {

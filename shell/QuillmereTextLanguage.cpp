@@ -1,7 +1,7 @@
 #include "QuillmereTextLanguage.h"
 
+#include "PlatformTexts.h"
 #include "engine/QuillmereLanguage.h"
-#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 
 namespace quillmere {
@@ -17,7 +17,7 @@ QString qText(std::string_view text) {
 QVariantMap platformTextPairs(platform::TrustGrant grant) {
     QVariantMap pairs;
     for (const PlatformText text : allPlatformTexts) {
-        const TextPair pair = platformText(text, grant);
+        const TextPair pair = PlatformTexts::text(text, grant);
         pairs.insert(qText(platformTextName(text)),
                      QVariantMap{{QStringLiteral("english"), qText(pair.english)},
                                  {QStringLiteral("chinese"), qText(pair.chinese)}});

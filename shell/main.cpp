@@ -85,7 +85,6 @@ int main(int argc, char** argv) {
     if (!firstStartupWarning.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(firstStartupWarning));
     }
-    QApplication::setFont(QuillmereTheme::font());
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setDesktopFileName(QStringLiteral("quillmere"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -117,6 +116,7 @@ int main(int argc, char** argv) {
         guides.onOpenPermissionPlace = [&services] { services.openPermissionPlace(); };
         QuillmereModel& model = QuillmereAppState::install(platform, alerts, guides);
         QuillmereModelBridge bridge(model, platform.trust);
+        PlatformServices::useInterfaceFont(bridge);
         QuillmereWindowController windows(factory, &bridge, &theme);
         AppDelegate delegate(model, windows, &factory, theme);
         GuardFailureNotifier failures(

@@ -43,7 +43,7 @@ struct Size {
 };
 
 // The floating, non-activating guide panel. Coordinates in desktop space
-// (origin at the primary display's bottom-left, y upwards), as the display list reports.
+// (origin at the primary display's bottom-left, y upwards), as the placement rules use.
 class GuidePanel {
 public:
     virtual ~GuidePanel() = default;

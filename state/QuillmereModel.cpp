@@ -3,10 +3,8 @@
 #include "QuillmereAccessibilityPermission.h"
 #include "QuillmereLoginItem.h"
 #include "engine/DockUtils.h"
-#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 #include "engine/QuillmereUrl.h"
-#include "state/QuillmereConfiguration.h"
 
 #include <algorithm>
 #include <string>
@@ -17,8 +15,6 @@ namespace quillmere {
 
 namespace {
 
-constexpr std::string_view privacyPolicyPath = "/privacy/apps/quillmere/privacy.html";
-constexpr std::string_view supportEmailSubject = "Quillmere Support";
 // The user may grant the permission right after the settings open.
 constexpr double accessibilityRecheckDelay = 1.0;
 
@@ -472,32 +468,7 @@ void QuillmereModel::openAccessibilitySettings() {
     });
 }
 
-std::string QuillmereModel::privacyPolicyAddress() {
-    // On Linux the policy is a page of the project's own, beside its code.
-    if constexpr (buildTextPlatform == TextPlatform::linuxDesktop) {
-        return std::string(QuillmereConfiguration::projectAddress) + "/blob/main/PRIVACY.md";
-    }
-    return std::string(QuillmereConfiguration::privacyPolicySite) + std::string(privacyPolicyPath);
-}
-
-std::string QuillmereModel::supportAddress() {
-    // On Linux problems are reported where the project keeps its issues, in the browser.
-    if constexpr (buildTextPlatform == TextPlatform::linuxDesktop) {
-        return std::string(QuillmereConfiguration::issuesAddress);
-    }
-    return std::string(QuillmereConfiguration::supportEmailAddress);
-}
-
-bool QuillmereModel::openPrivacyPolicy() {
-    const std::string url = privacyPolicyAddress();
-    return QuillmereUrl::isValidUrl(url) && platform_.opener.openUrl(url);
-}
-
-bool QuillmereModel::openSupportEmail() {
-    std::string url = supportAddress();
-    if constexpr (buildTextPlatform == TextPlatform::macOS) {
-        url = "mailto:" + url + "?subject=" + QuillmereUrl::percentEncodeQuery(supportEmailSubject);
-    }
+bool QuillmereModel::openAddress(const std::string& url) {
     return QuillmereUrl::isValidUrl(url) && platform_.opener.openUrl(url);
 }
 

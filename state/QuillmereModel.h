@@ -116,12 +116,9 @@ public:
     void toggleLock();
     void restoreLockIfNeeded();
     void openAccessibilitySettings();
-    // Each true when the address was opened.
-    bool openPrivacyPolicy();
-    bool openSupportEmail();
-    // Where each of the two leads, to be shown as text.
-    static std::string privacyPolicyAddress();
-    static std::string supportAddress();
+    // The privacy policy or support, where the platform keeps them: true when
+    // the address was well formed and opened.
+    bool openAddress(const std::string& url);
     void refreshLaunchAtLoginStatus();
     void setLaunchAtLoginEnabled(bool enabled);
     void openDesktopAndDockSettings();

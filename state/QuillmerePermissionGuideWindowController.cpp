@@ -1,6 +1,7 @@
 #include "QuillmerePermissionGuideWindowController.h"
 
 #include "QuillmereWindowPlacement.h"
+#include "engine/QuillmereScreen.h"
 
 #include <utility>
 #include <vector>
@@ -83,9 +84,11 @@ void QuillmerePermissionGuideWindowController::positionGuideWindow() {
     if (!panel_) {
         return;
     }
+    const std::vector<platform::ScreenDescription> screens = platform_.displays.screens();
     std::vector<QuillmereWindowPlacement::ScreenArea> areas;
-    for (const auto& screen : platform_.displays.screens()) {
-        areas.push_back({screen.frame, screen.visibleFrame, screen.isMain});
+    for (const auto& screen : screens) {
+        areas.push_back({quillmereDesktopRect(screen.frame, screens),
+                         quillmereDesktopRect(screen.visibleFrame, screens), screen.isMain});
     }
     const auto origin = QuillmereWindowPlacement::guideWindowOrigin(
         areas, presenter_.pointerLocation(), presenter_.keyWindowScreenIndex(),

@@ -22,17 +22,28 @@ std::size_t FakeDisplayList::subscriberCount() const {
     return subscribers_.count();
 }
 
-platform::ScreenDescription makeScreen(Rect desktopFrame, std::uint32_t number, std::string name,
+platform::ScreenDescription makeScreen(Rect frame, std::uint32_t number, std::string name,
                                        std::optional<std::string> uuid) {
     platform::ScreenDescription screen;
-    screen.frame = desktopFrame;
-    screen.visibleFrame = desktopFrame;
+    screen.frame = frame;
+    screen.visibleFrame = frame;
     screen.name = std::move(name);
-    screen.screenNumber = number;
-    screen.bitsPerSample = 8;
-    screen.colorSpaceName = "NSCalibratedRGBColorSpace";
-    screen.uuid = std::move(uuid);
+    screen.number = number;
+    screen.identity =
+        platform::ScreenIdentity::of({.number = number,
+                                      .width = frame.width,
+                                      .height = frame.height,
+                                      .uuid = std::move(uuid),
+                                      .colour = platform::ScreenIdentity::unnamedColourSpace()});
     return screen;
+}
+
+std::string legacyIdentifier(const platform::ScreenDescription& screen) {
+    return platform::ScreenIdentity::legacyIdentifier(
+        {.number = screen.number,
+         .width = screen.frame.width,
+         .height = screen.frame.height,
+         .colour = platform::ScreenIdentity::unnamedColourSpace()});
 }
 
 } // namespace quillmere::fake

@@ -24,9 +24,12 @@ private:
     platform::Subscribers subscribers_;
 };
 
-// A screen at a desktop-space frame; the visible frame is the same.
-platform::ScreenDescription makeScreen(Rect desktopFrame, std::uint32_t number,
+// A screen at a frame in global display space; the visible frame is the same.
+// Its identity is built as the Linux backends build theirs.
+platform::ScreenDescription makeScreen(Rect frame, std::uint32_t number,
                                        std::string name = "Monitor",
                                        std::optional<std::string> uuid = std::nullopt);
+// The legacy identifier makeScreen gives a screen of that number and size.
+std::string legacyIdentifier(const platform::ScreenDescription& screen);
 
 } // namespace quillmere::fake

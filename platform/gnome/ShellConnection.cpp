@@ -123,7 +123,8 @@ void ShellConnection::askVersion(const QString& destination) {
 void ShellConnection::setBarriers(const QList<desktop::BarrierLine>& lines,
                                   const QList<ShellArea>& watches, BarriersSet done) {
     QDBusMessage call = methodCall("SetBarriers");
-    call.setArguments({QVariant::fromValue(lines), QVariant::fromValue(watches)});
+    call.setArguments(
+        {QVariant::fromValue(flatLines(lines)), QVariant::fromValue(flatAreas(watches))});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
         const auto ids = firstArgument<QList<unsigned>>(reply);
         done({ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt,

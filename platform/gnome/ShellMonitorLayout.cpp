@@ -37,16 +37,14 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
         const desktop::PixelRect global{monitor.frame.x - primary.x, monitor.frame.y - primary.y,
                                         monitor.frame.width, monitor.frame.height};
         platform::ScreenDescription screen;
-        screen.frame = Rect{double(global.x), double(primary.height - (global.y + global.height)),
-                            double(global.width), double(global.height)};
+        screen.frame =
+            Rect{double(global.x), double(global.y), double(global.width), double(global.height)};
         screen.visibleFrame = screen.frame;
         const desktop::PixelRect& f = monitor.frame;
         for (const desktop::PixelRect& area : workAreas) {
             if (area.width > 0 && area.height > 0 && f.x <= area.x && f.y <= area.y &&
                 area.x + area.width <= f.x + f.width && area.y + area.height <= f.y + f.height) {
-                const int globalY = area.y - primary.y;
-                screen.visibleFrame = Rect{double(area.x - primary.x),
-                                           double(primary.height - (globalY + area.height)),
+                screen.visibleFrame = Rect{double(area.x - primary.x), double(area.y - primary.y),
                                            double(area.width), double(area.height)};
                 break;
             }
@@ -55,11 +53,15 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
         screen.name = !product.empty() && product != "unknown" && !isProductCode(product)
                           ? product
                           : monitor.connector;
-        screen.screenNumber = static_cast<std::uint32_t>(
+        screen.number = static_cast<std::uint32_t>(
             std::ranges::find(connectors, monitor.connector) - connectors.begin() + 1);
-        screen.bitsPerSample = 8;
-        screen.colorSpaceName = desktop::screenColorSpaceName;
-        screen.uuid = desktop::monitorUuid(monitor.identity);
+        // Mutter tells neither a colour space nor bits per sample.
+        screen.identity = platform::ScreenIdentity::of(
+            {.number = screen.number,
+             .width = screen.frame.width,
+             .height = screen.frame.height,
+             .uuid = desktop::monitorUuid(monitor.identity),
+             .colour = platform::ScreenIdentity::unnamedColourSpace()});
         screen.isMain = i == 0;
         screen.isBuiltIn = monitor.isBuiltIn;
         arrangement.screens.push_back(std::move(screen));

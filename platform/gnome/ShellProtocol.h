@@ -31,17 +31,16 @@ struct ShellArea {
 QDBusArgument& operator<<(QDBusArgument& argument, const ShellArea& area);
 const QDBusArgument& operator>>(const QDBusArgument& argument, ShellArea& area);
 
-// Once per process, before the first call that carries lines or areas.
+// Once per process, before the first call that reads areas.
 void registerShellTypes();
+
+// A request carries its lines and areas as flat arrays of integers (ai), which
+// the shell parses in one piece. A line is five: its ends, then the directions
+// it lets through (Meta.BarrierDirection numbers them as BarrierDirection
+// does); an area four: x, y, width, height.
+QList<qint32> flatLines(const QList<desktop::BarrierLine>& lines);
+QList<qint32> flatAreas(const QList<ShellArea>& areas);
 
 } // namespace quillmere::gnome
 
-// A line goes over the bus as (iiiiu): its ends, then the directions it lets
-// through (Meta.BarrierDirection numbers them as BarrierDirection does).
-namespace quillmere::desktop {
-QDBusArgument& operator<<(QDBusArgument& argument, const BarrierLine& line);
-const QDBusArgument& operator>>(const QDBusArgument& argument, BarrierLine& line);
-} // namespace quillmere::desktop
-
-Q_DECLARE_METATYPE(quillmere::desktop::BarrierLine)
 Q_DECLARE_METATYPE(quillmere::gnome::ShellArea)

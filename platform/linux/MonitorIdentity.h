@@ -23,8 +23,4 @@ MonitorIdentity monitorIdentity(const Edid& edid);
 // display configuration. Nothing when the identity is unknown.
 std::optional<std::string> monitorUuid(const MonitorIdentity& identity);
 
-// The colour-space name every Linux backend gives its screens; part of stored
-// display identifiers, so it is the same under each of them.
-inline constexpr const char* screenColorSpaceName = "NSCalibratedRGBColorSpace";
-
 } // namespace quillmere::desktop

@@ -16,20 +16,30 @@ std::optional<std::string> MacDisplayList::displayUuid(std::uint32_t displayNumb
 }
 
 std::vector<platform::ScreenDescription> MacDisplayList::screens() const {
+    std::vector<NativeScreen> natives = source_.screens();
+    // AppKit's frames have their origin at the primary's bottom-left, y upwards.
+    const double primaryHeight = natives.empty() ? 0 : natives.front().frame.height;
+    const auto toGlobal = [primaryHeight](const Rect& r) {
+        return Rect{r.x, primaryHeight - (r.y + r.height), r.width, r.height};
+    };
     std::vector<platform::ScreenDescription> descriptions;
-    for (NativeScreen& screen : source_.screens()) {
+    for (NativeScreen& screen : natives) {
         platform::ScreenDescription description;
-        description.frame = screen.frame;
-        description.visibleFrame = screen.visibleFrame;
+        description.frame = toGlobal(screen.frame);
+        description.visibleFrame = toGlobal(screen.visibleFrame);
         description.name = std::move(screen.localizedName);
-        description.screenNumber = screen.screenNumber;
-        description.bitsPerSample = screen.bitsPerSample;
-        description.colorSpaceName = std::move(screen.colorSpaceName);
+        description.number = screen.screenNumber;
+        platform::ScreenFacts facts{
+            .number = screen.screenNumber,
+            .width = screen.frame.width,
+            .height = screen.frame.height,
+            .colour = {screen.bitsPerSample, std::move(screen.colorSpaceName)}};
         if (screen.screenNumber) {
-            description.uuid = displayUuid(*screen.screenNumber);
+            facts.uuid = displayUuid(*screen.screenNumber);
             description.isMain = CGDisplayIsMain(*screen.screenNumber) != 0;
             description.isBuiltIn = CGDisplayIsBuiltin(*screen.screenNumber) != 0;
         }
+        description.identity = platform::ScreenIdentity::of(facts);
         descriptions.push_back(std::move(description));
     }
     return descriptions;

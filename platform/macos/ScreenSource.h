@@ -14,8 +14,8 @@ namespace quillmere::macos {
 
 // What AppKit's screen object tells about one screen.
 struct NativeScreen {
-    Rect frame;        // desktop space
-    Rect visibleFrame; // desktop space
+    Rect frame;        // AppKit's: origin at the primary's bottom-left, y upwards
+    Rect visibleFrame; // AppKit's
     std::string localizedName;
     // The device description's NSScreenNumber, NSDeviceBitsPerSample and NSDeviceColorSpaceName.
     std::optional<std::uint32_t> screenNumber;

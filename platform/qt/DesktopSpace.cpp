@@ -21,6 +21,12 @@ Primary primary() {
     return {screen->geometry(), screen->devicePixelRatio()};
 }
 
+Rect toGlobal(const QRect& rect) {
+    const Primary p = primary();
+    return {(rect.x() - p.geometry.x()) * p.ratio, (rect.y() - p.geometry.y()) * p.ratio,
+            rect.width() * p.ratio, rect.height() * p.ratio};
+}
+
 } // namespace
 
 Point fromQt(QPoint point) {
@@ -52,8 +58,12 @@ Rect visibleFrame(const QScreen& screen) {
     return fromQt(screen.availableGeometry());
 }
 
-Rect frame(const QScreen& screen) {
-    return fromQt(screen.geometry());
+Rect globalFrame(const QScreen& screen) {
+    return toGlobal(screen.geometry());
+}
+
+Rect globalVisibleFrame(const QScreen& screen) {
+    return toGlobal(screen.availableGeometry());
 }
 
 } // namespace quillmere::DesktopSpace

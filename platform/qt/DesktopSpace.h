@@ -9,9 +9,9 @@
 class QScreen;
 
 // Between Qt's screen coordinates (logical pixels, y downwards from the top
-// of the virtual desktop) and the desktop space the display list and the
-// placement rules use (device pixels, origin at the primary screen's
-// bottom-left corner, y upwards).
+// of the virtual desktop) and the desktop space the placement rules use
+// (device pixels, origin at the primary screen's bottom-left corner, y
+// upwards).
 namespace quillmere::DesktopSpace {
 
 Point fromQt(QPoint point);
@@ -24,6 +24,10 @@ QSizeF deviceSize(QSize size);
 
 // The available area of a screen, in desktop space.
 Rect visibleFrame(const QScreen& screen);
-Rect frame(const QScreen& screen);
+
+// A screen's frame and available area in the global display space of the
+// display list (device pixels, origin at the primary's top-left, y downwards).
+Rect globalFrame(const QScreen& screen);
+Rect globalVisibleFrame(const QScreen& screen);
 
 } // namespace quillmere::DesktopSpace

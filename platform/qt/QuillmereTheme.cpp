@@ -36,12 +36,6 @@ QColor QuillmereTheme::textSurface(bool dark) {
     return dark ? QColor(0x5a, 0x5d, 0x63) : QColor(0xd0, 0xd4, 0xda);
 }
 
-QFont QuillmereTheme::font() {
-    QFont font = QGuiApplication::font();
-    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans CJK SC")});
-    return font;
-}
-
 bool QuillmereTheme::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
         update();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QObject>
 #include <optional>
 
@@ -32,10 +31,6 @@ public:
     // The lightest surface accent text lies on in the dark scheme, and the
     // darkest in the light one.
     static QColor textSurface(bool dark);
-
-    // The application font: Noto Sans, with Noto Sans CJK for Chinese, so that
-    // both scripts come in the same weights.
-    static QFont font();
 
 Q_SIGNALS:
     void changed();

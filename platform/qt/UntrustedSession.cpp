@@ -23,13 +23,18 @@ public:
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QScreen& screen = *list[i];
             platform::ScreenDescription description;
-            description.frame = DesktopSpace::frame(screen);
-            description.visibleFrame = DesktopSpace::visibleFrame(screen);
+            description.frame = DesktopSpace::globalFrame(screen);
+            description.visibleFrame = DesktopSpace::globalVisibleFrame(screen);
             description.name =
                 (screen.model().isEmpty() ? screen.name() : screen.model()).toStdString();
             // Only tells the screens of this arrangement apart.
-            description.screenNumber = static_cast<std::uint32_t>(i + 1);
-            description.bitsPerSample = screen.depth() / 3;
+            description.number = static_cast<std::uint32_t>(i + 1);
+            // Qt tells the colour depth, and no colour space.
+            description.identity =
+                platform::ScreenIdentity::of({.number = description.number,
+                                              .width = description.frame.width,
+                                              .height = description.frame.height,
+                                              .colour = {screen.depth() / 3, std::nullopt}});
             description.isMain = &screen == primary;
             const QString connector = screen.name();
             description.isBuiltIn = connector.startsWith(QLatin1String("eDP")) ||

@@ -14,13 +14,6 @@
 namespace quillmere::x11 {
 namespace {
 
-bool sameScreen(const platform::ScreenDescription& a, const platform::ScreenDescription& b) {
-    return a.frame == b.frame && a.visibleFrame == b.visibleFrame && a.name == b.name &&
-           a.screenNumber == b.screenNumber && a.bitsPerSample == b.bitsPerSample &&
-           a.colorSpaceName == b.colorSpaceName && a.uuid == b.uuid &&
-           a.formerUuid == b.formerUuid && a.isMain == b.isMain && a.isBuiltIn == b.isBuiltIn;
-}
-
 std::vector<std::uint8_t> outputEdid(Display* display, RROutput output) {
     std::vector<std::uint8_t> bytes;
     const Atom edidAtom = XInternAtom(display, "EDID", True);
@@ -156,10 +149,8 @@ Arrangement X11DisplayList::read() const {
     const auto toGlobal = [&](const desktop::PixelRect& r) {
         return desktop::PixelRect{r.x - primary.x, r.y - primary.y, r.width, r.height};
     };
-    // Desktop space is the flip of the global space about the primary's height.
-    const auto toDesktop = [&](const desktop::PixelRect& global) {
-        return Rect{double(global.x), double(primary.height - (global.y + global.height)),
-                    double(global.width), double(global.height)};
+    const auto toRect = [](const desktop::PixelRect& r) {
+        return Rect{double(r.x), double(r.y), double(r.width), double(r.height)};
     };
 
     XRRScreenResources* resources = connection_.hasMonitors()
@@ -172,16 +163,20 @@ Arrangement X11DisplayList::read() const {
         const Monitor& monitor = monitors[i];
         platform::ScreenDescription screen;
         const desktop::PixelRect global = toGlobal(monitor.rootFrame);
-        screen.frame = toDesktop(global);
+        screen.frame = toRect(global);
         const desktop::PixelRect visible =
             area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
-        screen.visibleFrame = visible.width > 0 ? toDesktop(toGlobal(visible)) : screen.frame;
-        screen.bitsPerSample = bitsPerSample;
-        screen.colorSpaceName = desktop::screenColorSpaceName;
+        screen.visibleFrame = visible.width > 0 ? toRect(toGlobal(visible)) : screen.frame;
         screen.isMain = i == 0;
+        // X names no colour space; its bits per colour sample are its own.
+        platform::ScreenFacts facts{
+            .width = screen.frame.width,
+            .height = screen.frame.height,
+            .colour = platform::ScreenIdentity::unnamedColourSpace(bitsPerSample)};
 
         if (monitor.output != None) {
-            screen.screenNumber = static_cast<std::uint32_t>(monitor.output);
+            screen.number = static_cast<std::uint32_t>(monitor.output);
+            facts.number = screen.number;
             std::string connector;
             if (resources != nullptr) {
                 if (XRROutputInfo* info = XRRGetOutputInfo(display, resources, monitor.output)) {
@@ -193,12 +188,13 @@ Arrangement X11DisplayList::read() const {
             const auto parsed = desktop::Edid::parse(edid);
             // The identity GNOME's Wayland session sees as well; the EDID's
             // own UUID is what earlier versions stored.
-            screen.uuid =
+            facts.uuid =
                 parsed ? desktop::monitorUuid(desktop::monitorIdentity(*parsed)) : std::nullopt;
-            screen.formerUuid = desktop::edidUuid(edid);
+            facts.formerUuid = desktop::edidUuid(edid);
             screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
             screen.isBuiltIn = isBuiltInConnector(connector);
         }
+        screen.identity = platform::ScreenIdentity::of(facts);
         arrangement.screens.push_back(std::move(screen));
         arrangement.globalFrames.push_back(global);
     }
@@ -214,7 +210,7 @@ std::unique_ptr<platform::Subscription> X11DisplayList::subscribe(std::function<
 
 void X11DisplayList::handleConfigurationChange() {
     std::vector<platform::ScreenDescription> now = screens();
-    if (std::ranges::equal(now, lastAnnounced_, sameScreen)) {
+    if (now == lastAnnounced_) {
         return;
     }
     lastAnnounced_ = std::move(now);

@@ -13,10 +13,9 @@
 // QGuiApplication: Xlib's error handlers are per process, and the session's
 // pass the errors of other connections on to those installed before it.
 //
-// Coordinates: device pixels. The global display space has its origin at the
-// top-left corner of the RandR primary monitor (the first screen listed);
-// screen frames are in desktop space (its flip: y upwards from the primary's
-// bottom edge). Outputs that mirror each other are one screen.
+// Coordinates: device pixels, in the global display space: origin at the
+// top-left corner of the RandR primary monitor (the first screen listed).
+// Outputs that mirror each other are one screen.
 //
 // Screens: number = XID of the monitor's first output; UUID from its EDID's
 // identity as GNOME names it (none without an EDID), the former UUID from the

@@ -6,9 +6,10 @@
 
 #include "AppDelegate.h"
 #include "DesktopNotice.h"
+#include "InterfaceFont.h"
+#include "PlatformTexts.h"
 #include "StatusMenuController.h"
 #include "StatusNotifierItem.h"
-#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 #include "platform/gnome/ExtensionOpener.h"
 #include "platform/gnome/GnomeSession.h"
@@ -117,10 +118,10 @@ struct OpenServices {
                                         trust.grant()};
             },
             [this, &trust](desktop::SettingsPlace place) {
-                const TextPair text = platformText(place == platform::SettingsPlace::permission
-                                                       ? PlatformText::permissionNotice
-                                                       : PlatformText::dockSettingsNotice,
-                                                   trust.grant());
+                const TextPair text = PlatformTexts::text(
+                    place == platform::SettingsPlace::permission ? PlatformText::permissionNotice
+                                                                 : PlatformText::dockSettingsNotice,
+                    trust.grant());
                 showDesktopNotice(
                     QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
                                                      text.english, text.chinese, languages)));
@@ -243,6 +244,10 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& 
     }),
                           button);
     return items;
+}
+
+void PlatformServices::useInterfaceFont(const QuillmereModelBridge& bridge) {
+    InterfaceFont::follow(bridge);
 }
 
 } // namespace quillmere

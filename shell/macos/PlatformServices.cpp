@@ -47,4 +47,7 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate&,
     return nullptr;
 }
 
+// The windows keep the system's fonts.
+void PlatformServices::useInterfaceFont(const QuillmereModelBridge&) {}
+
 } // namespace quillmere

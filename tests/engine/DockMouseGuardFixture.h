@@ -19,7 +19,7 @@ inline platform::ScreenDescription screenA() {
     return fake::makeScreen({0, 0, 1920, 1080}, 1, "A", uuidA);
 }
 inline platform::ScreenDescription screenB() {
-    return fake::makeScreen({1920, 0, 2560, 1440}, 2, "B", uuidB);
+    return fake::makeScreen({1920, -360, 2560, 1440}, 2, "B", uuidB);
 }
 
 // The zone each display gets along its bottom edge in that arrangement.

@@ -37,7 +37,7 @@ TEST_F(GuardLifecycle, PinModeBlocksEveryOtherDisplay) {
 }
 
 TEST_F(GuardLifecycle, TheTargetIsFoundByAnyOfItsIdentifiers) {
-    for (const std::string& id : {std::string("2"), quillmereLegacyIdentifier(screenB())}) {
+    for (const std::string& id : {std::string("2"), fake::legacyIdentifier(screenB())}) {
         guard->start(id, QuillmereModifier::option, false);
         EXPECT_EQ(guard->cachedTriggerZones(), Zones{zoneOnA}) << id;
     }
@@ -91,7 +91,7 @@ TEST_F(GuardLifecycle, PausesWhileTheTargetIsGoneAndResumesWhenItReturns) {
     EXPECT_FALSE(guard->isRunning());
     EXPECT_TRUE(guard->cachedTriggerZones().empty());
     EXPECT_EQ(fakes.taps.liveCount(), 0u);
-    fakes.displays.change({screenA(), fake::makeScreen({1920, 0, 1280, 1024}, 3)});
+    fakes.displays.change({screenA(), fake::makeScreen({1920, 56, 1280, 1024}, 3)});
     EXPECT_EQ(takeMessages(), (Messages{targetUnavailable, targetUnavailable}));
     EXPECT_TRUE(guard->isObservingScreens());
 
@@ -105,7 +105,7 @@ TEST_F(GuardLifecycle, AScreenChangeWhileRunningKeepsTheTapAndHandsItTheNewZones
     guard->start(uuidA, QuillmereModifier::option, false);
     takeMessages();
     fake::FakeEventTap* before = &tap();
-    const auto taller = fake::makeScreen({1920, 0, 2560, 1600}, 2, "B", uuidB);
+    const auto taller = fake::makeScreen({1920, -520, 2560, 1600}, 2, "B", uuidB);
     fakes.displays.change({screenA(), taller});
     EXPECT_EQ(&tap(), before);
     const Zones expected{{{1920, 1068, 2560, 12}, {0, -12}}};

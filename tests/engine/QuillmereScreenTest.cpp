@@ -5,7 +5,6 @@
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace quillmere {
 namespace {
@@ -15,113 +14,59 @@ using platform::ScreenDescription;
 
 constexpr const char* uuidA = "0F6E1C2A-3B4D-4E5F-8A9B-0C1D2E3F4A5B";
 
-ScreenDescription sized(double width, double height) {
-    return makeScreen({0, 0, width, height}, 1);
-}
-
-struct LegacyCase {
-    const char* name;
-    friend void PrintTo(const LegacyCase& row, std::ostream* os) { *os << row.name; }
-    ScreenDescription screen;
-    std::string expected;
-};
-
-ScreenDescription without(ScreenDescription s, bool number, bool bits, bool colorSpace) {
-    if (!number) {
-        s.screenNumber.reset();
-    }
-    if (!bits) {
-        s.bitsPerSample.reset();
-    }
-    if (!colorSpace) {
-        s.colorSpaceName.reset();
-    }
+// A screen whose identity the helper builds from these facts.
+ScreenDescription described(const platform::ScreenFacts& facts, std::string name = "Monitor") {
+    ScreenDescription s;
+    s.frame = s.visibleFrame = {0, 0, facts.width, facts.height};
+    s.name = std::move(name);
+    s.number = facts.number;
+    s.identity = platform::ScreenIdentity::of(facts);
     return s;
 }
 
-ScreenDescription withColorSpace(std::string name) {
-    ScreenDescription s = sized(1920, 1080);
-    s.colorSpaceName = std::move(name);
-    return s;
+platform::ScreenFacts facts(std::optional<std::uint32_t> number, std::optional<std::string> uuid,
+                            std::optional<std::string> formerUuid = std::nullopt) {
+    return {.number = number,
+            .width = 1920,
+            .height = 1080,
+            .uuid = std::move(uuid),
+            .formerUuid = std::move(formerUuid),
+            .colour = platform::ScreenIdentity::unnamedColourSpace()};
 }
-
-class LegacyIdentifier : public testing::TestWithParam<LegacyCase> {};
-
-TEST_P(LegacyIdentifier, MatchesTheStoredFormCharacterForCharacter) {
-    EXPECT_EQ(quillmereLegacyIdentifier(GetParam().screen), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, LegacyIdentifier,
-    testing::Values(
-        LegacyCase{
-            "Typical", sized(1920, 1080),
-            R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{"HalfPoints", sized(1329.5, 0.5),
-                   R"(Optional(1)-1329.5-0.5-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{
-            "ShortestDigits", sized(0.1, 1234.5678),
-            R"(Optional(1)-0.1-1234.5678-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{
-            "SmallAndLarge", sized(0.0001, 9007199254740992),
-            R"(Optional(1)-0.0001-9007199254740992.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{"Exponential", sized(0.00001, 1e16),
-                   R"(Optional(1)-1e-05-1e+16-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{
-            "ExponentialWithDigits", sized(1.5e300, 2.5e-7),
-            R"(Optional(1)-1.5e+300-2.5e-07-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{"Zeros", sized(0, -0.0),
-                   R"(Optional(1)-0.0--0.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{"NotNumbers",
-                   sized(std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN()),
-                   R"(Optional(1)-inf-nan-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{
-            "LargeDisplayNumber", makeScreen({0, 0, 2560, 1440}, 69733248),
-            R"(Optional(69733248)-2560.0-1440.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{"NothingKnown", without(sized(1920, 1080), false, false, false),
-                   "nil-1920.0-1080.0-nil-nil"},
-        LegacyCase{"NoNumberOnly", without(sized(1920, 1080), false, true, true),
-                   R"(nil-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))"},
-        LegacyCase{"QuotesInColorSpace", withColorSpace("a\"b\\c"),
-                   R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("a\"b\\c"))"}),
-    testing_support::CaseName{});
 
 TEST(DisplayIdentity, UuidIsTheIdWhenThereIsANumber) {
     const ScreenDescription s = makeScreen({0, 0, 1920, 1080}, 5, "Monitor", uuidA);
     EXPECT_EQ(quillmereIdentifier(s), uuidA);
     EXPECT_EQ(quillmereMatchingIdentifiers(s),
-              (std::set<std::string>{uuidA, quillmereLegacyIdentifier(s), "5"}));
+              (std::set<std::string>{uuidA, fake::legacyIdentifier(s), "5"}));
 }
 
 TEST(DisplayIdentity, AFormerUuidStillMatchesButIsNeverTheId) {
-    ScreenDescription s = makeScreen({0, 0, 1920, 1080}, 5, "Monitor", uuidA);
-    s.formerUuid = "11111111-2222-5333-8444-555555555555";
+    const std::string former = "11111111-2222-5333-8444-555555555555";
+    const ScreenDescription s = described(facts(5, uuidA, former));
     EXPECT_EQ(quillmereIdentifier(s), uuidA);
     EXPECT_EQ(quillmereMatchingIdentifiers(s),
-              (std::set<std::string>{uuidA, *s.formerUuid, quillmereLegacyIdentifier(s), "5"}));
+              (std::set<std::string>{uuidA, former, fake::legacyIdentifier(s), "5"}));
 }
 
 TEST(DisplayIdentity, WithoutUuidTheLegacyIdentifierServes) {
     const ScreenDescription s = makeScreen({0, 0, 1920, 1080}, 5);
-    EXPECT_EQ(quillmereIdentifier(s), quillmereLegacyIdentifier(s));
+    EXPECT_EQ(quillmereIdentifier(s), fake::legacyIdentifier(s));
     EXPECT_EQ(quillmereMatchingIdentifiers(s),
-              (std::set<std::string>{quillmereLegacyIdentifier(s), "5"}));
+              (std::set<std::string>{fake::legacyIdentifier(s), "5"}));
 }
 
 TEST(DisplayIdentity, WithoutNumberTheUuidIsIgnoredAndOneIdentifierRemains) {
-    ScreenDescription s = makeScreen({0, 0, 1920, 1080}, 5, "   ", uuidA);
-    s.screenNumber.reset();
+    ScreenDescription s = described(facts(std::nullopt, uuidA), "   ");
     s.isMain = s.isBuiltIn = true;
-    EXPECT_TRUE(quillmereLegacyIdentifier(s).starts_with("nil-"));
-    EXPECT_EQ(quillmereMatchingIdentifiers(s),
-              (std::set<std::string>{quillmereLegacyIdentifier(s)}));
+    EXPECT_TRUE(quillmereIdentifier(s).starts_with("nil-"));
+    EXPECT_EQ(quillmereMatchingIdentifiers(s), (std::set<std::string>{quillmereIdentifier(s)}));
 
     fake::FakePlatform fakes;
     fakes.displays.set({s});
     const auto snapshots = DockMouseGuard::displays(fakes.platform());
     ASSERT_EQ(snapshots.size(), 1u);
-    EXPECT_EQ(snapshots[0].id, quillmereLegacyIdentifier(s));
+    EXPECT_EQ(snapshots[0].id, quillmereIdentifier(s));
     EXPECT_FALSE(snapshots[0].isMain);
     EXPECT_FALSE(snapshots[0].isBuiltIn);
     EXPECT_EQ(snapshots[0].name, "Unknown Display");
@@ -137,9 +82,9 @@ TEST(FindScreen, AnswersToEveryMatchingIdentifierExactly) {
         return found ? found->name : std::string("none");
     };
     EXPECT_EQ(find(uuidA), "A");
-    EXPECT_EQ(find(quillmereLegacyIdentifier(a)), "A");
+    EXPECT_EQ(find(fake::legacyIdentifier(a)), "A");
     EXPECT_EQ(find("1"), "A");
-    EXPECT_EQ(find(quillmereLegacyIdentifier(b)), "B");
+    EXPECT_EQ(find(fake::legacyIdentifier(b)), "B");
     EXPECT_EQ(find("69733248"), "B");
     std::string lower = uuidA;
     for (char& c : lower) {
@@ -161,36 +106,35 @@ TEST(FindScreen, FirstInScreenOrderWins) {
 struct FrameCase {
     const char* name;
     friend void PrintTo(const FrameCase& row, std::ostream* os) { *os << row.name; }
-    Rect desktop;
     Rect global;
+    Rect desktop;
 };
 
-class GlobalFrame : public testing::TestWithParam<FrameCase> {};
+class DesktopRect : public testing::TestWithParam<FrameCase> {};
 
-TEST_P(GlobalFrame, FlipsAroundThePrimarysHeight) {
+TEST_P(DesktopRect, FlipsAroundThePrimarysHeight) {
     const std::vector<ScreenDescription> screens{makeScreen({0, 0, 1920, 1080}, 1),
-                                                 makeScreen(GetParam().desktop, 2)};
-    EXPECT_EQ(quillmereCGFrame(screens[1], screens), GetParam().global);
+                                                 makeScreen(GetParam().global, 2)};
+    EXPECT_EQ(quillmereDesktopRect(screens[1].frame, screens), GetParam().desktop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arrangements, GlobalFrame,
+    Arrangements, DesktopRect,
     testing::Values(FrameCase{"PrimaryItself", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
-                    FrameCase{"Above", {0, 1080, 2560, 1440}, {0, -1440, 2560, 1440}},
-                    FrameCase{"RightBottomsAligned", {1920, 0, 1280, 1024}, {1920, 56, 1280, 1024}},
-                    FrameCase{"RightTopsAligned", {1920, 56, 1280, 1024}, {1920, 0, 1280, 1024}}),
+                    FrameCase{"Above", {0, -1440, 2560, 1440}, {0, 1080, 2560, 1440}},
+                    FrameCase{"RightBottomsAligned", {1920, 56, 1280, 1024}, {1920, 0, 1280, 1024}},
+                    FrameCase{"RightTopsAligned", {1920, 0, 1280, 1024}, {1920, 56, 1280, 1024}}),
     testing_support::CaseName{});
 
-TEST(GlobalFrameOfAnUnlistedScreen, IsItsFrameWhenThereAreNoScreens) {
-    const ScreenDescription s = makeScreen({10, 20, 300, 400}, 1);
-    EXPECT_EQ(quillmereCGFrame(s, {}), s.frame);
+TEST(DesktopRectWithoutScreens, IsTheRectItself) {
+    EXPECT_EQ(quillmereDesktopRect({10, 20, 300, 400}, {}), (Rect{10, 20, 300, 400}));
 }
 
 TEST(Displays, DescribeEveryScreenInPlatformOrder) {
     fake::FakePlatform fakes;
     ScreenDescription laptop = makeScreen({0, 0, 1512, 982}, 1, "Built-in Retina Display", uuidA);
     laptop.isMain = laptop.isBuiltIn = true;
-    const ScreenDescription monitor = makeScreen({1512, 0, 2560, 1440}, 2, "  DELL U2720Q\n");
+    const ScreenDescription monitor = makeScreen({1512, -458, 2560, 1440}, 2, "  DELL U2720Q\n");
     fakes.displays.set({laptop, monitor});
 
     const auto snapshots = DockMouseGuard::displays(fakes.platform());
@@ -200,10 +144,10 @@ TEST(Displays, DescribeEveryScreenInPlatformOrder) {
     EXPECT_TRUE(snapshots[0].isMain);
     EXPECT_TRUE(snapshots[0].isBuiltIn);
     EXPECT_EQ(snapshots[0].cgFrame, (Rect{0, 0, 1512, 982}));
-    EXPECT_EQ(snapshots[1].id, quillmereLegacyIdentifier(monitor));
+    EXPECT_EQ(snapshots[1].id, fake::legacyIdentifier(monitor));
     EXPECT_EQ(snapshots[1].matchingIdentifiers, quillmereMatchingIdentifiers(monitor));
     EXPECT_EQ(snapshots[1].name, "DELL U2720Q");
-    EXPECT_EQ(snapshots[1].frame, monitor.frame);
+    EXPECT_EQ(snapshots[1].frame, (Rect{1512, 0, 2560, 1440}));
     EXPECT_EQ(snapshots[1].cgFrame, (Rect{1512, -458, 2560, 1440}));
     EXPECT_FALSE(snapshots[1].isMain);
 

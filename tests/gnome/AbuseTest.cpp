@@ -40,7 +40,8 @@ QDBusMessage shellCall(const char* method, const QVariantList& arguments = {}) {
 
 QDBusMessage setBarriersCall(const QList<BarrierLine>& lines,
                              const QList<gnome::ShellArea>& watches = {}) {
-    return shellCall("SetBarriers", {QVariant::fromValue(lines), QVariant::fromValue(watches)});
+    return shellCall("SetBarriers", {QVariant::fromValue(gnome::flatLines(lines)),
+                                     QVariant::fromValue(gnome::flatAreas(watches))});
 }
 
 // How often GJS complained of being called back while it collected garbage.
@@ -105,10 +106,11 @@ void aChurnOfConnectionsLeavesNoLine(AbuseTest&) {
     EXPECT_EQ(sweepComplaints(), complaints) << "GJS blocked callbacks while collecting garbage";
 }
 
-// Refused by its length before the shell reads it: meanwhile another program
-// is answered at once. A measured condition, as the stall is the fault; the
-// bound is generous (the shell's own goal is 50 ms). The request comes from a
-// process of its own, so that its sending holds up none of this one's calls.
+// Refused by its length before the shell reads it, and its flat arrays cost
+// the bus library little to parse: meanwhile another program is answered
+// within the shell's goal of 50 ms. A measured condition, as the stall is the
+// fault. The request comes from a process of its own, so that its sending
+// holds up none of this one's calls.
 void aHugeRequestStallsNothing(AbuseTest&) {
     QProcess sender;
     sender.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--send-huge-request")});
@@ -127,7 +129,7 @@ void aHugeRequestStallsNothing(AbuseTest&) {
     }
     std::printf("a 100,000-line request: GetVersion answered within %lld ms\n",
                 static_cast<long long>(slowest));
-    EXPECT_LT(slowest, 1000);
+    EXPECT_LT(slowest, 50);
     sender.waitForFinished(60000);
     ASSERT_EQ(sender.state(), QProcess::NotRunning);
     EXPECT_EQ(sender.readAllStandardOutput().trimmed().toStdString(),

@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"point", {{2000, bottomLine, 2000, bottomLine, blocksDown}}, {}, invalid},
         Refusal{
             "unknownDirections", {{secondMonitorX, bottomLine, 3839, bottomLine, 16}}, {}, invalid},
+        Refusal{"negativeDirections",
+                {{secondMonitorX, bottomLine, 3839, bottomLine, ~0u}},
+                {},
+                invalid},
         Refusal{"oneGoodOneBad", {secondBottom, {2000, 500, 2600, 500, blocksDown}}, {}, invalid},
         Refusal{"tooMany", manyLines(65), {}, limits},
         Refusal{"watchInTheMiddle", {secondBottom}, {{2000, 500, 100, 12}}, invalid},
@@ -95,11 +99,21 @@ TEST_F(ExtensionTest, AnswersMalformedCallsWithAnErrorAndKeepsRunning) {
     const QList<QVariantList> calls = {
         {QStringLiteral("text"), 5},
         {},
-        {QVariant::fromValue(QList<BarrierLine>{secondBottom})},
+        {QVariant::fromValue(gnome::flatLines({secondBottom}))},
+        // Structures where flat integers are due.
+        {QVariant::fromValue(QList<ShellArea>{{secondMonitorX, 1068, 1920, 12}}),
+         QVariant::fromValue(QList<ShellArea>{})},
     };
     for (const QVariantList& arguments : calls) {
         EXPECT_FALSE(errorOf(client.call(QStringLiteral("SetBarriers"), arguments)).isEmpty());
     }
+    // A line and a part of one.
+    QList<qint32> ragged = gnome::flatLines({secondBottom});
+    ragged << 1 << 2;
+    EXPECT_EQ(
+        errorOf(client.call(QStringLiteral("SetBarriers"),
+                            {QVariant::fromValue(ragged), QVariant::fromValue(QList<qint32>{})})),
+        QString::fromLatin1(invalid));
     EXPECT_FALSE(errorOf(client.call(QStringLiteral("Release"), {QStringLiteral("x")})).isEmpty());
     EXPECT_FALSE(errorOf(client.call(QStringLiteral("Release"), {7u, 1u})).isEmpty());
     EXPECT_FALSE(errorOf(client.call(QStringLiteral("Trap"))).isEmpty());

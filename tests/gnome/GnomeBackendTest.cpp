@@ -4,6 +4,7 @@
 #include "platform/linux/Edid.h"
 #include "platform/linux/MonitorIdentity.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -59,10 +60,10 @@ TEST(ShellMonitorLayout, PutsThePrimaryFirstAndTheOriginAtItsCorner) {
     EXPECT_TRUE(a.screens[0].isMain);
     EXPECT_EQ(a.globalFrames[0], (desktop::PixelRect{0, 0, 960, 540}));
     EXPECT_EQ(a.globalFrames[1], (desktop::PixelRect{-1920, 0, 1920, 1080}));
-    // Desktop space: y upwards from the primary's bottom edge.
-    EXPECT_EQ(a.screens[1].frame, (Rect{-1920, -540, 1920, 1080}));
-    EXPECT_EQ(a.screens[0].screenNumber, 2u) << "numbered by connector";
-    EXPECT_EQ(a.screens[1].screenNumber, 1u);
+    EXPECT_EQ(a.screens[0].frame, (Rect{0, 0, 960, 540}));
+    EXPECT_EQ(a.screens[1].frame, (Rect{-1920, 0, 1920, 1080}));
+    EXPECT_EQ(a.screens[0].number, 2u) << "numbered by connector";
+    EXPECT_EQ(a.screens[1].number, 1u);
 }
 
 TEST(ShellMonitorLayout, TheVisibleFrameIsTheShellsWorkAreaOnTheMonitor) {
@@ -70,8 +71,8 @@ TEST(ShellMonitorLayout, TheVisibleFrameIsTheShellsWorkAreaOnTheMonitor) {
                                monitor("Meta-1", {1920, 0, 1920, 1080}, false)};
     const std::vector<desktop::PixelRect> workAreas{{0, 32, 1920, 1048}, {1920, 0, 1800, 1080}};
     const ShellArrangement a = describeMonitors(monitors, workAreas);
-    // Desktop space: the top bar's 32 rows are off the top.
-    EXPECT_EQ(a.screens[0].visibleFrame, (Rect{0, 0, 1920, 1048}));
+    // The top bar's 32 rows are off the top.
+    EXPECT_EQ(a.screens[0].visibleFrame, (Rect{0, 32, 1920, 1048}));
     EXPECT_EQ(a.screens[1].visibleFrame, (Rect{1920, 0, 1800, 1080}));
     EXPECT_EQ(describeMonitors(monitors).screens[0].visibleFrame, a.screens[0].frame)
         << "without the extension";
@@ -86,7 +87,13 @@ TEST(ShellMonitorLayout, NamesByTheEdidsNameElseByTheConnector) {
     EXPECT_EQ(a.screens[0].name, "DELL U2720Q");
     EXPECT_EQ(a.screens[1].name, "HDMI-1");
     EXPECT_EQ(a.screens[2].name, "eDP-1");
-    EXPECT_EQ(a.screens[2].uuid, std::nullopt) << "no EDID, no UUID";
+    // No EDID, no UUID: the legacy form, which has no colour facts from Mutter.
+    EXPECT_EQ(a.screens[2].identity.id,
+              platform::ScreenIdentity::legacyIdentifier(
+                  {.number = 3,
+                   .width = 1920,
+                   .height = 1080,
+                   .colour = platform::ScreenIdentity::unnamedColourSpace()}));
 }
 
 // A pin chosen in an X11 session holds on GNOME's Wayland: both name the
@@ -114,9 +121,11 @@ TEST(ShellMonitorLayout, GivesAMonitorTheUuidTheX11BackendGivesIt) {
     const desktop::MonitorIdentity reported{"DEL", "DELL U2720Q", "0x00000078"};
     const std::vector monitors{monitor("DP-1", {0, 0, 1920, 1080}, true, reported)};
     const ShellArrangement a = describeMonitors(monitors);
-    ASSERT_TRUE(a.screens[0].uuid);
-    EXPECT_EQ(a.screens[0].uuid, desktop::monitorUuid(desktop::monitorIdentity(*edid)));
-    EXPECT_NE(a.screens[0].uuid, desktop::edidUuid(bytes));
+    const auto uuid = desktop::monitorUuid(desktop::monitorIdentity(*edid));
+    ASSERT_TRUE(uuid);
+    EXPECT_EQ(a.screens[0].identity.id, *uuid);
+    EXPECT_EQ(std::ranges::count(a.screens[0].identity.formerIds, desktop::edidUuid(bytes)), 0)
+        << "the EDID's own UUID is X11's former one";
 }
 
 TEST(ShellModifiers, MapClutterKeysToTheFiltersKeys) {

@@ -390,7 +390,7 @@ void theVisibleFramesLeaveOutTheTopBar(GuardScenarioTest& t) {
     const auto& displays = t.guarded().session->displays();
     EXPECT_TRUE(spinUntil([&] {
         const auto screens = displays.screens();
-        return screens.size() == 2 && screens[0].visibleFrame == Rect{0, 0, 1920, 1048};
+        return screens.size() == 2 && screens[0].visibleFrame == Rect{0, 32, 1920, 1048};
     }));
     EXPECT_EQ(displays.screens()[1].visibleFrame, displays.screens()[1].frame);
 }

@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -73,7 +75,8 @@ Contract readContract() {
 // values of the contract's reply signature and records what it was asked.
 class ContractService : public QDBusVirtualObject {
 public:
-    explicit ContractService(const Contract& contract) : contract_(contract) {}
+    explicit ContractService(const Contract& contract)
+        : protocol(contract.protocol.toUInt()), contract_(contract) {}
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -84,6 +87,7 @@ public:
         {
             const std::scoped_lock lock(mutex_);
             calls_.push_back({message.member(), message.signature()});
+            arguments_[message.member()] = message.arguments();
         }
         const auto found = contract_.members.find(message.member());
         if (found == contract_.members.end() || found->second.isSignal ||
@@ -101,9 +105,19 @@ public:
         return calls_;
     }
 
+    // The arguments of the latest call of a method.
+    QVariantList argumentsOf(const QString& method) const {
+        const std::scoped_lock lock(mutex_);
+        const auto found = arguments_.find(method);
+        return found == arguments_.end() ? QVariantList() : found->second;
+    }
+
+    // The protocol GetVersion answers, the contract's unless told.
+    std::atomic<unsigned> protocol;
+
     QVariantList replyFor(const QString& signature) const {
         if (signature == QStringLiteral("us")) {
-            return {contract_.protocol.toUInt(), QStringLiteral("contract")};
+            return {protocol.load(), QStringLiteral("contract")};
         }
         if (signature == QStringLiteral("au")) {
             return {QVariant::fromValue(QList<unsigned>{7})};
@@ -121,6 +135,7 @@ private:
     const Contract& contract_;
     mutable std::mutex mutex_;
     std::vector<std::pair<QString, QString>> calls_;
+    std::map<QString, QVariantList> arguments_;
 };
 
 // Arguments of each of a signal's types, in its order.
@@ -144,8 +159,8 @@ QVariantList argumentsFor(const QString& signature) {
     return arguments;
 }
 
-bool spinUntil(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(5000);
+bool spinUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    QDeadlineTimer deadline(milliseconds);
     while (!condition() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
@@ -213,6 +228,11 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
     EXPECT_TRUE(spinUntil([&] { return ids && areas && itemAnswered; }));
     EXPECT_EQ(ids, std::optional(std::vector<unsigned>{7}));
     EXPECT_EQ(areas, std::optional(QList<ShellArea>{{1, 2, 3, 4}}));
+    // The line's and the area's integers in the contract's order.
+    const QVariantList layout = service_->argumentsOf(QStringLiteral("SetBarriers"));
+    ASSERT_EQ(layout.size(), 2);
+    EXPECT_EQ(qdbus_cast<QList<qint32>>(layout[0]), (QList<qint32>{0, 1067, 100, 1067, 13}));
+    EXPECT_EQ(qdbus_cast<QList<qint32>>(layout[1]), (QList<qint32>{0, 1068, 100, 12}));
 
     // GetVersion and the six above.
     ASSERT_TRUE(spinUntil([&] { return service_->calls().size() >= 7; }));
@@ -229,6 +249,17 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
         if (!member.isSignal) {
             EXPECT_TRUE(called.contains(name)) << name.toStdString() << " is never called";
         }
+    }
+}
+
+// An extension left running from an older or newer install answers another
+// protocol: the backend does not take it for one that answers.
+TEST_F(ShellContractTest, TrustsNoExtensionOfAnotherProtocol) {
+    for (const unsigned protocol : {shellProtocolVersion - 1, shellProtocolVersion + 1}) {
+        service_->protocol = protocol;
+        ShellConnection connection(QDBusConnection::sessionBus());
+        spinUntil([&] { return connection.answers(); }, 200);
+        EXPECT_FALSE(connection.answers()) << protocol;
     }
 }
 

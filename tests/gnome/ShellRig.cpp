@@ -327,11 +327,10 @@ bool ShellImpostor::handleMessage(const QDBusMessage& message, const QDBusConnec
         answer = {gnome::shellProtocolVersion, QStringLiteral("impostor")};
     } else if (message.member() == QLatin1String("SetBarriers") &&
                message.arguments().size() == 2) {
-        QList<desktop::BarrierLine> lines;
-        message.arguments()[0].value<QDBusArgument>() >> lines;
-        layouts.push_back(int(lines.size()));
+        const int lines = int(qdbus_cast<QList<qint32>>(message.arguments()[0]).size() / 5);
+        layouts.push_back(lines);
         QList<unsigned> ids;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (int i = 0; i < lines; ++i) {
             ids.push_back(unsigned(i) + 1);
         }
         answer = {QVariant::fromValue(ids)};
@@ -366,8 +365,8 @@ QDBusMessage ShellClient::call(const QString& method, const QVariantList& argume
 
 QDBusMessage ShellClient::setBarriers(const QList<desktop::BarrierLine>& lines,
                                       const QList<gnome::ShellArea>& watches) {
-    return call(QStringLiteral("SetBarriers"),
-                {QVariant::fromValue(lines), QVariant::fromValue(watches)});
+    return call(QStringLiteral("SetBarriers"), {QVariant::fromValue(gnome::flatLines(lines)),
+                                                QVariant::fromValue(gnome::flatAreas(watches))});
 }
 
 void ShellClient::disconnect() {

@@ -7,7 +7,8 @@ const System = imports.system;
 
 const [, source] = GLib.file_get_contents(ARGV[0]);
 const geometry = new Function(`${new TextDecoder().decode(source)}
-    return {outerEdgeBands, lineRefusal, checkLines, checkWatches, moveAllowed, InvalidRequest};`)();
+    return {outerEdgeBands, lineRefusal, checkLines, checkWatches, moveAllowed, InvalidRequest,
+        checkRecordCount, records, lineFields, watchFields};`)();
 
 let failures = 0;
 function expect(name, actual, expected) {
@@ -53,6 +54,7 @@ const lines = [
     ['diagonal', sideBySide, [1920, 1060, 3839, 1070, ny], false],
     ['a point', sideBySide, [2000, 1067, 2000, 1067, ny], false],
     ['unknown directions', sideBySide, [1920, 1067, 3839, 1067, 16], false],
+    ['negative directions', sideBySide, [1920, 1067, 3839, 1067, -1], false],
     ['left of the first monitor', sideBySide, [-1, 1067, 3839, 1067, ny], false],
     ['below the bottom', sideBySide, [100, 1081, 900, 1081, ny], false],
     ['a bottom line closed both ways', sideBySide, [1920, 1067, 3839, 1067, 0], false],
@@ -76,7 +78,7 @@ const cages = [
 for (const [name, cage] of cages) {
     let error = null;
     try {
-        geometry.checkLines(cage, geometry.outerEdgeBands(sideBySide), sideBySide);
+        geometry.checkLines(cage.flat(), geometry.outerEdgeBands(sideBySide), sideBySide);
     } catch (e) {
         error = e.dbusName;
     }
@@ -92,15 +94,39 @@ function errorOf(check) {
     }
 }
 const bands = geometry.outerEdgeBands(sideBySide);
-expect('65 lines', errorOf(() => geometry.checkLines(Array(65).fill([0, 1067, 10, 1067, ny]), bands, sideBySide)),
-    'org.freedesktop.DBus.Error.LimitsExceeded');
 expect('a watched zone', errorOf(() => geometry.checkWatches([[1920, 1068, 1920, 12]], bands)), null);
 expect('a watch in the middle', errorOf(() => geometry.checkWatches([[2000, 500, 100, 12]], bands)),
     'org.freedesktop.DBus.Error.InvalidArgs');
 expect('an empty watch', errorOf(() => geometry.checkWatches([[2000, 1068, 0, 12]], bands)),
     'org.freedesktop.DBus.Error.InvalidArgs');
-expect('17 watches', errorOf(() => geometry.checkWatches(Array(17).fill([2000, 1068, 100, 12]), bands)),
-    'org.freedesktop.DBus.Error.LimitsExceeded');
+
+// A request's flat arrays: counted before they are read, then split.
+const limits = 'org.freedesktop.DBus.Error.LimitsExceeded';
+const invalid = 'org.freedesktop.DBus.Error.InvalidArgs';
+// [name, integers, fields, most records, error]
+const counts = [
+    ['no lines', 0, geometry.lineFields, 64, null],
+    ['64 lines', 320, geometry.lineFields, 64, null],
+    ['65 lines', 325, geometry.lineFields, 64, limits],
+    ['a huge request', 500000, geometry.lineFields, 64, limits],
+    ['a line and a part', 7, geometry.lineFields, 64, invalid],
+    ['16 watches', 64, geometry.watchFields, 16, null],
+    ['17 watches', 68, geometry.watchFields, 16, limits],
+    ['a watch short of one integer', 3, geometry.watchFields, 16, invalid],
+];
+for (const [name, length, fields, max, error] of counts)
+    expect(name, errorOf(() => geometry.checkRecordCount(length, fields, max, 'records')), error);
+expect('two watched areas from their integers',
+    geometry.records(Int32Array.of(0, 1068, 100, 12, 1920, 1068, 1920, 12), geometry.watchFields)
+        .map(watch => [...watch]),
+    [[0, 1068, 100, 12], [1920, 1068, 1920, 12]]);
+// Each line of a request in turn, the last as well as the first.
+const bottom = [0, 1067, 3839, 1067, ny | px | nx];
+const middle = [2000, 500, 2600, 500, ny];
+expect('two good lines', errorOf(() => geometry.checkLines(Int32Array.from([...bottom, ...bottom]), bands, sideBySide)),
+    null);
+expect('a good line, then a bad one',
+    errorOf(() => geometry.checkLines(Int32Array.from([...bottom, ...middle]), bands, sideBySide)), invalid);
 
 // [name, pointer, target, allowed] for a bottom zone 12 rows deep.
 const bottomZone = [1920, 1068, 1920, 12];

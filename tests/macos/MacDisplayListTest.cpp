@@ -63,7 +63,7 @@ TEST_F(MacDisplayListTest, AScreenWithoutANumberAsksCoreGraphicsNothing) {
 
     const auto described = displays.screens();
     ASSERT_EQ(described.size(), 1u);
-    EXPECT_FALSE(described[0].uuid);
+    EXPECT_FALSE(described[0].number);
     EXPECT_FALSE(described[0].isMain);
     EXPECT_FALSE(described[0].isBuiltIn);
     const auto listed = snapshots();
@@ -88,6 +88,9 @@ TEST_F(MacDisplayListTest, KeepsAppKitsOrderAndFramesAndReportsEachChange) {
     EXPECT_EQ(listed[1].id, uuidTextB);
     EXPECT_EQ(listed[1].frame, (Rect{1920, 56, 1280, 1024}));
     EXPECT_EQ(listed[1].cgFrame, (Rect{1920, 0, 1280, 1024}));
+    const auto described = displays.screens();
+    EXPECT_EQ(described[1].frame, (Rect{1920, 0, 1280, 1024})) << "global, AppKit's flipped";
+    EXPECT_EQ(described[1].visibleFrame, described[1].frame);
 }
 
 } // namespace

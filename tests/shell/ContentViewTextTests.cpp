@@ -38,8 +38,8 @@ private Q_SLOTS:
         QTest::newRow("active, English")
             << true << false
             << QStringList{"Pinned", "Unpin Dock", "Enabled", "Allow Dock Pop-Up",
-                           "If the Dock is still visible, manually enable “Automatically hide "
-                           "and show the Dock”"};
+                           "If the Dock still shows, turn on its automatic hiding in its own "
+                           "settings"};
         QTest::newRow("inactive, Chinese")
             << false << true
             << QStringList{"未固定", "固定 Dock", "未启用", "防止 Dock 弹出",
@@ -47,7 +47,7 @@ private Q_SLOTS:
         QTest::newRow("active, Chinese")
             << true << true
             << QStringList{"已固定", "解除固定 Dock", "已启用", "允许 Dock 弹出",
-                           "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”"};
+                           "如果仍能看到 Dock，请在它自己的设置中开启自动隐藏。"};
     }
     void stateTexts() {
         QFETCH(bool, active);
@@ -55,13 +55,13 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         const auto t = language(chinese);
         using namespace ContentViewText;
-        // The Mac's own hint, which a Mac build shows.
-        const QStringList texts{QString::fromStdString(lockStatusText(active, PinWait::none, t)),
-                                QString::fromStdString(lockButtonTitle(active, t)),
-                                QString::fromStdString(hideStatusText(active, t)),
-                                QString::fromStdString(hideButtonTitle(active, t)),
-                                QString::fromStdString(hideDescriptionText(active, std::nullopt, t,
-                                                                           TextPlatform::macOS))};
+        // With no dock found, the general hint.
+        const QStringList texts{
+            QString::fromStdString(lockStatusText(active, PinWait::none, t)),
+            QString::fromStdString(lockButtonTitle(active, t)),
+            QString::fromStdString(hideStatusText(active, t)),
+            QString::fromStdString(hideButtonTitle(active, t)),
+            QString::fromStdString(hideDescriptionText(active, std::nullopt, t))};
         QCOMPARE(texts, expected);
     }
 
@@ -183,42 +183,28 @@ private Q_SLOTS:
                  chinese);
     }
 
-    // A Mac build names the Mac's usual displays; a Linux one only counts,
-    // naming no other platform's products.
+    // A display the list alone names is counted from one.
     void fallbackDisplayLabel_data() {
         QTest::addColumn<int>("position");
-        QTest::addColumn<bool>("mac");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("chinese");
-        QTest::newRow("0, Mac") << 0 << true << "Built-in Display"
-                                << "内建显示器";
-        QTest::newRow("1, Mac") << 1 << true << "Studio Display"
-                                << "Studio 显示器";
-        QTest::newRow("2, Mac") << 2 << true << "HDMI Display"
-                                << "HDMI 显示器";
-        QTest::newRow("3, Mac") << 3 << true << "Display 4"
-                                << "显示器 4";
-        QTest::newRow("10, Mac") << 10 << true << "Display 11"
-                                 << "显示器 11";
-        QTest::newRow("0, Linux") << 0 << false << "Display 1"
-                                  << "显示器 1";
-        QTest::newRow("1, Linux") << 1 << false << "Display 2"
-                                  << "显示器 2";
-        QTest::newRow("2, Linux") << 2 << false << "Display 3"
-                                  << "显示器 3";
+        QTest::newRow("0") << 0 << "Display 1"
+                           << "显示器 1";
+        QTest::newRow("1") << 1 << "Display 2"
+                           << "显示器 2";
+        QTest::newRow("2") << 2 << "Display 3"
+                           << "显示器 3";
+        QTest::newRow("10") << 10 << "Display 11"
+                            << "显示器 11";
     }
     void fallbackDisplayLabel() {
         QFETCH(int, position);
-        QFETCH(bool, mac);
         QFETCH(QString, english);
         QFETCH(QString, chinese);
         const auto at = static_cast<std::size_t>(position);
-        const TextPlatform platform = mac ? TextPlatform::macOS : TextPlatform::linuxDesktop;
-        QCOMPARE(QString::fromStdString(
-                     ContentViewText::fallbackDisplayLabel(at, language(false), platform)),
+        QCOMPARE(QString::fromStdString(ContentViewText::fallbackDisplayLabel(at, language(false))),
                  english);
-        QCOMPARE(QString::fromStdString(
-                     ContentViewText::fallbackDisplayLabel(at, language(true), platform)),
+        QCOMPARE(QString::fromStdString(ContentViewText::fallbackDisplayLabel(at, language(true))),
                  chinese);
     }
 };

@@ -1,6 +1,6 @@
 #include "GuardEventText.h"
 #include "ShellTestSupport.h"
-#include "engine/QuillmerePlatformText.h"
+#include "shell/PlatformTexts.h"
 
 #include <QTest>
 
@@ -67,7 +67,7 @@ private Q_SLOTS:
               platform::TrustGrant::nothing}) {
             for (const bool chinese : {false, true}) {
                 const auto pick = [&](PlatformText text) {
-                    const TextPair pair = platformText(text, grant);
+                    const TextPair pair = PlatformTexts::text(text, grant);
                     return QString::fromUtf8(chinese ? pair.chinese.data() : pair.english.data(),
                                              static_cast<qsizetype>(chinese ? pair.chinese.size()
                                                                             : pair.english.size()));

@@ -21,6 +21,11 @@ namespace quillmere::test {
 
 namespace {
 
+// A display identifier in the form the oldest settings files hold.
+std::string storedLegacyID() {
+    return fake::legacyIdentifier(fake::makeScreen({0, 0, 1920, 1080}, 1));
+}
+
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -146,8 +151,7 @@ private Q_SLOTS:
         QFETCH(bool, reopen);
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");
-        const std::string legacyID =
-            R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))";
+        const std::string legacyID = storedLegacyID();
         auto store = std::make_unique<QtSettingsStore>(path);
         store->writeBool("isQuillmereEnabled", true);
         store->writeBool("hidesDockOnAllDisplays", false);
@@ -346,8 +350,7 @@ private Q_SLOTS:
             << false << QByteArray()
             << "[General]\nselectedDisplayID=" + quotedValue(leftDisplayID) + "\n";
         QTest::newRow("the older identifier form: replaced by the current one")
-            << true << holding(quotedValue(quillmereLegacyIdentifier(screens[1])))
-            << holding(right);
+            << true << holding(quotedValue(fake::legacyIdentifier(screens[1]))) << holding(right);
         QTest::newRow("the display number: replaced by the current identifier")
             << true << holding("2") << holding(right);
         QTest::newRow("the current identifier: no write") << true << holding(right) << QByteArray();
@@ -416,11 +419,13 @@ private Q_SLOTS:
             "[general]\nv=lower-case section",
             "[Other]\nv=elsewhere",
             "[broken\nv=after a broken section",
-            "v=\"Optional(1)-1920.0-1080.0-Optional(\\\"NSCalibratedRGBColorSpace\\\")\"",
         };
         for (const char* line : lines) {
             QTest::newRow(line) << QByteArray(line);
         }
+        const QByteArray legacy = QByteArray::fromStdString(storedLegacyID());
+        QTest::newRow("a display identifier in quotes")
+            << "v=\"" + QByteArray(legacy).replace("\"", "\\\"") + "\"";
     }
     void readsLinesAsQSettingsDoes() {
         QFETCH(QByteArray, line);
@@ -446,7 +451,7 @@ private Q_SLOTS:
                         "7\t\n\r end"),
             std::string("nul \0 inside", 12),
             "中文 ünïcödé",
-            R"(Optional(1)-1920.0-1080.0-Optional(8)-Optional("NSCalibratedRGBColorSpace"))",
+            storedLegacyID(),
         };
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");

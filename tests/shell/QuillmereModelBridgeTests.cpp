@@ -1,6 +1,5 @@
 #include "QuillmereModelBridge.h"
 #include "ShellTestSupport.h"
-#include "engine/QuillmerePlatformText.h"
 #include "engine/QuillmerePreferences.h"
 
 #include <QSignalSpy>
@@ -122,10 +121,7 @@ private Q_SLOTS:
             (QStringList{"system=Follow System", "english=English", "chinese=Simplified Chinese"}));
         // Only the names shown follow the platform; the stored values stay.
         QCOMPARE(titles(f.bridge.modifierOptions()),
-                 buildTextPlatform == TextPlatform::macOS
-                     ? (QStringList{"option=⌥ Option", "control=⌃ Control", "shift=⇧ Shift",
-                                    "command=⌘ Command"})
-                     : (QStringList{"option=Alt", "control=Ctrl", "shift=Shift", "command=Super"}));
+                 (QStringList{"option=Alt", "control=Ctrl", "shift=Shift", "command=Super"}));
     }
 
     void unknownRawValuesAreRefused() {

@@ -104,7 +104,7 @@ class SelectionFixUpTest : public StateTest {};
 
 TEST_F(SelectionFixUpTest, AnOlderLegacyIdentifierFindsItsDisplayAndIsReplaced) {
     fake.settings.values[QuillmerePreferences::selectedDisplayIDKey] =
-        quillmereLegacyIdentifier(mainScreen());
+        fake::legacyIdentifier(mainScreen());
     QuillmereModel& m = makeModel();
     m.refreshDisplays();
     EXPECT_EQ(m.selectedDisplayID(), mainDisplayID);

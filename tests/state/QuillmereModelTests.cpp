@@ -463,21 +463,20 @@ TEST_F(ModelTest, AccessibilitySettingsOpenAndThePermissionIsCheckedAgainASecond
     EXPECT_TRUE(m.hasAccessibilityPermission());
 }
 
-// On Linux both lead to the project's own pages, which the browser opens.
-TEST_F(ModelTest, PrivacyPolicyAndSupportOpenTheProjectsPagesAndSayWhetherTheyOpened) {
+// The privacy policy and support: only a well-formed address is handed on,
+// and the answer says whether it opened.
+TEST_F(ModelTest, AddressesOpenOnlyWhenWellFormedAndSayWhetherTheyOpened) {
     QuillmereModel& m = makeModel();
-    EXPECT_TRUE(m.openPrivacyPolicy());
-    EXPECT_TRUE(m.openSupportEmail());
     const std::string project(QuillmereConfiguration::projectAddress);
-    EXPECT_EQ(fake.opener.opened,
-              (std::vector<std::string>{project + "/blob/main/PRIVACY.md", project + "/issues"}));
-    EXPECT_EQ(QuillmereModel::supportAddress(), project + "/issues");
-    EXPECT_EQ(QuillmereModel::privacyPolicyAddress(), project + "/blob/main/PRIVACY.md");
-    // No placeholder: the project's own address.
-    EXPECT_EQ(project.find(".example"), std::string::npos);
+    EXPECT_TRUE(m.openAddress(project + "/issues"));
+    EXPECT_TRUE(m.openAddress("mailto:support@quillmere.example?subject=Quillmere%20Support"));
+    EXPECT_FALSE(m.openAddress("https://exa mple.com"));
+    EXPECT_EQ(
+        fake.opener.opened,
+        (std::vector<std::string>{project + "/issues",
+                                  "mailto:support@quillmere.example?subject=Quillmere%20Support"}));
     fake.opener.acceptsUrls = false;
-    EXPECT_FALSE(m.openPrivacyPolicy());
-    EXPECT_FALSE(m.openSupportEmail());
+    EXPECT_FALSE(m.openAddress(project + "/issues"));
 }
 
 TEST_F(ModelTest, DockSettingsAreForwardedToTheGuard) {

@@ -127,6 +127,16 @@ TEST_F(GuideTest, IsPlacedRightOfTheCentreOfTheScreenUnderThePointer) {
     EXPECT_EQ(*panel().origin, (Point{3200, 290}));
 }
 
+TEST_F(GuideTest, IsPlacedInTheDesktopSpaceOfTheWindowsWhateverTheScreensHeights) {
+    // Tops aligned: the taller side display reaches 360 below the main one's bottom.
+    fake.displays.set({mainScreen(), fake::makeScreen({1920, 0, 2560, 1440}, 2)});
+    guides.pointer = Point{2500, -300};
+    guide->show(nullptr);
+    ASSERT_TRUE(panel().origin);
+    // Centre 3200 + 320 across; vertically centred on -360..1080.
+    EXPECT_EQ(*panel().origin, (Point{3520, 110}));
+}
+
 TEST_F(GuideTest, WithoutScreensTheGuideIsCentred) {
     fake.displays.set({});
     guide->show(nullptr);

@@ -2,6 +2,7 @@
 // window builds cleanly, each control calls the operation it stands for, and
 // every symbol the views name is drawn by the icon font.
 
+#include "InterfaceFont.h"
 #include "ShadowImageProvider.h"
 #include "SoftwareRendering.h"
 #include "SymbolTable.h"
@@ -116,6 +117,7 @@ private Q_SLOTS:
         useSoftwareRendering();
         QVERIFY(QFontDatabase::addApplicationFont(
                     QStringLiteral(":/Quillmere/MaterialIcons-Regular.ttf")) >= 0);
+        InterfaceFont::use(false);
     }
 
     void init() {
@@ -129,6 +131,7 @@ private Q_SLOTS:
     }
 
     void cleanup() {
+        InterfaceFont::use(false);
         root_.reset();
         stubs_.reset();
         engine_.reset();
@@ -761,6 +764,49 @@ private Q_SLOTS:
         QVERIFY(!shown->property("truncated").toBool());
         QVERIFY(shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height())).right() <=
                 window->width());
+    }
+
+    // Quotes take the widths of the interface's language: a full em in
+    // Chinese, narrow in English, also in a window shown before the language
+    // changed.
+    void quotesTakeTheWidthOfTheLanguage_data() {
+        QTest::addColumn<bool>("shownInChinese");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("Chinese") << true << true;
+        QTest::newRow("English") << false << false;
+        QTest::newRow("English, then Chinese") << false << true;
+        QTest::newRow("Chinese, then English") << true << false;
+    }
+
+    void quotesTakeTheWidthOfTheLanguage() {
+        QFETCH(bool, shownInChinese);
+        QFETCH(bool, chinese);
+        const auto text = [](bool zh) {
+            return zh ? QStringLiteral("扩展") : QStringLiteral("Dock");
+        };
+        const auto quoted = [](const QString& plain) { return u'\u201c' + plain + u'\u201d'; };
+        QObject* model = stub("model");
+        InterfaceFont::use(shownInChinese);
+        model->setProperty("isChinese", shownInChinese);
+        model->setProperty("dockNotice", quoted(text(chinese)));
+        QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* notice =
+            qobject_cast<QQuickItem*>(findNamed(root_.get(), QStringLiteral("pinSubtitle")));
+        QVERIFY(notice);
+        QTRY_COMPARE(notice->property("text").toString(), quoted(text(chinese)));
+
+        InterfaceFont::use(chinese);
+        model->setProperty("isChinese", chinese);
+        QCoreApplication::processEvents();
+        const double withQuotes = notice->property("contentWidth").toDouble();
+        model->setProperty("dockNotice", text(chinese));
+        const double quote = (withQuotes - notice->property("contentWidth").toDouble()) / 2;
+        const double em = notice->property("font").value<QFont>().pixelSize();
+        QVERIFY2(chinese ? quote > 0.9 * em : quote < 0.5 * em,
+                 qPrintable(QStringLiteral("a quote %1 px wide at %2 px").arg(quote).arg(em)));
     }
 
     // A menu title too long for its row is shortened and offered whole in a tooltip.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "X11Fixture.h"
+#include "platform/ScreenIdentity.h"
 #include "platform/linux/Edid.h"
 #include "platform/linux/MonitorIdentity.h"
 
@@ -56,9 +57,17 @@ protected:
 
     std::string display_;
 
+    // As the JSON output quotes it.
     std::string legacyIdentifier(const std::string& output) {
-        return "Optional(" + std::to_string(rig().outputId(output)) +
-               ")-1920.0-1080.0-Optional(8)-Optional(\\\"NSCalibratedRGBColorSpace\\\")";
+        std::string quoted;
+        for (const char c : platform::ScreenIdentity::legacyIdentifier(
+                 {.number = static_cast<std::uint32_t>(rig().outputId(output)),
+                  .width = 1920,
+                  .height = 1080,
+                  .colour = platform::ScreenIdentity::unnamedColourSpace()})) {
+            quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+        }
+        return quoted;
     }
 };
 

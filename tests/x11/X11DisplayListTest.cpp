@@ -34,7 +34,7 @@ std::vector<std::uint8_t> edidBlock(std::uint16_t product, std::uint32_t serial,
 
 class X11DisplayListTest : public X11Fixture {};
 
-TEST_F(X11DisplayListTest, ListsMonitorsPrimaryFirstInTheFlippedDesktopSpace) {
+TEST_F(X11DisplayListTest, ListsMonitorsPrimaryFirstInTheGlobalSpace) {
     ASSERT_TRUE(
         rig().arrange({{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1280, 1024, 1920, 0, true}}));
 
@@ -43,23 +43,28 @@ TEST_F(X11DisplayListTest, ListsMonitorsPrimaryFirstInTheFlippedDesktopSpace) {
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_EQ(screens[0].name, "DUMMY1");
     EXPECT_EQ(screens[0].frame, (Rect{0, 0, 1280, 1024}));
-    EXPECT_EQ(screens[0].screenNumber, rig().outputId("DUMMY1"));
+    EXPECT_EQ(screens[0].number, rig().outputId("DUMMY1"));
     EXPECT_TRUE(screens[0].isMain);
     EXPECT_EQ(screens[1].name, "DUMMY0");
-    // Global (-1920, 0): the primary's top-left is the origin.
-    EXPECT_EQ(screens[1].frame, (Rect{-1920, 1024 - 1080, 1920, 1080}));
-    EXPECT_EQ(screens[1].screenNumber, rig().outputId("DUMMY0"));
+    // The primary's top-left is the origin.
+    EXPECT_EQ(screens[1].frame, (Rect{-1920, 0, 1920, 1080}));
+    EXPECT_EQ(screens[1].number, rig().outputId("DUMMY0"));
     EXPECT_FALSE(screens[1].isMain);
     for (const auto& screen : screens) {
-        EXPECT_EQ(screen.bitsPerSample, 8);
-        EXPECT_EQ(screen.colorSpaceName, desktop::screenColorSpaceName);
-        EXPECT_EQ(screen.uuid, std::nullopt) << "the dummy outputs have no EDID";
+        // The dummy outputs have no EDID: no UUID, so the legacy form, with
+        // the server's 8 bits per colour sample.
+        EXPECT_EQ(screen.identity.id,
+                  platform::ScreenIdentity::legacyIdentifier(
+                      {.number = screen.number,
+                       .width = screen.frame.width,
+                       .height = screen.frame.height,
+                       .colour = platform::ScreenIdentity::unnamedColourSpace(8)}));
         EXPECT_FALSE(screen.isBuiltIn);
         EXPECT_EQ(screen.visibleFrame, screen.frame) << "no desktop work area on this server";
     }
-    // The engine's conversion gives the global frames back.
-    EXPECT_EQ(quillmereCGFrame(screens[1], screens), (Rect{-1920, 0, 1920, 1080}));
-    EXPECT_EQ(quillmereCGFrame(screens[0], screens), (Rect{0, 0, 1280, 1024}));
+    // The desktop space of the views flips about the primary's height.
+    EXPECT_EQ(quillmereDesktopRect(screens[1].frame, screens),
+              (Rect{-1920, 1024 - 1080, 1920, 1080}));
 }
 
 TEST_F(X11DisplayListTest, CountsMirroredOutputsOnce) {
@@ -77,11 +82,13 @@ TEST_F(X11DisplayListTest, NamesAndIdentifiesAMonitorByItsEdidOnAnyPort) {
     const auto before = rig().session().displays().screens();
     ASSERT_EQ(before.size(), 2u);
     EXPECT_EQ(before[1].name, "Quill 27");
-    ASSERT_TRUE(before[1].uuid);
-    EXPECT_EQ(before[1].uuid,
-              desktop::monitorUuid(desktop::monitorIdentity(*desktop::Edid::parse(edid))));
-    EXPECT_EQ(before[1].formerUuid, desktop::edidUuid(edid)) << "what earlier versions stored";
-    EXPECT_EQ(before[0].uuid, std::nullopt);
+    const auto uuid = desktop::monitorUuid(desktop::monitorIdentity(*desktop::Edid::parse(edid)));
+    ASSERT_TRUE(uuid);
+    EXPECT_EQ(before[1].identity.id, *uuid);
+    const auto edidUuid = desktop::edidUuid(edid);
+    ASSERT_TRUE(edidUuid);
+    EXPECT_EQ(before[1].identity.formerIds.back(), *edidUuid) << "what earlier versions stored";
+    EXPECT_TRUE(before[0].identity.id.starts_with("Optional(")) << "no EDID: the legacy form";
 
     // The same monitor on another connector.
     rig().setEdid("DUMMY1", {});
@@ -90,8 +97,8 @@ TEST_F(X11DisplayListTest, NamesAndIdentifiesAMonitorByItsEdidOnAnyPort) {
     rig().setEdid("DUMMY2", edid);
     const auto after = rig().session().displays().screens();
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[1].screenNumber, rig().outputId("DUMMY2"));
-    EXPECT_EQ(after[1].uuid, before[1].uuid);
+    EXPECT_EQ(after[1].number, rig().outputId("DUMMY2"));
+    EXPECT_EQ(after[1].identity.id, before[1].identity.id);
 }
 
 TEST_F(X11DisplayListTest, VisibleFrameLeavesOutTheDesktopsPanels) {
@@ -109,8 +116,8 @@ TEST_F(X11DisplayListTest, VisibleFrameLeavesOutTheDesktopsPanels) {
     const auto screens = rig().session().displays().screens();
 
     ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0].visibleFrame, (Rect{0, 0, 1920, 1048}));
-    EXPECT_EQ(screens[1].visibleFrame, (Rect{1920, 0, 1920, 1048}));
+    EXPECT_EQ(screens[0].visibleFrame, (Rect{0, 32, 1920, 1048}));
+    EXPECT_EQ(screens[1].visibleFrame, (Rect{1920, 32, 1920, 1048}));
 }
 
 TEST_F(X11DisplayListTest, TellsSubscribersOfEachRealChangeOnce) {

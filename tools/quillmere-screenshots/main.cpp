@@ -5,6 +5,7 @@
 //
 //   quillmere-screenshots OUTPUT_DIRECTORY
 
+#include "InterfaceFont.h"
 #include "QmlWindowFactory.h"
 #include "QuillmereModelBridge.h"
 #include "QuillmereTextLanguage.h"
@@ -65,11 +66,12 @@ std::vector<Arrangement> arrangements() {
     const auto laptop = screen({0, 0, 1512, 982}, 1, "Built-in Retina Display", true, true);
     return {
         {QStringLiteral("1display"), {laptop}},
-        {QStringLiteral("2displays"), {laptop, screen({1512, 0, 2560, 1440}, 2, "", false, false)}},
+        {QStringLiteral("2displays"),
+         {laptop, screen({1512, -458, 2560, 1440}, 2, "", false, false)}},
         {QStringLiteral("4displays"),
-         {laptop, screen({1512, 0, 2560, 1440}, 2, "DELL U2720Q", false, false),
-          screen({-1920, 0, 1920, 1080}, 3, "", false, false),
-          screen({0, 982, 3840, 2160}, 4, "LG HDR 4K with a Rather Long Name", false, false)}},
+         {laptop, screen({1512, -458, 2560, 1440}, 2, "DELL U2720Q", false, false),
+          screen({-1920, -98, 1920, 1080}, 3, "", false, false),
+          screen({0, -2160, 3840, 2160}, 4, "LG HDR 4K with a Rather Long Name", false, false)}},
     };
 }
 
@@ -101,7 +103,9 @@ public:
           alerts_(factory_, &texts_, &theme_, camera_), guides_(factory_, &texts_, &theme_),
           model_(QuillmereAppState::install(platform_, alerts_, guides_)),
           bridge_(model_, fake_.trust), windows_(factory_, &bridge_, &theme_),
-          menu_(model_, windows_, &factory_, &theme_) {}
+          menu_(model_, windows_, &factory_, &theme_) {
+        InterfaceFont::follow(bridge_);
+    }
 
     ~Studio() {
         QuillmereAppState::uninstall();
@@ -248,7 +252,6 @@ int main(int argc, char** argv) {
     QQuickWindow::setDefaultAlphaBuffer(true);
     quillmere::useSoftwareRendering();
     QGuiApplication app(argc, argv);
-    QGuiApplication::setFont(quillmere::QuillmereTheme::font());
     // Windows come and go between pictures.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (argc != 2) {

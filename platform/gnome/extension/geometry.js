@@ -10,6 +10,10 @@ const maxLines = 64;
 const maxWatches = 16;
 // How far one pointer move may take the pointer.
 const maxMove = 2 * maxDepth;
+// The integers of one line (x1, y1, x2, y2, directions) and of one watched
+// area (x, y, width, height) in a request's flat arrays.
+const lineFields = 5;
+const watchFields = 4;
 
 // Meta.BarrierDirection: the directions a barrier lets the pointer through.
 const positiveX = 1;
@@ -116,54 +120,90 @@ function insideBand(bands, x1, y1, x2, y2) {
 
 // On a monitor or on its edge: a line at a monitor's far side stands there.
 function onAMonitor(monitors, x, y) {
-    return monitors.some(m => m.x <= x && x <= m.x + m.width && m.y <= y && y <= m.y + m.height);
+    for (let i = 0; i < monitors.length; i++) {
+        const m = monitors[i];
+        if (m.x <= x && x <= m.x + m.width && m.y <= y && y <= m.y + m.height)
+            return true;
+    }
+    return false;
+}
+
+function lineName(line, at) {
+    return `line ${line[at]},${line[at + 1]} ${line[at + 2]},${line[at + 3]}`;
 }
 
 // Why a line may not stand, or null. A line along a band's outer edge lets
 // the pointer away from that edge, and one across a band is no longer than the
 // band is deep and lets it through one way at least: together they can keep
-// the pointer off an edge, but never shut it in.
-function lineRefusal([x1, y1, x2, y2, directions], bands, monitors) {
-    const name = `line ${x1},${y1} ${x2},${y2}`;
+// the pointer off an edge, but never shut it in. The line is the five integers
+// from at on; every line of every request passes here, so nothing is made for
+// a line that is taken.
+function lineRefusal(line, bands, monitors, at = 0) {
+    const x1 = line[at], y1 = line[at + 1], x2 = line[at + 2], y2 = line[at + 3];
+    const directions = line[at + 4];
     if (x1 !== x2 && y1 !== y2)
-        return `${name} is neither horizontal nor vertical`;
+        return `${lineName(line, at)} is neither horizontal nor vertical`;
     if (x1 === x2 && y1 === y2)
-        return `${name} is a point`;
-    if (directions > allDirections)
+        return `${lineName(line, at)} is a point`;
+    if ((directions & ~allDirections) !== 0)
         return `directions ${directions} are not barrier directions`;
     if (!onAMonitor(monitors, x1, y1) || !onAMonitor(monitors, x2, y2))
-        return `${name} leaves the monitors`;
-    const holding = bandsHolding(bands, x1, y1, x2, y2);
-    if (holding.length === 0)
-        return `${name} is not along an outer monitor edge`;
+        return `${lineName(line, at)} leaves the monitors`;
     const vertical = x1 === x2;
-    const along = holding.filter(b => b.vertical === vertical);
-    if (along.some(b => (directions & b.away) === 0))
-        return `${name} does not let the pointer away from the edge`;
-    if (along.length === 0) {
-        const length = Math.abs(x2 - x1) + Math.abs(y2 - y1);
+    const left = Math.min(x1, x2), right = Math.max(x1, x2);
+    const top = Math.min(y1, y2), bottom = Math.max(y1, y2);
+    let held = false;
+    let along = false;
+    for (let i = 0; i < bands.length; i++) {
+        const b = bands[i];
+        if (b.x1 > left || right > b.x2 || b.y1 > top || bottom > b.y2)
+            continue;
+        held = true;
+        if (b.vertical === vertical) {
+            along = true;
+            if ((directions & b.away) === 0)
+                return `${lineName(line, at)} does not let the pointer away from the edge`;
+        }
+    }
+    if (!held)
+        return `${lineName(line, at)} is not along an outer monitor edge`;
+    if (!along) {
         const crossing = vertical ? positiveX | negativeX : positiveY | negativeY;
-        if (length > maxDepth)
-            return `${name} reaches across the band`;
+        if (right - left + bottom - top > maxDepth)
+            return `${lineName(line, at)} reaches across the band`;
         if ((directions & crossing) === 0)
-            return `${name} lets the pointer through neither way`;
+            return `${lineName(line, at)} lets the pointer through neither way`;
     }
     return null;
 }
 
-function checkLines(lines, bands, monitors) {
-    if (lines.length > maxLines)
-        throw limitsExceeded(`at most ${maxLines} lines`);
-    for (const line of lines) {
-        const refusal = lineRefusal(line, bands, monitors);
+// Whether a flat array of this many integers holds at most max records of
+// fields integers each: asked before the array is read.
+function checkRecordCount(length, fields, max, what) {
+    if (length > fields * max)
+        throw limitsExceeded(`at most ${max} ${what}`);
+    if (length % fields !== 0)
+        throw invalidArgs(`${length} integers are no whole number of ${what} of ${fields}`);
+}
+
+// The records of a flat array of integers, each a view of fields of them.
+function records(integers, fields) {
+    const result = [];
+    for (let i = 0; i + fields <= integers.length; i += fields)
+        result.push(integers.subarray(i, i + fields));
+    return result;
+}
+
+// The lines of a request, five integers each.
+function checkLines(integers, bands, monitors) {
+    for (let at = 0; at + lineFields <= integers.length; at += lineFields) {
+        const refusal = lineRefusal(integers, bands, monitors, at);
         if (refusal)
             throw invalidArgs(refusal);
     }
 }
 
 function checkWatches(watches, bands) {
-    if (watches.length > maxWatches)
-        throw limitsExceeded(`at most ${maxWatches} watched areas`);
     for (const [x, y, width, height] of watches) {
         if (width <= 0 || height <= 0)
             throw invalidArgs(`watched area ${x},${y} ${width}x${height} is empty`);

@@ -11,25 +11,23 @@ const applyShare = 0.2;
 // unlock key pressed then must reach the holder without the pointer moving.
 const modifierPollMs = 30;
 
-const littleEndian = new Uint8Array(new Uint16Array([1]).buffer)[0] === 1;
-
-// The structures of an array of 32-bit integers (a(iiii), a(iiiiu)), read
-// straight from its bytes: a flood of requests makes little garbage.
-function readIntegerStructs(array, fields, unsignedLast) {
+// A request's flat array of 32-bit integers, read straight from its bytes.
+function integersOf(array) {
+    if (array.n_children() === 0)
+        return new Int32Array(0);
     const bytes = array.get_data_as_bytes().toArray();
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const structs = [];
-    for (let offset = 0; offset + 4 * fields <= bytes.byteLength; offset += 4 * fields) {
-        const struct = [];
-        for (let i = 0; i < fields; i++) {
-            struct.push(unsignedLast && i === fields - 1
-                ? view.getUint32(offset + 4 * i, littleEndian)
-                : view.getInt32(offset + 4 * i, littleEndian));
-        }
-        structs.push(struct);
-    }
-    return structs;
+    return new Int32Array(bytes.buffer, bytes.byteOffset, bytes.byteLength / 4);
 }
+
+// The answer to SetBarriers, made from the ids' own bytes: packing an array
+// element by element costs GJS far more than the rest of the call.
+const idsType = new GLib.VariantType('(au)');
+function idsReply(ids) {
+    return GLib.Variant.new_from_bytes(idsType, new GLib.Bytes(new Uint8Array(ids.buffer)), true);
+}
+
+const releasedReply = new GLib.Variant('(b)', [true]);
+const notReleasedReply = new GLib.Variant('(b)', [false]);
 
 function modifierState() {
     const [, , mask] = global.get_pointer();
@@ -150,12 +148,12 @@ class StatusItem {
 
 // A connection that holds something of the extension's until it lets go or
 // its name leaves the bus. The name is watched before anything is made for
-// it, and a name already gone is reported as gone, so nothing outlives it.
+// it, and a name already gone is reported as gone, so nothing outlives it;
+// others are refused against the name kept here, without asking the bus.
 class Holder {
     constructor(connection, name, onGone) {
         this.name = name;
         this.present = false;
-        this.confirming = false;
         this._onGone = onGone;
         this._whenPresent = [];
         this._watchId = Gio.bus_watch_name_on_connection(connection, name,
@@ -226,7 +224,7 @@ class HeldLine {
 
 var QuillmereService = class QuillmereService {
     constructor(version) {
-        this._version = version;
+        this._versionReply = new GLib.Variant('(us)', [protocolVersion, version]);
         this._nextBarrierId = 1;
         this.connection = Gio.DBus.session;
         // The holder of the lines and watched areas, and what it holds.
@@ -245,6 +243,7 @@ var QuillmereService = class QuillmereService {
         // The holder of the status item, and the item.
         this._itemHolder = null;
         this._statusItem = null;
+        this._scheduleApplyCallback = () => this._scheduleApply();
 
         const info = Gio.DBusNodeInfo.new_for_xml(interfaceXml).lookup_interface(interfaceName);
         // Calls arrive unread: their size is checked before anything is unpacked.
@@ -276,21 +275,12 @@ var QuillmereService = class QuillmereService {
         this.connection.unregister_object(this._registrationId);
     }
 
+    // Every call is answered here, in the order the calls came: a flood from
+    // one program holds up the others' by its own length, so the path is kept
+    // short and makes little garbage.
     _dispatch(sender, method, parameters, invocation) {
-        const handlers = {
-            GetVersion: () => new GLib.Variant('(us)', [protocolVersion, this._version]),
-            SetBarriers: () => this._setBarriers(sender, parameters),
-            Release: () => this._release(sender, parameters),
-            MovePointer: () => this._movePointer(sender, parameters),
-            GetWorkAreas: () => this._workAreas(),
-            ShowStatusItem: () => this._showStatusItem(sender, parameters),
-            HideStatusItem: () => this._hideStatusItem(sender),
-        };
         try {
-            const handler = handlers[method];
-            if (!handler)
-                throw new InvalidRequest('org.freedesktop.DBus.Error.UnknownMethod', `no method ${method}`);
-            invocation.return_value(handler());
+            invocation.return_value(this._answer(sender, method, parameters));
         } catch (e) {
             if (e instanceof InvalidRequest) {
                 invocation.return_dbus_error(e.dbusName, e.message);
@@ -301,31 +291,54 @@ var QuillmereService = class QuillmereService {
         }
     }
 
+    _answer(sender, method, parameters) {
+        switch (method) {
+        case 'GetVersion':
+            return this._versionReply;
+        case 'SetBarriers':
+            return this._setBarriers(sender, parameters);
+        case 'Release':
+            return this._release(sender, parameters);
+        case 'MovePointer':
+            return this._movePointer(sender, parameters);
+        case 'GetWorkAreas':
+            return this._workAreas();
+        case 'ShowStatusItem':
+            return this._showStatusItem(sender, parameters);
+        case 'HideStatusItem':
+            return this._hideStatusItem(sender);
+        default:
+            throw new InvalidRequest('org.freedesktop.DBus.Error.UnknownMethod', `no method ${method}`);
+        }
+    }
+
     _setBarriers(sender, parameters) {
         this._checkBarrierHolder(sender);
         // Counted before the request is unpacked: a long one costs nothing.
-        if (parameters.get_child_value(0).n_children() > maxLines)
-            throw limitsExceeded(`at most ${maxLines} lines`);
-        if (parameters.get_child_value(1).n_children() > maxWatches)
-            throw limitsExceeded(`at most ${maxWatches} watched areas`);
-        const lines = readIntegerStructs(parameters.get_child_value(0), 5, true);
-        const watches = readIntegerStructs(parameters.get_child_value(1), 4, false);
+        const lineArray = parameters.get_child_value(0);
+        const watchArray = parameters.get_child_value(1);
+        checkRecordCount(lineArray.n_children(), lineFields, maxLines, 'lines');
+        checkRecordCount(watchArray.n_children(), watchFields, maxWatches, 'watched areas');
+        const lines = integersOf(lineArray);
+        const watches = records(integersOf(watchArray), watchFields);
         const {monitors, bands} = this._layout();
         checkLines(lines, bands, monitors);
         checkWatches(watches, bands);
         if (lines.length === 0 && watches.length === 0) {
             if (this._barrierHolder)
                 this._dropBarrierHolder(true);
-            return new GLib.Variant('(au)', [[]]);
+            return idsReply(new Uint32Array(0));
         }
         if (!this._barrierHolder)
             this._barrierHolder = new Holder(this.connection, sender, () => this._dropBarrierHolder(true));
-        const ids = lines.map(() => this._nextBarrierId++);
+        const ids = new Uint32Array(lines.length / lineFields);
+        for (let i = 0; i < ids.length; i++)
+            ids[i] = this._nextBarrierId++;
         // Made once the holder is known to be on the bus, and only the latest
         // of a burst of layouts.
         this._pending = {ids, lines, watches};
-        this._barrierHolder.whenPresent(() => this._scheduleApply());
-        return new GLib.Variant('(au)', [ids]);
+        this._barrierHolder.whenPresent(this._scheduleApplyCallback);
+        return idsReply(ids);
     }
 
     // The monitors and their outer-edge bands, until the monitors change.
@@ -338,31 +351,8 @@ var QuillmereService = class QuillmereService {
     }
 
     _checkBarrierHolder(sender) {
-        if (this._barrierHolder && this._barrierHolder.name !== sender) {
-            this._confirmPresent(this._barrierHolder);
+        if (this._barrierHolder && this._barrierHolder.name !== sender)
             throw accessDenied('another program holds the barriers');
-        }
-    }
-
-    // Asks the bus whether a holder that others wait for is still there, in
-    // case its name's departure was missed.
-    _confirmPresent(holder) {
-        if (holder.confirming)
-            return;
-        holder.confirming = true;
-        this.connection.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
-            'GetNameOwner', new GLib.Variant('(s)', [holder.name]), null,
-            Gio.DBusCallFlags.NONE, -1, null, (connection, result) => {
-                holder.confirming = false;
-                try {
-                    connection.call_finish(result);
-                } catch {
-                    if (holder === this._barrierHolder)
-                        this._dropBarrierHolder(true);
-                    else if (holder === this._itemHolder)
-                        this._dropItemHolder(true);
-                }
-            });
     }
 
     _scheduleApply() {
@@ -388,8 +378,8 @@ var QuillmereService = class QuillmereService {
         if (!layout || !this._barrierHolder)
             return;
         this._clearLines();
-        layout.lines.forEach(([x1, y1, x2, y2, directions], i) => {
-            const id = layout.ids[i];
+        layout.ids.forEach((id, i) => {
+            const [x1, y1, x2, y2, directions] = layout.lines.subarray(i * lineFields, (i + 1) * lineFields);
             this._lines.set(id, new HeldLine(id, newBarrier(x1, y1, x2, y2, directions), this));
         });
         this._watches = layout.watches;
@@ -472,7 +462,7 @@ var QuillmereService = class QuillmereService {
         const line = this._barrierHolder ? this._lines.get(id) : undefined;
         if (!line)
             throw invalidArgs(`no barrier ${id} of this connection`);
-        return new GLib.Variant('(b)', [line.release(eventId)]);
+        return line.release(eventId) ? releasedReply : notReleasedReply;
     }
 
     // Only out of an area the caller watches, once for each report of the
@@ -518,10 +508,8 @@ var QuillmereService = class QuillmereService {
     }
 
     _checkItemHolder(sender) {
-        if (this._itemHolder && this._itemHolder.name !== sender) {
-            this._confirmPresent(this._itemHolder);
+        if (this._itemHolder && this._itemHolder.name !== sender)
             throw accessDenied('another program shows its status item');
-        }
     }
 
     _hideStatusItem(sender) {

@@ -1,0 +1,154 @@
+#include "PlatformTexts.h"
+#include "state/QuillmereConfiguration.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace quillmere {
+namespace {
+
+using platform::TrustGrant;
+
+constexpr TrustGrant allGrants[] = {TrustGrant::accessibilityPermission, TrustGrant::shellExtension,
+                                    TrustGrant::nothing, TrustGrant::unavailable};
+
+// Where there is nothing of the kind, the button's text is empty and no button shows.
+bool mayBeEmpty(PlatformText text, TrustGrant grant) {
+    return (text == PlatformText::settingsPermissionButton && grant == TrustGrant::nothing) ||
+           (text == PlatformText::guideOpenButton && grant != TrustGrant::shellExtension);
+}
+
+TEST(LinuxPlatformTexts, NoLinuxTextNamesWhatOnlyAMacHas) {
+    const char* macWords[] = {
+        "macOS",         "Mac ",       "System Settings", "Privacy & Security",
+        "Accessibility", "Option",     "Command",         "\u2325",
+        "\u2318",        "CGEventTap", "系统设置",        "隐私与安全性",
+        "辅助功能",      "隐私设置"};
+    for (const TrustGrant grant : allGrants) {
+        for (const PlatformText text : allPlatformTexts) {
+            const TextPair pair = PlatformTexts::text(text, grant);
+            EXPECT_EQ(pair.english.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
+            EXPECT_EQ(pair.chinese.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
+            for (const char* word : macWords) {
+                EXPECT_EQ(pair.english.find(word), std::string_view::npos)
+                    << platformTextName(text) << ": " << word;
+                EXPECT_EQ(pair.chinese.find(word), std::string_view::npos)
+                    << platformTextName(text) << ": " << word;
+            }
+        }
+    }
+}
+
+TEST(LinuxPlatformTexts, OnGnomeThePermissionIsTheExtensionAndAFreshInstallNeedsALogIn) {
+    for (const PlatformText text :
+         {PlatformText::alertTitle, PlatformText::alertOpenButton, PlatformText::guideInstruction,
+          PlatformText::guideTimeout, PlatformText::settingsPermissionButton,
+          PlatformText::guardUntrusted, PlatformText::permissionNotice}) {
+        const TextPair pair = PlatformTexts::text(text, TrustGrant::shellExtension);
+        EXPECT_NE(std::string(pair.english).find("xtension"), std::string::npos)
+            << platformTextName(text);
+        EXPECT_NE(std::string(pair.chinese).find("扩展"), std::string::npos)
+            << platformTextName(text);
+    }
+    for (const PlatformText text : {PlatformText::guideInstruction, PlatformText::guideTimeout,
+                                    PlatformText::permissionNotice}) {
+        const TextPair pair = PlatformTexts::text(text, TrustGrant::shellExtension);
+        EXPECT_NE(std::string(pair.english).find("log out and back in once"), std::string::npos)
+            << platformTextName(text);
+        EXPECT_NE(std::string(pair.chinese).find("注销并重新登录一次"), std::string::npos)
+            << platformTextName(text);
+    }
+}
+
+TEST(LinuxPlatformTexts, OnX11TheNoticeSaysNothingIsNeeded) {
+    const TextPair notice =
+        PlatformTexts::text(PlatformText::permissionNotice, TrustGrant::nothing);
+    EXPECT_EQ(notice.english,
+              "On X11, Quillmere needs no permission: it guards this session as it is.");
+    EXPECT_EQ(notice.chinese, "在 X11 会话中，Quillmere 无需任何权限，可直接使用。");
+    EXPECT_EQ(PlatformTexts::text(PlatformText::settingsPrivacy, TrustGrant::nothing)
+                  .english.find("on this computer"),
+              std::string_view("Quillmere only reads display layout and mouse position ").size());
+}
+
+// Chinese sentences end in a full stop, a colon or no mark at all for a
+// button; quotes inside them are the typographic ones.
+TEST(LinuxPlatformTexts, LinuxChineseTextsUseChineseTypography) {
+    for (const TrustGrant grant : allGrants) {
+        for (const PlatformText text : allPlatformTexts) {
+            const std::string chinese(PlatformTexts::text(text, grant).chinese);
+            EXPECT_EQ(chinese.find('"'), std::string::npos) << platformTextName(text);
+            EXPECT_EQ(chinese.find("程序坞"), std::string::npos) << platformTextName(text);
+            EXPECT_EQ(chinese.find("Dock 栏"), std::string::npos) << platformTextName(text);
+            // Two sentences or more: the last ends like the others.
+            if (chinese.find("。") != std::string::npos) {
+                EXPECT_TRUE(chinese.ends_with("。")) << platformTextName(text) << ": " << chinese;
+            }
+        }
+    }
+    for (const PlatformText text : {PlatformText::settingsPrivacy, PlatformText::guideTimeout}) {
+        for (const TrustGrant grant : {TrustGrant::shellExtension, TrustGrant::nothing}) {
+            EXPECT_TRUE(std::string(PlatformTexts::text(text, grant).chinese).ends_with("。"))
+                << platformTextName(text);
+        }
+    }
+    EXPECT_EQ(
+        PlatformTexts::text(PlatformText::alertNotNowButton, TrustGrant::shellExtension).chinese,
+        "以后再说");
+    EXPECT_EQ(PlatformTexts::text(PlatformText::languageChinese, TrustGrant::nothing).chinese,
+              "简体中文");
+}
+
+// The hint names the dock's own option where the dock is known.
+TEST(LinuxPlatformTexts, TheHidingHintNamesTheFoundDocksOwnOption) {
+    struct Row {
+        std::optional<std::string> dock;
+        const char* english;
+    };
+    const Row rows[] = {
+        {"Dash to Dock", "“Intelligent autohide” in Dash to Dock's settings"},
+        {"Ubuntu Dock", "“Auto-hide the Dock”"},
+        {"Plank", "hide mode in Plank's preferences"},
+        {"xfce4-panel", "“Automatically hide the panel”"},
+        {std::nullopt, "its automatic hiding"},
+    };
+    for (const Row& row : rows) {
+        const TextPair hint = PlatformTexts::dockHidingHint(row.dock);
+        EXPECT_NE(hint.english.find(row.english), std::string_view::npos) << hint.english;
+        EXPECT_EQ(hint.english.find("Automatically hide and show"), std::string_view::npos);
+        EXPECT_TRUE(hint.chinese.ends_with("。")) << hint.chinese;
+        EXPECT_EQ(hint.chinese.find("程序坞"), std::string_view::npos) << hint.chinese;
+    }
+}
+
+// The names on the keys; the stored raw values stay the Mac's.
+TEST(LinuxPlatformTexts, KeysAreNamedAsOnTheKeyboard) {
+    const std::pair<QuillmereModifier, const char*> rows[] = {
+        {QuillmereModifier::option, "Alt"},
+        {QuillmereModifier::control, "Ctrl"},
+        {QuillmereModifier::shift, "Shift"},
+        {QuillmereModifier::command, "Super"}};
+    for (const auto& [modifier, name] : rows) {
+        EXPECT_EQ(PlatformTexts::shortcutText(modifier), name) << rawValue(modifier);
+    }
+}
+
+// No other platform's products: a display without a name is only counted.
+TEST(LinuxPlatformTexts, NoDisplayHasAStandByName) {
+    for (const std::size_t position : {0u, 1u, 2u, 3u, 10u}) {
+        EXPECT_EQ(PlatformTexts::fallbackDisplayName(position), std::nullopt) << position;
+    }
+}
+
+// Both lead to the project's own pages, which the browser opens.
+TEST(LinuxPlatformTexts, PrivacyPolicyAndSupportAreTheProjectsPages) {
+    const std::string project(QuillmereConfiguration::projectAddress);
+    EXPECT_EQ(PlatformTexts::privacyPolicyAddress(), project + "/blob/main/PRIVACY.md");
+    EXPECT_EQ(PlatformTexts::supportAddress(), project + "/issues");
+    EXPECT_EQ(PlatformTexts::supportLink(), project + "/issues");
+    // No placeholder: the project's own address.
+    EXPECT_EQ(project.find(".example"), std::string::npos);
+}
+
+} // namespace
+} // namespace quillmere
