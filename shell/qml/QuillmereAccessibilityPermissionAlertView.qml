@@ -59,34 +59,31 @@ Item {
             }
         }
 
-        Text {
+        WrappingText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: root.pt("alertTitle")
+            plainText: root.pt("alertTitle")
             font.pixelSize: 13
             font.bold: true
             color: colors.label
-            wrapMode: Text.Wrap
         }
 
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 6
-            Text {
+            WrappingText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: root.pt("alertUse")
+                plainText: root.pt("alertUse")
                 font.pixelSize: 11
                 color: colors.secondaryLabel
-                wrapMode: Text.Wrap
             }
-            Text {
+            WrappingText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: root.pt("alertPrivacy")
+                plainText: root.pt("alertPrivacy")
                 font.pixelSize: 11
                 color: colors.secondaryLabel
-                wrapMode: Text.Wrap
             }
         }
 

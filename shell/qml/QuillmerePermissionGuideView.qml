@@ -94,7 +94,7 @@ Item {
         }
 
         // The steps give way once the permission is there.
-        Text {
+        WrappingText {
             objectName: "guideInstruction"
             Layout.fillWidth: true
             Layout.leftMargin: 16
@@ -102,10 +102,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             opacity: root.isSuccess ? 0 : 1
             Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
-            text: root.pt("guideInstruction")
+            plainText: root.pt("guideInstruction")
             font.pixelSize: 13
             color: colors.secondaryLabel
-            wrapMode: Text.Wrap
         }
 
         Item {
@@ -218,15 +217,14 @@ Item {
             }
         }
 
-        Text {
+        WrappingText {
             Layout.fillWidth: true
             Layout.preferredHeight: 34
             Layout.leftMargin: 22
             Layout.rightMargin: 22
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            text: root.guideState === "success" ? root.pt("guideSuccess")
+            plainText: root.guideState === "success" ? root.pt("guideSuccess")
                 : root.guideState === "timeout" ? root.pt("guideTimeout")
                 : root.pt("guideWaiting")
             font.pixelSize: root.isSuccess ? 13 : 10
