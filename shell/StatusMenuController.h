@@ -73,6 +73,18 @@ public:
     // Where a menu of that size goes next to anchor within the available area.
     static QPoint placement(const QRect& anchor, const QSize& menu, const QRect& available);
 
+    // A screen as Qt lays it out, and the scale from its pixels to Qt's.
+    struct ScreenArea {
+        QRect geometry;
+        qreal devicePixelRatio = 1;
+    };
+    // The anchor in Qt's coordinates for a point a tray host gives in the
+    // window system's pixels: on the screen that holds it, or at the nearest
+    // edge of the nearest one.
+    static QRect hostAnchor(const QPoint& hostPoint, const std::vector<ScreenArea>& screens);
+    // Opens the menu at a point a tray host gives.
+    void openAtHostPoint(const QPoint& hostPoint);
+
 Q_SIGNALS:
     void rowsChanged();
     void openedFromKeyboardChanged();
