@@ -2,6 +2,7 @@
 
 #include "QmlWindowFactory.h"
 #include "QuillmereWindowController.h"
+#include "WindowSystem.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -205,7 +206,27 @@ void StatusMenuController::place() {
     if (!screen) {
         return;
     }
-    window_->setPosition(placement(anchor_, window_->size(), screen->availableGeometry()));
+    const QRect available =
+        availableArea({screen->geometry(), screen->devicePixelRatio()}, screen->availableGeometry(),
+                      WindowSystem::monitorWorkAreas());
+    window_->setPosition(placement(anchor_, window_->size(), available));
+}
+
+QRect StatusMenuController::availableArea(const ScreenArea& screen, const QRect& available,
+                                          const std::vector<QRect>& monitorWorkAreas) {
+    const QPoint origin = screen.geometry.topLeft();
+    const QRect native(origin, (QSizeF(screen.geometry.size()) * screen.devicePixelRatio).toSize());
+    for (const QRect& area : monitorWorkAreas) {
+        if (!native.contains(area.center())) {
+            continue;
+        }
+        const QPointF corner = QPointF(area.topLeft() - origin) / screen.devicePixelRatio;
+        const QRect logical(origin + QPoint(qCeil(corner.x()), qCeil(corner.y())),
+                            (QSizeF(area.size()) / screen.devicePixelRatio).toSize());
+        const QRect within = available & logical;
+        return within.isEmpty() ? available : within;
+    }
+    return available;
 }
 
 QPoint StatusMenuController::placement(const QRect& anchor, const QSize& menu,

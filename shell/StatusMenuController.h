@@ -84,6 +84,11 @@ public:
     static QRect hostAnchor(const QPoint& hostPoint, const std::vector<ScreenArea>& screens);
     // Opens the menu at a point a tray host gives.
     void openAtHostPoint(const QPoint& hostPoint);
+    // A screen's available area, without what the window manager's work area
+    // of its monitor (in the window system's pixels) leaves out, where it
+    // names one.
+    static QRect availableArea(const ScreenArea& screen, const QRect& available,
+                               const std::vector<QRect>& monitorWorkAreas);
 
 Q_SIGNALS:
     void rowsChanged();

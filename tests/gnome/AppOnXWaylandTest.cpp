@@ -186,7 +186,7 @@ TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu
     const auto own = window(isMenu);
     EXPECT_LT(own->x, icon.x + icon.width) << "Quillmere's menu starts right of the icon";
     EXPECT_GT(own->x + own->width, icon.x) << "Quillmere's menu ends left of the icon";
-    EXPECT_LE(own->y, panelBottom) << "Quillmere's menu is away from the top bar";
+    EXPECT_EQ(own->y, panelBottom) << "Quillmere's menu is not under the top bar";
     EXPECT_FALSE(ShellDriver::statusItem());
 }
 

@@ -278,6 +278,36 @@ private Q_SLOTS:
         QCOMPARE(anchor.size(), QSize(1, 1));
         QCOMPARE(StatusMenuController::placement(anchor, QSize(232, 400), available), expected);
     }
+
+    // Qt gives each of several screens its whole frame as available; the
+    // window manager's work areas per monitor take the top bar off.
+    void availableAreaTakesTheMonitorsWorkArea_data() {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("the monitor with the top bar")
+            << QRect(0, 0, 1920, 1080) << qreal(1) << QRect(0, 32, 1920, 1048);
+        QTest::newRow("a scaled monitor with a bottom panel")
+            << QRect(1920, 0, 1920, 1080) << qreal(2) << QRect(1920, 0, 1920, 1048);
+        QTest::newRow("a monitor none is named for")
+            << QRect(0, 1080, 1920, 1080) << qreal(1) << QRect(0, 1080, 1920, 1080);
+    }
+    void availableAreaTakesTheMonitorsWorkArea() {
+        QFETCH(QRect, geometry);
+        QFETCH(qreal, scale);
+        QFETCH(QRect, expected);
+        const std::vector<QRect> workAreas{QRect(0, 32, 1920, 1048),
+                                           QRect(1920, 0, 3840, 2160 - 64)};
+        QCOMPARE(StatusMenuController::availableArea({geometry, scale}, geometry, workAreas),
+                 expected);
+    }
+
+    // Where the window manager names no work areas, Qt's area stands.
+    void availableAreaWithoutWorkAreasIsQts() {
+        const QRect available(0, 26, 1920, 1054);
+        QCOMPARE(StatusMenuController::availableArea({QRect(0, 0, 1920, 1080), 1}, available, {}),
+                 available);
+    }
 };
 
 namespace {
