@@ -445,6 +445,7 @@ private Q_SLOTS:
         const bool dark = words.contains(QStringLiteral("dark"));
         const bool chinese = words.contains(QStringLiteral("zh"));
         useGnomeBlue(dark);
+        InterfaceFont::use(chinese);
         stub("model")->setProperty("isChinese", chinese);
         stub("texts")->setProperty("isChinese", chinese);
         for (const char* mode : {"pin", "preventPopUp"}) {
@@ -744,6 +745,7 @@ private Q_SLOTS:
         QFETCH(bool, chinese);
         QFETCH(QString, property);
         QFETCH(QString, notice);
+        InterfaceFont::use(chinese);
         stub("model")->setProperty("isChinese", chinese);
         stub("model")->setProperty(property.toLatin1().constData(), notice);
         QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
