@@ -44,12 +44,10 @@ DockPanel {
                     color: colors.label
                     elide: Text.ElideRight
                 }
-                Text {
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                WrappingText {
                     Layout.fillWidth: true
                     objectName: "pinSubtitle"
-                    text: panel.model.pinNotice !== "" ? panel.model.pinNotice
+                    plainText: panel.model.pinNotice !== "" ? panel.model.pinNotice
                         : panel.model.dockNotice !== "" ? panel.model.dockNotice
                         : panel.t("Dock stays on the selected display", "Dock 固定在选中的显示器")
                     font.pixelSize: 13

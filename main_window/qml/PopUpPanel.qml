@@ -51,16 +51,14 @@ DockPanel {
                     color: colors.label
                     elide: Text.ElideRight
                 }
-                Text {
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                WrappingText {
                     id: hideDescription
                     Layout.fillWidth: true
                     // Room for both lines in either mode, so the
                     // header stays put when the hint changes.
                     Layout.preferredHeight: Math.ceil(hideDescriptionMetrics.lineSpacing * 2)
                     verticalAlignment: Text.AlignTop
-                    text: panel.model.hideDescriptionText
+                    plainText: panel.model.hideDescriptionText
                     font.pixelSize: 13
                     color: colors.secondaryLabel
                     wrapMode: Text.WordWrap

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillmere
 
@@ -47,7 +46,8 @@ Item {
                 id: appIcon
                 anchors.fill: parent
                 source: "AppIcon.svg"
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128
+                sourceSize.height: 128
                 fillMode: Image.Stretch
             }
             Symbol {
@@ -59,34 +59,31 @@ Item {
             }
         }
 
-        Text {
+        WrappingText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: root.pt("alertTitle")
+            plainText: root.pt("alertTitle")
             font.pixelSize: 13
             font.bold: true
             color: colors.label
-            wrapMode: Text.Wrap
         }
 
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 6
-            Text {
+            WrappingText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: root.pt("alertUse")
+                plainText: root.pt("alertUse")
                 font.pixelSize: 11
                 color: colors.secondaryLabel
-                wrapMode: Text.Wrap
             }
-            Text {
+            WrappingText {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: root.pt("alertPrivacy")
+                plainText: root.pt("alertPrivacy")
                 font.pixelSize: 11
                 color: colors.secondaryLabel
-                wrapMode: Text.Wrap
             }
         }
 

@@ -94,7 +94,7 @@ Item {
         }
 
         // The steps give way once the permission is there.
-        Text {
+        WrappingText {
             objectName: "guideInstruction"
             Layout.fillWidth: true
             Layout.leftMargin: 16
@@ -102,10 +102,9 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             opacity: root.isSuccess ? 0 : 1
             Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
-            text: root.pt("guideInstruction")
+            plainText: root.pt("guideInstruction")
             font.pixelSize: 13
             color: colors.secondaryLabel
-            wrapMode: Text.Wrap
         }
 
         Item {
@@ -218,15 +217,14 @@ Item {
             }
         }
 
-        Text {
+        WrappingText {
             Layout.fillWidth: true
             Layout.preferredHeight: 34
             Layout.leftMargin: 22
             Layout.rightMargin: 22
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            text: root.guideState === "success" ? root.pt("guideSuccess")
+            plainText: root.guideState === "success" ? root.pt("guideSuccess")
                 : root.guideState === "timeout" ? root.pt("guideTimeout")
                 : root.pt("guideWaiting")
             font.pixelSize: root.isSuccess ? 13 : 10
@@ -242,16 +240,16 @@ Item {
             Layout.rightMargin: 40
             Layout.bottomMargin: 20
             focusPolicy: Qt.TabFocus
-            Accessible.name: doneLabel.text
+            Accessible.name: text
             Keys.onReturnPressed: root.close()
             Keys.onEnterPressed: root.close()
             topPadding: 10
             bottomPadding: 10
             // Cancel while it waits, Done once the permission is there.
+            text: root.pt(root.isSuccess ? "guideDoneButton" : "guideCancelButton")
             contentItem: Text {
-                id: doneLabel
                 objectName: "doneButtonLabel"
-                text: root.pt(root.isSuccess ? "guideDoneButton" : "guideCancelButton")
+                text: doneButton.text
                 font.pixelSize: 13
                 font.bold: true
                 color: "white"

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -182,11 +184,9 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        Text {
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        WrappingText {
                             Layout.fillWidth: true
-                            text: root.t("Open Quillmere when you log in", "登录时打开 Quillmere")
+                            plainText: root.t("Open Quillmere when you log in", "登录时打开 Quillmere")
                             font.pixelSize: 13
                             color: colors.secondaryLabel
                             wrapMode: Text.WordWrap
@@ -213,11 +213,9 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        Text {
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        WrappingText {
                             Layout.fillWidth: true
-                            text: root.t("Use Quillmere in", "Quillmere 使用语言")
+                            plainText: root.t("Use Quillmere in", "Quillmere 使用语言")
                             font.pixelSize: 13
                             color: colors.secondaryLabel
                             wrapMode: Text.WordWrap
@@ -246,11 +244,9 @@ Item {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        Text {
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        WrappingText {
                             Layout.fillWidth: true
-                            text: root.pt("settingsShortcutHint")
+                            plainText: root.pt("settingsShortcutHint")
                             font.pixelSize: 13
                             color: colors.secondaryLabel
                             wrapMode: Text.WordWrap
@@ -280,14 +276,11 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 12
-                        Text {
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        WrappingText {
                             Layout.fillWidth: true
-                            text: root.pt("settingsPrivacy")
+                            plainText: root.pt("settingsPrivacy")
                             font.pixelSize: 12
                             color: colors.secondaryLabel
-                            wrapMode: Text.Wrap
                         }
                         RowLayout {
                             spacing: 10
@@ -335,14 +328,11 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 10
-                        Text {
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        WrappingText {
                             Layout.fillWidth: true
-                            text: root.pt("settingsSupportText")
+                            plainText: root.pt("settingsSupportText")
                             font.pixelSize: 12
                             color: colors.secondaryLabel
-                            wrapMode: Text.Wrap
                         }
                         // The address itself, to copy where nothing opens it.
                         RowLayout {

@@ -28,12 +28,13 @@ QQuickWindow* windowWithSignal(const char* signature) {
     return nullptr;
 }
 
-// Every text the item and its descendants show.
+// Every text the item and its descendants show, as a reader sees it: without
+// the word joiners that keep Chinese words whole on their lines.
 QStringList shownTexts(const QQuickItem* item) {
     QStringList texts;
     if (const QVariant text = item->property("text");
         text.isValid() && !text.toString().isEmpty()) {
-        texts.append(text.toString());
+        texts.append(text.toString().remove(QChar(0x2060)));
     }
     for (const QQuickItem* child : item->childItems()) {
         texts.append(shownTexts(child));

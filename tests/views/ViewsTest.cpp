@@ -3,6 +3,7 @@
 // every symbol the views name is drawn by the icon font.
 
 #include "InterfaceFont.h"
+#include "QuillmereTextLanguage.h"
 #include "ShadowImageProvider.h"
 #include "SoftwareRendering.h"
 #include "SymbolTable.h"
@@ -10,6 +11,7 @@
 #include "platform/qt/QuillmereTheme.h"
 #include "platform/qt/QuillmereThemeColors.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -753,7 +755,7 @@ private Q_SLOTS:
             std::vector<QQuickItem*> texts;
             collectTexts(window->contentItem(), texts);
             for (QQuickItem* text : texts) {
-                if (text->property("text").toString() == notice) {
+                if (text->property("plainText").toString() == notice) {
                     return text;
                 }
             }
@@ -796,7 +798,7 @@ private Q_SLOTS:
         auto* notice =
             qobject_cast<QQuickItem*>(findNamed(root_.get(), QStringLiteral("pinSubtitle")));
         QVERIFY(notice);
-        QTRY_COMPARE(notice->property("text").toString(), quoted(text(chinese)));
+        QTRY_COMPARE(notice->property("plainText").toString(), quoted(text(chinese)));
 
         InterfaceFont::use(chinese);
         model->setProperty("isChinese", chinese);
@@ -807,6 +809,147 @@ private Q_SLOTS:
         const double em = notice->property("font").value<QFont>().pixelSize();
         QVERIFY2(chinese ? quote > 0.9 * em : quote < 0.5 * em,
                  qPrintable(QStringLiteral("a quote %1 px wide at %2 px").arg(quote).arg(em)));
+    }
+
+    // Chinese lines break between words, never inside one, at the width each
+    // wrapping text has and at narrower ones; a screen reader reads the text
+    // as written.
+    void chineseLinesBreakBetweenWords_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("properties");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("grant");
+        const QStringList windowProperties{"model", "windows", "theme"};
+        const struct {
+            const char* name;
+            const char* file;
+            QStringList properties;
+            const char* state;
+        } windows[] = {
+            {"alert", "QuillmereAlertPanel.qml", {"texts", "theme"}, ""},
+            {"guide waiting", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "checking"},
+            {"guide timed out", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "timeout"},
+            {"settings", "QuillmereSettingsWindow.qml", windowProperties, ""},
+            {"settings, nothing opened the addresses", "QuillmereSettingsWindow.qml",
+             windowProperties, "unopened"},
+            {"main, pin waiting for its display", "QuillmereWindow.qml", windowProperties,
+             "pinWaiting"},
+            {"main, one display", "QuillmereWindow.qml", windowProperties, "oneDisplay"},
+            {"main, guard failed", "QuillmereWindow.qml", windowProperties, "guardFailed"},
+            {"main, no dock", "QuillmereWindow.qml", windowProperties, "noDock"},
+        };
+        const std::pair<const char*, platform::TrustGrant> grants[] = {
+            {"GNOME", platform::TrustGrant::shellExtension},
+            {"X11", platform::TrustGrant::nothing},
+            {"unguarded", platform::TrustGrant::unavailable},
+        };
+        for (const auto& window : windows) {
+            for (const auto& [session, grant] : grants) {
+                QTest::addRow("%s, %s", window.name, session)
+                    << QString::fromLatin1(window.file) << window.properties
+                    << QString::fromLatin1(window.state) << static_cast<int>(grant);
+            }
+        }
+    }
+
+    void chineseLinesBreakBetweenWords() {
+        QFETCH(QString, file);
+        QFETCH(QStringList, properties);
+        QFETCH(QString, state);
+        QFETCH(int, grant);
+        // Words a line must not split, among them those the texts were seen split in.
+        const QStringList words{u"显示器"_qs, u"开启"_qs, u"没有"_qs,   u"扩展"_qs, u"注销"_qs,
+                                u"登录"_qs,   u"会话"_qs, u"设置"_qs,   u"鼠标"_qs, u"权限"_qs,
+                                u"阻挡"_qs,   u"弹出"_qs, u"快捷键"_qs, u"固定"_qs, u"等待"_qs,
+                                u"重新"_qs,   u"屏幕"_qs, u"边缘"_qs,   u"隐藏"_qs, u"程序"_qs,
+                                u"浏览器"_qs, u"邮件"_qs, u"地址"_qs,   u"问题"_qs, u"反馈"_qs};
+        const auto trust = static_cast<platform::TrustGrant>(grant);
+        const QVariantMap texts = platformTextPairs(trust);
+        QObject* model = stub("model");
+        for (QObject* holder : {model, stub("texts")}) {
+            holder->setProperty("platformTexts", texts);
+            holder->setProperty("isChinese", true);
+        }
+        InterfaceFont::use(true);
+        const auto t = [](std::string_view, std::string_view zh) { return std::string(zh); };
+        if (state == QStringLiteral("pinWaiting")) {
+            setWaitingPin(PinWait::forPinnedDisplay, t);
+        } else if (state == QStringLiteral("oneDisplay")) {
+            setWaitingPin(PinWait::forSecondDisplay, t);
+        } else if (state == QStringLiteral("guardFailed")) {
+            model->setProperty("pinNotice",
+                               QString::fromStdString(ContentViewText::guardFailureText(
+                                   GuardEventKind::runawayStop, trust, t)));
+        } else if (state == QStringLiteral("noDock")) {
+            model->setProperty("dockNotice", u"未找到 Dock：Quillmere 按其位于底部处理"_qs);
+        }
+        model->setProperty("opens", state != QStringLiteral("unopened"));
+        QVERIFY(build(file, properties));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        if (state == QStringLiteral("unopened")) {
+            emitFrom(QStringLiteral("privacyPolicyButton"), QStringLiteral("clicked"));
+            emitFrom(QStringLiteral("contactSupportButton"), QStringLiteral("clicked"));
+        }
+        if (file.contains(QStringLiteral("Guide"))) {
+            window->setProperty("guideState", state);
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(700);
+
+        std::vector<QQuickItem*> shown;
+        collectTexts(window->contentItem(), shown);
+        int wrapping = 0;
+        for (QQuickItem* item : shown) {
+            const QString plain = item->property("plainText").toString();
+            if (plain.isEmpty()) {
+                continue;
+            }
+            ++wrapping;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), plain);
+
+            const QString text = item->property("text").toString();
+            const QFont font = item->property("font").value<QFont>();
+            QTextOption option;
+            option.setWrapMode(
+                static_cast<QTextOption::WrapMode>(item->property("wrapMode").toInt()));
+            const double own = item->width();
+            for (double width = own; width >= own / 2; width -= 3) {
+                QTextLayout layout(text, font);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                int lines = 0;
+                for (QTextLine line = layout.createLine(); line.isValid();
+                     line = layout.createLine()) {
+                    line.setLineWidth(width);
+                    ++lines;
+                    if (line.textStart() == 0) {
+                        continue;
+                    }
+                    // Where the line starts, in the text as written.
+                    const qsizetype at = text.left(line.textStart()).remove(QChar(0x2060)).size();
+                    for (const QString& word : words) {
+                        for (qsizetype start = plain.indexOf(word); start >= 0;
+                             start = plain.indexOf(word, start + 1)) {
+                            QVERIFY2(
+                                at <= start || at >= start + word.size(),
+                                qPrintable(QStringLiteral("%1 px: %2|%3")
+                                               .arg(width)
+                                               .arg(plain.left(at).right(12), plain.mid(at, 12))));
+                        }
+                    }
+                }
+                layout.endLayout();
+                // The item lays its text out the same way.
+                if (width == own) {
+                    const int most = item->property("maximumLineCount").toInt();
+                    QCOMPARE(std::min(lines, most), item->property("lineCount").toInt());
+                }
+            }
+        }
+        QVERIFY(wrapping > 0);
     }
 
     // A menu title too long for its row is shortened and offered whole in a tooltip.
