@@ -90,7 +90,8 @@ bool startInFront(const std::string& program, const std::vector<std::string>& ar
 // What the process needs once it is the one instance.
 struct OpenServices {
     QtSettingsStore settings;
-    QtOpener links;
+    // Addresses open as the settings programs do: in front.
+    QtOpener links{startInFront};
     EnvironmentLanguageSource languages;
     desktop::ChosenSession chosen;
     std::unique_ptr<desktop::DesktopSettingsOpener> opener;
