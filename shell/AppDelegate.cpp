@@ -7,8 +7,6 @@
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -56,19 +54,40 @@ void AppDelegate::applicationWillTerminate() {
 }
 
 void AppDelegate::setupStatusItem() {
+    launched_ = true;
+    observeModelChanges();
+    statusMenu_->rebuild();
+    updateStatusItemIcon();
+    if (trayIconShown_) {
+        createTrayIcon();
+    }
+    statusRefreshTimer_.start();
+}
+
+void AppDelegate::setTrayIconShown(bool shown) {
+    trayIconShown_ = shown;
+    if (!launched_ || shown == bool(statusItem_)) {
+        return;
+    }
+    if (shown) {
+        createTrayIcon();
+    } else {
+        statusItem_.reset();
+    }
+}
+
+void AppDelegate::createTrayIcon() {
     statusItem_ = std::make_unique<QSystemTrayIcon>();
+    trayIconPicture_.reset();
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context) {
                     statusMenu_->open(statusItem_->geometry());
                 }
             });
-    observeModelChanges();
-    statusMenu_->rebuild();
     updateStatusItemIcon();
     // A tray host that starts later gets the icon then.
     statusItem_->show();
-    statusRefreshTimer_.start();
 }
 
 void AppDelegate::observeModelChanges() {
@@ -85,7 +104,7 @@ void AppDelegate::observeModelChanges() {
 }
 
 void AppDelegate::updateStatusItemIcon() {
-    if (!statusItem_) {
+    if (!launched_) {
         return;
     }
     const bool running = model_.isGuardRunning();
@@ -95,29 +114,25 @@ void AppDelegate::updateStatusItemIcon() {
         [this](std::string_view english, std::string_view chinese) {
             return model_.localized(english, chinese);
         }));
+    const QString symbol = running ? QStringLiteral("lock.fill") : QStringLiteral("lock.open");
+    if (symbol != shownSymbol_ || toolTip != shownToolTip_) {
+        shownSymbol_ = symbol;
+        shownToolTip_ = toolTip;
+        Q_EMIT statusItemChanged();
+    }
+    if (!statusItem_) {
+        return;
+    }
     if (toolTip != statusItem_->toolTip()) {
         statusItem_->setToolTip(toolTip);
     }
-    const QString symbol =
-        model_.isGuardRunning() ? QStringLiteral("lock.fill") : QStringLiteral("lock.open");
-    // A StatusNotifier host draws a named icon itself; an XEmbed tray shows
-    // our picture. Qt takes the first whenever a watcher runs.
-    const QString name = symbolicIconName(symbol);
-    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    const bool symbolic =
-        QIcon::hasThemeIcon(name) && bus &&
-        bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
-    const std::optional<QColor> panel =
-        symbolic ? std::nullopt : WindowSystem::trayIconForeground();
     // The same picture again would make the tray redraw it every second.
-    if (symbol == shownSymbol_ && symbolic == shownSymbolic_ && panel == shownPanelForeground_) {
+    auto picture = std::make_pair(symbol, WindowSystem::trayIconForeground());
+    if (picture == trayIconPicture_) {
         return;
     }
-    shownSymbol_ = symbol;
-    shownSymbolic_ = symbolic;
-    shownPanelForeground_ = panel;
-    statusItem_->setIcon(symbolic ? QIcon::fromTheme(name)
-                                  : statusBarImage(symbol, panel).value_or(QIcon()));
+    statusItem_->setIcon(statusBarImage(symbol, picture.second).value_or(QIcon()));
+    trayIconPicture_ = std::move(picture);
 }
 
 QString AppDelegate::symbolicIconName(const QString& symbolName) {

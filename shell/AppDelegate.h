@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QSystemTrayIcon;
 
@@ -38,6 +39,10 @@ public:
     void applicationWillTerminate();
 
     void updateStatusItemIcon();
+    // Whether Qt's tray icon stands in the tray; where the desktop shows
+    // another item of Quillmere's it goes, and comes back when that one goes.
+    // Qt's icon is made only while it is shown.
+    void setTrayIconShown(bool shown);
     // The monochrome tray picture of a symbol, in the tray's own foreground
     // colour where it publishes one, otherwise white on a dark halo that reads
     // on light and dark panels alike; nothing for an unknown symbol.
@@ -51,10 +56,16 @@ public:
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
     // The symbol the tray icon shows now, empty before the first update.
     const QString& statusItemSymbol() const { return shownSymbol_; }
+    const QString& statusItemToolTip() const { return shownToolTip_; }
     bool isRefreshTimerActive() const { return statusRefreshTimer_.isActive(); }
+
+Q_SIGNALS:
+    // The symbol or the tooltip changed.
+    void statusItemChanged();
 
 private:
     void setupStatusItem();
+    void createTrayIcon();
     void observeModelChanges();
 
     QuillmereModel& model_;
@@ -63,9 +74,12 @@ private:
     StatusMenuController* statusMenu_;
     QTimer statusRefreshTimer_;
     std::unique_ptr<platform::Subscription> modelCancellable_;
+    bool trayIconShown_ = true;
+    bool launched_ = false;
     QString shownSymbol_;
-    std::optional<QColor> shownPanelForeground_;
-    bool shownSymbolic_ = false;
+    QString shownToolTip_;
+    // What Qt's tray icon shows: a symbol in a panel's colour.
+    std::optional<std::pair<QString, std::optional<QColor>>> trayIconPicture_;
 };
 
 } // namespace quillmere

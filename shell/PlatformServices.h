@@ -41,8 +41,9 @@ public:
     // Opens the place where the user grants what guarding needs (GNOME's
     // Extensions app); nothing where no such place exists.
     void openPermissionPlace();
-    // The status item besides the tray's, where the desktop has one of its
-    // own; it must go before the delegate and the model do.
+    // The status items besides Qt's tray icon, where the desktop has its own,
+    // made before the launch, which they tell whether to make Qt's icon; they
+    // must go before the delegate and the model do.
     std::unique_ptr<QObject> createDesktopStatusItem(AppDelegate& delegate, QuillmereModel& model);
     // The windows' font, in the bridge's language from now on, where the
     // platform does not keep its own; before the first window.

@@ -2,6 +2,7 @@
 
 #include "QmlWindowFactory.h"
 #include "QuillmereWindowController.h"
+#include "WindowSystem.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -11,7 +12,9 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QVariantMap>
+#include <QtMath>
 #include <algorithm>
+#include <cstdint>
 
 namespace quillmere {
 
@@ -203,7 +206,27 @@ void StatusMenuController::place() {
     if (!screen) {
         return;
     }
-    window_->setPosition(placement(anchor_, window_->size(), screen->availableGeometry()));
+    const QRect available =
+        availableArea({screen->geometry(), screen->devicePixelRatio()}, screen->availableGeometry(),
+                      WindowSystem::monitorWorkAreas());
+    window_->setPosition(placement(anchor_, window_->size(), available));
+}
+
+QRect StatusMenuController::availableArea(const ScreenArea& screen, const QRect& available,
+                                          const std::vector<QRect>& monitorWorkAreas) {
+    const QPoint origin = screen.geometry.topLeft();
+    const QRect native(origin, (QSizeF(screen.geometry.size()) * screen.devicePixelRatio).toSize());
+    for (const QRect& area : monitorWorkAreas) {
+        if (!native.contains(area.center())) {
+            continue;
+        }
+        const QPointF corner = QPointF(area.topLeft() - origin) / screen.devicePixelRatio;
+        const QRect logical(origin + QPoint(qCeil(corner.x()), qCeil(corner.y())),
+                            (QSizeF(area.size()) / screen.devicePixelRatio).toSize());
+        const QRect within = available & logical;
+        return within.isEmpty() ? available : within;
+    }
+    return available;
 }
 
 QPoint StatusMenuController::placement(const QRect& anchor, const QSize& menu,
@@ -215,6 +238,41 @@ QPoint StatusMenuController::placement(const QRect& anchor, const QSize& menu,
     x = std::max(available.left(), std::min(x, available.right() + 1 - menu.width()));
     y = std::max(available.top(), std::min(y, available.bottom() + 1 - menu.height()));
     return {x, y};
+}
+
+QRect StatusMenuController::hostAnchor(const QPoint& hostPoint,
+                                       const std::vector<ScreenArea>& screens) {
+    if (screens.empty()) {
+        return QRect(hostPoint, QSize(1, 1));
+    }
+    // Qt keeps each screen's corner where the window system has it and scales its size.
+    const auto native = [](const ScreenArea& screen) {
+        return QRect(screen.geometry.topLeft(),
+                     (QSizeF(screen.geometry.size()) * screen.devicePixelRatio).toSize());
+    };
+    const auto distance = [&native, &hostPoint](const ScreenArea& screen) {
+        const QRect area = native(screen);
+        const int dx = std::max({area.left() - hostPoint.x(), 0, hostPoint.x() - area.right()});
+        const int dy = std::max({area.top() - hostPoint.y(), 0, hostPoint.y() - area.bottom()});
+        return std::int64_t(dx) * dx + std::int64_t(dy) * dy;
+    };
+    const ScreenArea& screen = *std::min_element(
+        screens.begin(), screens.end(), [&distance](const ScreenArea& a, const ScreenArea& b) {
+            return distance(a) < distance(b);
+        });
+    const QRect area = native(screen);
+    const QPoint inside(std::clamp(hostPoint.x(), area.left(), area.right()),
+                        std::clamp(hostPoint.y(), area.top(), area.bottom()));
+    const QPointF offset = QPointF(inside - area.topLeft()) / screen.devicePixelRatio;
+    return QRect(area.topLeft() + QPoint(qFloor(offset.x()), qFloor(offset.y())), QSize(1, 1));
+}
+
+void StatusMenuController::openAtHostPoint(const QPoint& hostPoint) {
+    std::vector<ScreenArea> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.push_back({screen->geometry(), screen->devicePixelRatio()});
+    }
+    open(hostAnchor(hostPoint, screens));
 }
 
 void StatusMenuController::activate(int index) {

@@ -73,6 +73,23 @@ public:
     // Where a menu of that size goes next to anchor within the available area.
     static QPoint placement(const QRect& anchor, const QSize& menu, const QRect& available);
 
+    // A screen as Qt lays it out, and the scale from its pixels to Qt's.
+    struct ScreenArea {
+        QRect geometry;
+        qreal devicePixelRatio = 1;
+    };
+    // The anchor in Qt's coordinates for a point a tray host gives in the
+    // window system's pixels: on the screen that holds it, or at the nearest
+    // edge of the nearest one.
+    static QRect hostAnchor(const QPoint& hostPoint, const std::vector<ScreenArea>& screens);
+    // Opens the menu at a point a tray host gives.
+    void openAtHostPoint(const QPoint& hostPoint);
+    // A screen's available area, without what the window manager's work area
+    // of its monitor (in the window system's pixels) leaves out, where it
+    // names one.
+    static QRect availableArea(const ScreenArea& screen, const QRect& available,
+                               const std::vector<QRect>& monitorWorkAreas);
+
 Q_SIGNALS:
     void rowsChanged();
     void openedFromKeyboardChanged();

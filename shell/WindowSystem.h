@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <optional>
+#include <vector>
 
 class QWindow;
 
@@ -21,6 +23,9 @@ public:
     static void declareShadowMargin(QWindow& window, int margin);
     // The colour the tray asks its icons to draw in; none where it asks none.
     static std::optional<QColor> trayIconForeground();
+    // The window manager's work area of each monitor, in the window system's
+    // pixels, where it names them; Qt's screens know only one for them all.
+    static std::vector<QRect> monitorWorkAreas();
 };
 
 } // namespace quillmere

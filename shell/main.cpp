@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                          &AppDelegate::applicationWillTerminate);
 
-        delegate.applicationDidFinishLaunching();
+        // Before the launch: the desktop's own item decides whether Qt's tray icon is made.
         const auto desktopStatusItem = services.createDesktopStatusItem(delegate, model);
+        delegate.applicationDidFinishLaunching();
         status = QApplication::exec();
         // While the windows' factory still exists: the guide's panel goes with the model.
         QuillmereAppState::uninstall();

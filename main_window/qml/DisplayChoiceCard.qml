@@ -103,7 +103,8 @@ T.RadioButton {
                 anchors.fill: parent
                 source: card.snapshot && card.snapshot.isBuiltIn ? "DisplayLaptop.svg" : "DisplayMonitor.svg"
                 cache: false
-                sourceSize: Qt.size(244, 140)
+                sourceSize.width: 244
+                sourceSize.height: 140
                 fillMode: Image.PreserveAspectFit
                 smooth: true
             }

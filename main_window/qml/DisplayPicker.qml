@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Quillmere
@@ -50,7 +52,7 @@ Flickable {
         }
     }
     function revealSelected() {
-        const card = cardRepeater.itemAt(tabStop);
+        const card = cardRepeater.itemAt(tabStop) as DisplayChoiceCard;
         if (card && card.isSelected) {
             reveal(card);
         }
@@ -61,8 +63,14 @@ Flickable {
             card.forceActiveFocus(Qt.TabFocusReason);
         }
     }
-    onContentWidthChanged: Qt.callLater(revealSelected)
-    onWidthChanged: Qt.callLater(revealSelected)
+    // Once the row has laid itself out again, and once however often asked.
+    function revealSelectedLater() {
+        // Qt 6.4 declares callLater a property rather than a method, and its
+        // linter then refuses the call.
+        Qt.callLater(displayPicker.revealSelected); // qmllint disable
+    }
+    onContentWidthChanged: revealSelectedLater()
+    onWidthChanged: revealSelectedLater()
 
     // A mouse wheel turned either way scrolls the row sideways.
     WheelHandler {
@@ -106,8 +114,8 @@ Flickable {
                     onClicked: displayPicker.model.selectDisplay(entry.id)
                     onStepRequested: step => displayPicker.focusCard(index + step)
                     onActiveFocusChanged: if (activeFocus) displayPicker.reveal(this)
-                    onIsSelectedChanged: if (isSelected) Qt.callLater(displayPicker.revealSelected)
-                    Component.onCompleted: if (isSelected) Qt.callLater(displayPicker.revealSelected)
+                    onIsSelectedChanged: if (isSelected) displayPicker.revealSelectedLater()
+                    Component.onCompleted: if (isSelected) displayPicker.revealSelectedLater()
                 }
             }
         }

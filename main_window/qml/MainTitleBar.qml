@@ -100,7 +100,8 @@ Item {
                 anchors.fill: parent
                 source: "AppIcon.svg"
                 cache: false
-                sourceSize: Qt.size(44, 44)
+                sourceSize.width: 44
+                sourceSize.height: 44
                 fillMode: Image.PreserveAspectFit
             }
             Symbol {

@@ -24,6 +24,9 @@ Button {
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
     scale: pressed ? 0.99 : 1.0
+    // The title's and the symbol's colour, changing as one.
+    property color labelColor: button.isActive ? button.accentText : colors.alpha(colors.label, 0.82)
+    Behavior on labelColor { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
 
     contentItem: Item {
         implicitHeight: 34
@@ -34,16 +37,14 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
                 name: button.systemImage
                 size: 13
-                color: label.color
+                color: button.labelColor
             }
             Text {
-                id: label
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font.pixelSize: 13
                 font.bold: true
-                color: button.isActive ? button.accentText : colors.alpha(colors.label, 0.82)
-                Behavior on color { ColorAnimation { duration: 280; easing.type: Easing.OutCubic } }
+                color: button.labelColor
             }
         }
     }

@@ -41,6 +41,9 @@ bool QtOpener::openUrl(const std::string& url) {
     if (!hasHandler(location.scheme())) {
         return false;
     }
+    if (launch_ && launch_("xdg-open", {location.toString(QUrl::FullyEncoded).toStdString()})) {
+        return true;
+    }
     return QDesktopServices::openUrl(location);
 }
 

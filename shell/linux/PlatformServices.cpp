@@ -9,6 +9,7 @@
 #include "InterfaceFont.h"
 #include "PlatformTexts.h"
 #include "StatusMenuController.h"
+#include "StatusNotifierItem.h"
 #include "engine/QuillmerePreferences.h"
 #include "platform/gnome/ExtensionOpener.h"
 #include "platform/gnome/GnomeSession.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdio>
 #include <malloc.h>
@@ -88,7 +90,8 @@ bool startInFront(const std::string& program, const std::vector<std::string>& ar
 // What the process needs once it is the one instance.
 struct OpenServices {
     QtSettingsStore settings;
-    QtOpener links;
+    // Addresses open as the settings programs do: in front.
+    QtOpener links{startInFront};
     EnvironmentLanguageSource languages;
     desktop::ChosenSession chosen;
     std::unique_ptr<desktop::DesktopSettingsOpener> opener;
@@ -200,23 +203,48 @@ platform::Platform& PlatformServices::platform() {
 
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& delegate,
                                                                    QuillmereModel& model) {
+    auto items = std::make_unique<QObject>();
+    // Through a StatusNotifierItem host where one runs; Qt's XEmbed icon stands in otherwise.
+    auto* tray =
+        new StatusNotifierItem(QDBusConnection::sessionBus(), delegate.statusMenu(), items.get());
+    // Qt picks D-Bus or XEmbed for good when it makes its first icon: only once no host runs.
+    delegate.setTrayIconShown(false);
+    tray->onHostChanged = [&delegate](bool present) { delegate.setTrayIconShown(!present); };
+    tray->onActivated = [&delegate](const QPoint& point) {
+        delegate.statusMenu().openAtHostPoint(point);
+    };
+    const auto follow = [tray, &delegate] {
+        const QString& symbol = delegate.statusItemSymbol();
+        const QString name = AppDelegate::symbolicIconName(symbol);
+        QList<StatusNotifierPixmap> pixmaps;
+        if (const auto icon = AppDelegate::statusBarImage(symbol, std::nullopt)) {
+            for (const QSize& size : icon->availableSizes()) {
+                pixmaps.append(StatusNotifierPixmap::fromImage(icon->pixmap(size).toImage()));
+            }
+        }
+        tray->setIcon(QIcon::hasThemeIcon(name) ? name : QString(), pixmaps);
+        tray->setToolTip(delegate.statusItemToolTip());
+    };
+    QObject::connect(&delegate, &AppDelegate::statusItemChanged, tray, follow);
+    follow();
+
     gnome::GnomeSession* session = impl_->services->gnomeSession();
     // Vanilla GNOME has no tray: the extension's top-bar button stands in.
     if (!session) {
-        return nullptr;
+        return items;
     }
-    auto item =
-        std::make_unique<gnome::ShellStatusItem>(session->shell(), QDBusConnection::sessionBus());
-    item->onActivated = [&delegate](const QRect& anchor) { delegate.statusMenu().open(anchor); };
+    auto* button =
+        new gnome::ShellStatusItem(session->shell(), QDBusConnection::sessionBus(), items.get());
+    button->onActivated = [&delegate](const QRect& anchor) { delegate.statusMenu().open(anchor); };
     // Its padlock follows the guard's published state.
-    item->setGuarding(model.isGuardRunning());
-    new ModelSubscription(model.observe([item = item.get(), &model](ModelField field) {
+    button->setGuarding(model.isGuardRunning());
+    new ModelSubscription(model.observe([button, &model](ModelField field) {
         if (field == ModelField::guardState) {
-            item->setGuarding(model.isGuardRunning());
+            button->setGuarding(model.isGuardRunning());
         }
     }),
-                          item.get());
-    return item;
+                          button);
+    return items;
 }
 
 void PlatformServices::useInterfaceFont(const QuillmereModelBridge& bridge) {

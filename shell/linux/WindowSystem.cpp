@@ -1,5 +1,6 @@
 // X11, also under XWayland on GNOME: the compositing manager's selection, the
-// window manager's frame extents and input shapes, the tray manager's colours.
+// window manager's frame extents, input shapes and work areas, the tray
+// manager's colours.
 
 #include "WindowSystem.h"
 
@@ -22,6 +23,28 @@ namespace {
 Display* qtDisplay() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
+}
+
+// A CARDINAL list on a window, at most `count` long; empty where it is missing.
+std::vector<long> cardinals(Display* display, Window window, const char* name, long count) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, count, False,
+                           XA_CARDINAL, &type, &format, &length, &remaining, &data);
+    std::vector<long> values;
+    if (status == Success && type == XA_CARDINAL && format == 32 && data) {
+        // Format 32 arrives as longs, whatever their width.
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + length);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
 }
 
 } // namespace
@@ -83,6 +106,24 @@ std::optional<QColor> WindowSystem::trayIconForeground() {
         XFree(data);
     }
     return color;
+}
+
+std::vector<QRect> WindowSystem::monitorWorkAreas() {
+    Display* display = qtDisplay();
+    if (!display) {
+        return {};
+    }
+    const Window root = DefaultRootWindow(display);
+    const std::vector<long> current = cardinals(display, root, "_NET_CURRENT_DESKTOP", 1);
+    // Mutter names one per monitor for each workspace.
+    const std::string name = "_GTK_WORKAREAS_D" + std::to_string(current.empty() ? 0 : current[0]);
+    const std::vector<long> values = cardinals(display, root, name.c_str(), 4 * 64);
+    std::vector<QRect> areas;
+    for (std::size_t index = 0; index + 3 < values.size(); index += 4) {
+        areas.emplace_back(int(values[index]), int(values[index + 1]), int(values[index + 2]),
+                           int(values[index + 3]));
+    }
+    return areas;
 }
 
 } // namespace quillmere

@@ -15,4 +15,8 @@ std::optional<QColor> WindowSystem::trayIconForeground() {
     return std::nullopt;
 }
 
+std::vector<QRect> WindowSystem::monitorWorkAreas() {
+    return {};
+}
+
 } // namespace quillmere

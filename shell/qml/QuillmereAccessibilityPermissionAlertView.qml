@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quillmere
 
@@ -47,7 +46,8 @@ Item {
                 id: appIcon
                 anchors.fill: parent
                 source: "AppIcon.svg"
-                sourceSize: Qt.size(128, 128)
+                sourceSize.width: 128
+                sourceSize.height: 128
                 fillMode: Image.Stretch
             }
             Symbol {

@@ -1,5 +1,4 @@
 import QtQuick
-import Quillmere
 
 // The application's icon, which can be dragged out as a file (the desktop
 // entry or the executable) into another program's list. A press on it never
@@ -15,7 +14,8 @@ Item {
         id: image
         anchors.fill: parent
         source: "AppIcon.svg"
-        sourceSize: Qt.size(164, 164)
+        sourceSize.width: 164
+        sourceSize.height: 164
         fillMode: Image.PreserveAspectFit
         smooth: true
     }

@@ -240,16 +240,16 @@ Item {
             Layout.rightMargin: 40
             Layout.bottomMargin: 20
             focusPolicy: Qt.TabFocus
-            Accessible.name: doneLabel.text
+            Accessible.name: text
             Keys.onReturnPressed: root.close()
             Keys.onEnterPressed: root.close()
             topPadding: 10
             bottomPadding: 10
             // Cancel while it waits, Done once the permission is there.
+            text: root.pt(root.isSuccess ? "guideDoneButton" : "guideCancelButton")
             contentItem: Text {
-                id: doneLabel
                 objectName: "doneButtonLabel"
-                text: root.pt(root.isSuccess ? "guideDoneButton" : "guideCancelButton")
+                text: doneButton.text
                 font.pixelSize: 13
                 font.bold: true
                 color: "white"

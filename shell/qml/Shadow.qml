@@ -18,7 +18,12 @@ Item {
     readonly property int patchBorder: 2 * blurPixels + cornerPixels
     // A nine-patch stretches only when the shape leaves room for its middle.
     readonly property bool stretches: width >= 2 * (blurPixels + cornerPixels) + 1 && height >= 2 * (blurPixels + cornerPixels) + 1
-    readonly property string hex: [color.r, color.g, color.b].map(c => ("0" + Math.round(c * 255).toString(16)).slice(-2)).join("")
+    readonly property string hex: hexByte(color.r) + hexByte(color.g) + hexByte(color.b)
+
+    // A colour channel as two hexadecimal digits.
+    function hexByte(channel) {
+        return ("0" + Math.round(channel * 255).toString(16)).slice(-2);
+    }
 
     BorderImage {
         x: -shadow.blurPixels + shadow.offsetX

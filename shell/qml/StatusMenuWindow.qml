@@ -42,16 +42,21 @@ Window {
         }
         return -1;
     }
+    // The row shown at `index`, or null.
+    function rowAt(index) {
+        const entry = rowRepeater.itemAt(index) as Loader;
+        return entry ? entry.item as Item : null;
+    }
     function focusRow(index) {
-        const entry = rowRepeater.itemAt(index);
-        if (entry && entry.item) {
-            entry.item.forceActiveFocus(Qt.TabFocusReason);
+        const row = window.rowAt(index);
+        if (row) {
+            row.forceActiveFocus(Qt.TabFocusReason);
         }
     }
     function focusedRow() {
         for (let i = 0; i < rowRepeater.count; ++i) {
-            const entry = rowRepeater.itemAt(i);
-            if (entry && entry.item && entry.item.activeFocus) {
+            const row = window.rowAt(i);
+            if (row && row.activeFocus) {
                 return i;
             }
         }
@@ -126,6 +131,10 @@ Window {
                 Repeater {
                     id: rowRepeater
                     model: window.menu.rows.length
+                    // The rows reach the window and their entry by id. Binding the
+                    // file's components would show the linter that this is sound,
+                    // but Qt 6.4's Loader refuses to build a bound component.
+                    // qmllint disable unqualified
                     delegate: Loader {
                         id: entry
                         required property int index
@@ -172,6 +181,7 @@ Window {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }

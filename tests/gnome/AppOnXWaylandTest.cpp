@@ -88,7 +88,9 @@ TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
 
 // With a StatusNotifierItem host in the top bar (Ubuntu's AppIndicator
 // extension), the tray icon is Quillmere's place there: the extension's own
-// button stays away, and activating the icon opens the status menu.
+// button stays away. One click shows the status menu's rows in the host's own
+// menu under the icon, as the host draws an item's menu; a double click
+// activates the item, which opens Quillmere's own status menu.
 using AppWithTrayHostTest = AppOnXWaylandTest;
 
 TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu) {
@@ -97,6 +99,7 @@ TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu
         const auto area = ShellDriver::workArea();
         return area.size() == 4 && area[1] > 0;
     }));
+    const int panelBottom = ShellDriver::workArea()[1];
     app_.setProcessChannelMode(QProcess::ForwardedChannels);
     app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
     ASSERT_TRUE(app_.waitForStarted());
@@ -108,7 +111,7 @@ TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu
     };
     ASSERT_TRUE(spinUntil([&] { return shownIcons().size() == 1; }, 20))
         << "the AppIndicator extension shows " << shownIcons().size() << " icons, not one";
-    const ShellDriver::Window icon = shownIcons().front();
+    ShellDriver::Window icon = shownIcons().front();
     const QString owner = icon.title.section(QLatin1Char('@'), 0, 0);
     EXPECT_EQ(QDBusConnection::sessionBus().interface()->servicePid(owner).value(),
               static_cast<uint>(app_.processId()))
@@ -116,14 +119,74 @@ TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu
     EXPECT_EQ(icon.y, 0) << "the icon is not in the top bar";
     EXPECT_FALSE(ShellDriver::statusItem()) << "the extension's button shows beside the tray icon";
 
-    const auto isMenu = [](const ShellDriver::Window& w) { return w.title == "Quillmere"; };
+    const auto isMain = [](const ShellDriver::Window& w) {
+        return w.title == "Quillmere" && w.width == 700;
+    };
+    const auto isMenu = [&](const ShellDriver::Window& w) {
+        return w.title == "Quillmere" && !isMain(w);
+    };
     ASSERT_FALSE(window(isMenu));
-    // The host activates an item that exports no menu on a double click (a
-    // single one would open that menu).
-    ShellDriver::click(icon.x + icon.width / 2.0, icon.y + icon.height / 2.0);
-    ShellDriver::click(icon.x + icon.width / 2.0, icon.y + icon.height / 2.0);
-    EXPECT_TRUE(spinUntil([&] { return window(isMenu).has_value(); }, 10))
+    const auto rowNamed = [](const QString& label) -> std::optional<ShellDriver::Window> {
+        const std::vector<ShellDriver::Window> menu = ShellDriver::trayMenu();
+        for (std::size_t index = 1; index < menu.size(); ++index) {
+            if (menu[index].title == label) {
+                return menu[index];
+            }
+        }
+        return std::nullopt;
+    };
+    const auto menuOpen = [] {
+        const std::vector<ShellDriver::Window> menu = ShellDriver::trayMenu();
+        return !menu.empty() && menu.front().title == "open";
+    };
+    // Until the host has read the item's menu, a click on the icon does nothing.
+    ASSERT_TRUE(spinUntil([&] { return rowNamed(QStringLiteral("Quit")).has_value(); }, 20))
+        << "the host has not read the status menu's rows";
+    // Laid out: as high as the bar.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto icons = shownIcons();
+        return icons.size() == 1 && icons.front().height == panelBottom;
+    }));
+    icon = shownIcons().front();
+    const double iconX = icon.x + icon.width / 2.0;
+    const double iconY = icon.y + icon.height / 2.0;
+
+    // One click: the rows under the icon.
+    ShellDriver::click(iconX, iconY);
+    ASSERT_TRUE(spinUntil(menuOpen, 10)) << "one click on the tray icon opens no status menu";
+    const ShellDriver::Window menu = ShellDriver::trayMenu().front();
+    // Newer shells leave a gap between the bar and their menus.
+    EXPECT_GE(menu.y, panelBottom) << "the menu's top is in the top bar";
+    EXPECT_LE(menu.y, panelBottom + 8)
+        << "the menu's top is at " << menu.y << ", the top bar ends at " << panelBottom;
+    EXPECT_LT(menu.x, icon.x + icon.width) << "the menu starts right of the icon";
+    EXPECT_GT(menu.x + menu.width, icon.x) << "the menu ends left of the icon";
+    for (const char* label :
+         {"Open at Login", "Prevent Dock Pop-Up", "Pin Dock", "Open Window", "Settings", "Quit"}) {
+        EXPECT_TRUE(rowNamed(QString::fromLatin1(label))) << "the menu lacks \"" << label << "\"";
+    }
+    // The host's menu alone.
+    spinFor(1);
+    EXPECT_FALSE(window(isMenu)) << "Quillmere's own menu opens beside the host's";
+
+    // A row runs what it says.
+    const auto openWindow = rowNamed(QStringLiteral("Open Window"));
+    ASSERT_TRUE(openWindow);
+    ShellDriver::click(openWindow->x + openWindow->width / 2.0,
+                       openWindow->y + openWindow->height / 2.0);
+    EXPECT_TRUE(spinUntil([&] { return window(isMain).has_value(); }, 20))
+        << "\"Open Window\" in the host's menu opens no main window";
+    ASSERT_TRUE(spinUntil([&] { return !menuOpen(); }, 10));
+
+    // A double click activates the item: Quillmere's own menu at the icon.
+    ShellDriver::click(iconX, iconY);
+    ShellDriver::click(iconX, iconY);
+    ASSERT_TRUE(spinUntil([&] { return window(isMenu).has_value(); }, 10))
         << "a double click on the tray icon opens no status menu";
+    const auto own = window(isMenu);
+    EXPECT_LT(own->x, icon.x + icon.width) << "Quillmere's menu starts right of the icon";
+    EXPECT_GT(own->x + own->width, icon.x) << "Quillmere's menu ends left of the icon";
+    EXPECT_EQ(own->y, panelBottom) << "Quillmere's menu is not under the top bar";
     EXPECT_FALSE(ShellDriver::statusItem());
 }
 

@@ -117,6 +117,10 @@ std::vector<ShellDriver::Window> ShellDriver::trayIcons() {
     return framesFrom(QStringLiteral("TrayIcons"));
 }
 
+std::vector<ShellDriver::Window> ShellDriver::trayMenu() {
+    return framesFrom(QStringLiteral("TrayMenu"));
+}
+
 std::vector<int> ShellDriver::workArea() {
     const QVariantList reply = callDriver(QStringLiteral("WorkArea")).arguments();
     QList<int> area;

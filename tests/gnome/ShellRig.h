@@ -61,6 +61,9 @@ public:
     // The AppIndicator extension's icons in the top bar, each titled with its
     // item's bus name and path ("NAME@PATH").
     static std::vector<Window> trayIcons();
+    // The first AppIndicator icon's menu, if any: first its frame, titled
+    // "open" or "closed", then the rows the host has read, titled with their labels.
+    static std::vector<Window> trayMenu();
     // The primary monitor's work area: x, y, width, height.
     static std::vector<int> workArea();
 };

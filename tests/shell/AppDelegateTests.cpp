@@ -78,6 +78,38 @@ private Q_SLOTS:
         QCOMPARE(f.delegate.statusItemSymbol(), "lock.open");
     }
 
+    // Qt's tray icon is made only while no other item of Quillmere's shows,
+    // and follows that item coming and going.
+    void theTrayIconStandsInOnlyWhileNoOtherItemShows() {
+        DelegateFixture f;
+        f.delegate.setTrayIconShown(false);
+        f.delegate.applicationDidFinishLaunching();
+        QVERIFY(!f.delegate.statusItem());
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.open");
+        f.delegate.setTrayIconShown(true);
+        QVERIFY(f.delegate.statusItem());
+        QVERIFY(!f.delegate.statusItem()->icon().isNull());
+        QCOMPARE(f.delegate.statusItem()->toolTip(), f.delegate.statusItemToolTip());
+        f.delegate.setTrayIconShown(false);
+        QVERIFY(!f.delegate.statusItem());
+    }
+
+    // The other item learns of each new symbol or tooltip once.
+    void symbolAndToolTipChangesAreAnnouncedOnce() {
+        DelegateFixture f;
+        f.delegate.setTrayIconShown(false);
+        QSignalSpy changed(&f.delegate, &AppDelegate::statusItemChanged);
+        f.delegate.applicationDidFinishLaunching();
+        QCOMPARE(changed.count(), 1);
+        f.delegate.updateStatusItemIcon();
+        QCOMPARE(changed.count(), 1);
+        const QString before = f.delegate.statusItemToolTip();
+        f.model->toggleSelectedDisplayLock();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.fill");
+        QVERIFY(f.delegate.statusItemToolTip() != before);
+    }
+
     void languageChangesRebuildTheClosedMenu() {
         DelegateFixture f;
         f.delegate.applicationDidFinishLaunching();

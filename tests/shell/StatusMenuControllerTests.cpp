@@ -242,6 +242,72 @@ private Q_SLOTS:
         QCOMPARE(StatusMenuController::placement(anchor, QSize(232, 400), QRect(0, 24, 1920, 1056)),
                  expected);
     }
+
+    // A tray host's point, in the window system's pixels, to the menu's
+    // corner on the screen that holds it: two 1920 x 1080 screens side by
+    // side, the right one at twice the pixels, and a 232 x 400 menu.
+    void menuAtAHostsPoint_data() {
+        QTest::addColumn<QPoint>("hostPoint");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        const QRect below26(0, 26, 1920, 1054);
+        const QRect above40(0, 0, 1920, 1040);
+        const QRect right(1920, 0, 1920, 1080);
+        QTest::newRow("top bar: under the bar, from the point")
+            << QPoint(1000, 13) << below26 << QPoint(1000, 26);
+        QTest::newRow("top bar, near the right edge: kept on the screen")
+            << QPoint(1900, 13) << below26 << QPoint(1688, 26);
+        QTest::newRow("bottom panel: above the panel")
+            << QPoint(40, 1060) << above40 << QPoint(40, 640);
+        QTest::newRow("bottom panel, near the right edge")
+            << QPoint(1915, 1060) << above40 << QPoint(1688, 640);
+        QTest::newRow("second screen, its pixels halved")
+            << QPoint(1920 + 1000, 26) << right << QPoint(1920 + 500, 14);
+        QTest::newRow("second screen, its last pixel")
+            << QPoint(1920 + 3839, 2159) << right << QPoint(1920 + 1688, 1079 - 400);
+        QTest::newRow("off every screen: at the nearest edge")
+            << QPoint(-30, 13) << below26 << QPoint(0, 26);
+    }
+    void menuAtAHostsPoint() {
+        QFETCH(QPoint, hostPoint);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        const std::vector<StatusMenuController::ScreenArea> screens{
+            {QRect(0, 0, 1920, 1080), 1}, {QRect(1920, 0, 1920, 1080), 2}};
+        const QRect anchor = StatusMenuController::hostAnchor(hostPoint, screens);
+        QCOMPARE(anchor.size(), QSize(1, 1));
+        QCOMPARE(StatusMenuController::placement(anchor, QSize(232, 400), available), expected);
+    }
+
+    // Qt gives each of several screens its whole frame as available; the
+    // window manager's work areas per monitor take the top bar off.
+    void availableAreaTakesTheMonitorsWorkArea_data() {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("the monitor with the top bar")
+            << QRect(0, 0, 1920, 1080) << qreal(1) << QRect(0, 32, 1920, 1048);
+        QTest::newRow("a scaled monitor with a bottom panel")
+            << QRect(1920, 0, 1920, 1080) << qreal(2) << QRect(1920, 0, 1920, 1048);
+        QTest::newRow("a monitor none is named for")
+            << QRect(0, 1080, 1920, 1080) << qreal(1) << QRect(0, 1080, 1920, 1080);
+    }
+    void availableAreaTakesTheMonitorsWorkArea() {
+        QFETCH(QRect, geometry);
+        QFETCH(qreal, scale);
+        QFETCH(QRect, expected);
+        const std::vector<QRect> workAreas{QRect(0, 32, 1920, 1048),
+                                           QRect(1920, 0, 3840, 2160 - 64)};
+        QCOMPARE(StatusMenuController::availableArea({geometry, scale}, geometry, workAreas),
+                 expected);
+    }
+
+    // Where the window manager names no work areas, Qt's area stands.
+    void availableAreaWithoutWorkAreasIsQts() {
+        const QRect available(0, 26, 1920, 1054);
+        QCOMPARE(StatusMenuController::availableArea({QRect(0, 0, 1920, 1080), 1}, available, {}),
+                 available);
+    }
 };
 
 namespace {

@@ -20,6 +20,7 @@ const interfaceXml = `
     <method name="WorkArea"><arg type="ai" direction="out"/></method>
     <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
     <method name="TrayIcons"><arg type="a(siiii)" direction="out"/></method>
+    <method name="TrayMenu"><arg type="a(siiii)" direction="out"/></method>
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
     <method name="StartedUp"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
@@ -108,6 +109,25 @@ var Driver = class Driver {
                 const [width, height] = button.get_transformed_size();
                 return [role.slice(prefix.length), ...[x, y, width, height].map(Math.round)];
             });
+    }
+
+    // The menu of the first AppIndicator icon: 'open' or 'closed' with its
+    // frame, then each row the host has read, by label.
+    TrayMenu() {
+        const frame = actor => {
+            const [x, y] = actor.get_transformed_position();
+            const [width, height] = actor.get_transformed_size();
+            return [x, y, width, height].map(Math.round);
+        };
+        const button = Object.entries(Main.panel.statusArea)
+            .find(([role]) => role.startsWith('appindicator-'))?.[1];
+        if (!button?.menu)
+            return [];
+        const {menu} = button;
+        const rows = menu._getMenuItems()
+            .filter(item => item.visible && item.label)
+            .map(item => [item.label.get_text(), ...frame(item)]);
+        return [[menu.isOpen ? 'open' : 'closed', ...frame(menu.box)], ...rows];
     }
 
     // The primary monitor's area without the top bar and docks that reserve space.
