@@ -9,7 +9,10 @@ const applyShare = 0.2;
 
 // How often, while a push rests on a line, the modifiers are looked at: the
 // unlock key pressed then must reach the holder without the pointer moving.
+// From GNOME 51 on the keymap tells of every change of the modifiers, not
+// only of the lock keys', and no poll is needed.
 const modifierPollMs = 30;
+const keymapTellsModifiers = parseInt(Config.PACKAGE_VERSION) >= 51;
 
 // A request's flat array of 32-bit integers, read straight from its bytes.
 function integersOf(array) {
@@ -189,14 +192,19 @@ class HeldLine {
         this.event = null; // the latest stop of the current push
         this._firstEventId = 0;
         this.reportedModifiers = null;
+        // A push stops on the line at every motion: only its first stop asks
+        // the shell for the modifiers, later ones take those the service
+        // keeps up to date while a push goes on.
         barrier.connect('hit', (_barrier, event) => {
-            const first = this.event === null;
-            this.event = event;
-            if (first)
+            if (this.event === null) {
+                this.event = event;
                 this._firstEventId = event.event_id;
-            const modifiers = modifierState();
-            if (first || modifiers !== this.reportedModifiers)
-                service.reportHit(this, event, modifiers);
+                service.reportHit(this, event, service.readModifiers());
+            } else {
+                this.event = event;
+                if (service.modifiers !== this.reportedModifiers)
+                    service.reportHit(this, event, service.modifiers);
+            }
         });
         barrier.connect('left', (_barrier, event) => {
             this.event = null;
@@ -238,8 +246,10 @@ var QuillmereService = class QuillmereService {
         this._lastInside = null;
         this._moveAllowed = false;
         this._warpedTo = null;
+        // The modifiers while a push goes on, and what keeps them up to date.
+        this.modifiers = 0;
+        this._watchingModifiers = false;
         this._modifierPollId = 0;
-        this._polledModifiers = 0;
         // The holder of the status item, and the item.
         this._itemHolder = null;
         this._statusItem = null;
@@ -259,6 +269,11 @@ var QuillmereService = class QuillmereService {
         this._workAreasId = global.display.connect('workareas-changed',
             () => this._broadcast('MonitorsChanged'));
         this._sessionModeId = Main.sessionMode.connect('updated', () => this._sessionModeChanged());
+        this._keymap = defaultSeat().get_keymap();
+        this._keymapId = this._keymap.connect('state-changed', () => {
+            if (this._watchingModifiers)
+                this._lookAtModifiers();
+        });
         this._cursorTracker = cursorTracker();
         this._docks = new DockSettler(index => this._guardsMonitor(index));
         this._cursorId = 0;
@@ -266,6 +281,7 @@ var QuillmereService = class QuillmereService {
 
     destroy() {
         this._docks.destroy();
+        this._keymap.disconnect(this._keymapId);
         Main.layoutManager.disconnect(this._monitorsId);
         global.display.disconnect(this._workAreasId);
         Main.sessionMode.disconnect(this._sessionModeId);
@@ -404,7 +420,7 @@ var QuillmereService = class QuillmereService {
             line.destroy();
         this._lines.clear();
         this._watches = [];
-        this._updateModifierPoll();
+        this._updateModifierWatch();
     }
 
     _dropBarrierHolder(announce) {
@@ -423,36 +439,47 @@ var QuillmereService = class QuillmereService {
             this._broadcast('Vacated');
     }
 
+    readModifiers() {
+        this.modifiers = modifierState();
+        return this.modifiers;
+    }
+
     reportHit(line, event, modifiers) {
         line.reportedModifiers = modifiers;
         this._emitToHolder('Hit', new GLib.Variant('(uuddddu)', [
             line.id, event.event_id, event.x, event.y, event.dx, event.dy, modifiers,
         ]));
-        this._updateModifierPoll();
+        this._updateModifierWatch();
     }
 
     reportLeft(line, event) {
         this._emitToHolder('Left', new GLib.Variant('(uuu)', [line.id, event.event_id, modifierState()]));
-        this._updateModifierPoll();
+        this._updateModifierWatch();
     }
 
     // While a push rests on a line, a change of the modifiers is news to the
     // holder even without a motion.
-    _updateModifierPoll() {
+    _updateModifierWatch() {
         const pushing = [...this._lines.values()].some(line => line.pushing());
-        if (pushing && this._modifierPollId === 0) {
-            this._polledModifiers = modifierState();
+        if (pushing === this._watchingModifiers)
+            return;
+        this._watchingModifiers = pushing;
+        if (pushing && !keymapTellsModifiers) {
             this._modifierPollId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, modifierPollMs, () => {
-                const modifiers = modifierState();
-                if (modifiers !== this._polledModifiers) {
-                    this._polledModifiers = modifiers;
-                    this._emitToHolder('ModifiersChanged', new GLib.Variant('(u)', [modifiers]));
-                }
+                this._lookAtModifiers();
                 return GLib.SOURCE_CONTINUE;
             });
         } else if (!pushing && this._modifierPollId !== 0) {
             GLib.source_remove(this._modifierPollId);
             this._modifierPollId = 0;
+        }
+    }
+
+    _lookAtModifiers() {
+        const modifiers = modifierState();
+        if (modifiers !== this.modifiers) {
+            this.modifiers = modifiers;
+            this._emitToHolder('ModifiersChanged', new GLib.Variant('(u)', [modifiers]));
         }
     }
 
@@ -567,7 +594,7 @@ var QuillmereService = class QuillmereService {
         this._watches = this._watches.filter(([x, y, w, h]) => insideBand(bands, x, y, x + w, y + h));
         this._pending = null;
         this._updatePointerFollowing();
-        this._updateModifierPoll();
+        this._updateModifierWatch();
         this._broadcast('MonitorsChanged');
     }
 
