@@ -11,6 +11,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QtEndian>
+#include <algorithm>
 
 namespace quillmere {
 
@@ -238,6 +239,7 @@ void StatusNotifierItem::registerWithWatcher() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         watcherService, watcherPath, watcherService, QStringLiteral("RegisterStatusNotifierItem"));
     call.setArguments({serviceName_});
+    call.setAutoStartService(false);
     bus_.asyncCall(call);
 }
 

@@ -57,13 +57,12 @@ public:
 
     // The bus name the item is registered under.
     const QString& serviceName() const { return serviceName_; }
-    // Unknown until the watcher's first answer.
-    std::optional<bool> hostPresent() const { return hostPresent_; }
     // The icon by its theme name (empty where the theme lacks it) and in pictures.
     void setIcon(const QString& name, const QList<StatusNotifierPixmap>& pixmaps);
     void setToolTip(const QString& text);
 
-    // The first answer, then a host coming or going.
+    // Whether a host shows the item: the watcher's first answer, then each
+    // change as a host or the watcher comes or goes.
     std::function<void(bool present)> onHostChanged;
     // The host asks for the menu at a point in the window system's pixels.
     std::function<void(const QPoint& point)> onActivated;
@@ -94,6 +93,7 @@ private:
     QString iconName_;
     QList<StatusNotifierPixmap> pixmaps_;
     QString toolTip_;
+    // Unknown until the watcher's first answer.
     std::optional<bool> hostPresent_;
 };
 
