@@ -72,7 +72,7 @@ void ShellDriver::click(double x, double y) {
 
 std::optional<ShellDriver::StatusItem> ShellDriver::statusItem() {
     const QVariantList reply = callDriver(QStringLiteral("StatusItem")).arguments();
-    if (reply.size() != 3 || !reply[0].toBool()) {
+    if (reply.size() != 4 || !reply[0].toBool()) {
         return std::nullopt;
     }
     QList<int> geometry;
@@ -80,7 +80,9 @@ std::optional<ShellDriver::StatusItem> ShellDriver::statusItem() {
     if (geometry.size() != 4) {
         return std::nullopt;
     }
-    return StatusItem{reply[1].toString(), geometry[0], geometry[1], geometry[2], geometry[3]};
+    StatusItem item{reply[1].toString(), geometry[0], geometry[1], geometry[2], geometry[3]};
+    item.shown = reply[3].toBool();
+    return item;
 }
 
 namespace {

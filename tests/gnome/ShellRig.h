@@ -46,6 +46,8 @@ public:
         int y = 0;
         int width = 0;
         int height = 0;
+        // Laid out on the screen, not hidden.
+        bool shown = false;
     };
     static std::optional<StatusItem> statusItem();
     struct Window {

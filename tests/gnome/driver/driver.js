@@ -15,6 +15,7 @@ const interfaceXml = `
     <method name="Click"><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
     <method name="StatusItem">
       <arg type="b" direction="out"/><arg type="s" direction="out"/><arg type="ai" direction="out"/>
+      <arg type="b" direction="out"/>
     </method>
     <method name="WorkArea"><arg type="ai" direction="out"/></method>
     <method name="Windows"><arg type="a(siiii)" direction="out"/></method>
@@ -84,16 +85,17 @@ var Driver = class Driver {
             Clutter.ButtonState.RELEASED);
     }
 
-    // Quillmere's top-bar button: whether it is there, its icon and geometry.
+    // Quillmere's top-bar button: whether it is there, its icon, geometry and
+    // whether it is on the screen.
     StatusItem() {
         const button = Main.panel.statusArea['quillmere'];
         if (!button)
-            return [false, '', []];
+            return [false, '', [], false];
         const icon = button.get_first_child();
         const [x, y] = button.get_transformed_position();
         const [width, height] = button.get_transformed_size();
         const name = icon?.gicon?.get_names?.()[0] ?? icon?.icon_name ?? '';
-        return [true, name, [x, y, width, height].map(Math.round)];
+        return [true, name, [x, y, width, height].map(Math.round), button.mapped];
     }
 
     // The icons the AppIndicator extension puts in the top bar: each one's
