@@ -47,7 +47,8 @@ ChosenSession chooseSession(platform::MainQueue& queue, SessionRequest request) 
         auto x11 =
             x11::X11Session::open(queue, {.displayName = {},
                                           .exitOnConnectionLoss = request.exitOnConnectionLoss,
-                                          .executablePath = programOf(request)});
+                                          .executablePath = programOf(request),
+                                          .guards = chosen.kind == SessionKind::x11});
         if (!x11) {
             chosen.problem = SessionProblem::noXDisplay;
         } else {

@@ -15,8 +15,8 @@ namespace quillmere::x11 {
 class X11Session::Impl {
 public:
     Impl(std::unique_ptr<X11Connection> opened, platform::MainQueue& queue,
-         std::string executablePath)
-        : connection(std::move(opened)), displays(*connection), trust(*connection),
+         std::string executablePath, bool guards)
+        : connection(std::move(opened)), displays(*connection), trust(*connection, guards),
           taps(*connection, displays, queue, trust.isProcessTrusted()),
           loginItem(executablePath.empty() ? desktop::runningExecutablePath()
                                            : std::move(executablePath)) {}
@@ -38,8 +38,8 @@ std::unique_ptr<X11Session> X11Session::open(platform::MainQueue& queue,
     if (!connection) {
         return nullptr;
     }
-    return std::unique_ptr<X11Session>(new X11Session(
-        std::make_unique<Impl>(std::move(connection), queue, std::move(options.executablePath))));
+    return std::unique_ptr<X11Session>(new X11Session(std::make_unique<Impl>(
+        std::move(connection), queue, std::move(options.executablePath), options.guards)));
 }
 
 X11Session::X11Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -41,6 +41,9 @@ struct X11SessionOptions {
     bool exitOnConnectionLoss = false;
     // The program the autostart entry starts; empty: the running one.
     std::string executablePath;
+    // False where the session is not an X11 one (XWayland read for diagnosis):
+    // then nothing is guarded, whatever the server offers.
+    bool guards = true;
 };
 
 class X11Session final : public platform::Session {

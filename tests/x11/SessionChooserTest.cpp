@@ -79,6 +79,9 @@ TEST_P(SessionChooserTest, PicksTheBackendFromTheEnvironment) {
 }
 
 constexpr Environment x11Session{"x11", nullptr, "XFCE"};
+// A Wayland compositor nested in an X11 session: its display does not make
+// the session a Wayland one.
+constexpr Environment x11WithNestedWayland{"x11", "wayland-1", "XFCE"};
 constexpr Environment kdeWayland{"wayland", "wayland-0", "KDE"};
 constexpr Environment gnomeWayland{"wayland", "wayland-0", "ubuntu:GNOME"};
 
@@ -87,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoiceCase{"x11", x11Session, true, true, "x11", SessionProblem::none},
         ChoiceCase{"x11ForDiagnosis", x11Session, true, false, "x11", SessionProblem::none},
+        ChoiceCase{"x11WithANestedWaylandDisplay", x11WithNestedWayland, true, true, "x11",
+                   SessionProblem::none},
         ChoiceCase{"noXServer", x11Session, false, true, "none", SessionProblem::noXDisplay},
         ChoiceCase{"noXServerForDiagnosis", x11Session, false, false, std::nullopt,
                    SessionProblem::noXDisplay},

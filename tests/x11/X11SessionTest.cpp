@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "X11Fixture.h"
-#include "platform/x11/X11AccessibilityTrust.h"
 #include "platform/x11/X11Session.h"
 
 #include <csignal>
@@ -23,21 +22,6 @@ TEST_F(X11SessionTest, TrustsAnX11SessionWithPointerBarriers) {
                   {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
                    .onDisabledBySystem = {}}),
               nullptr);
-}
-
-TEST(X11SessionTypeTest, WaylandSessionsAreRecognised) {
-    struct Case {
-        const char* waylandDisplay;
-        const char* sessionType;
-        bool wayland;
-    };
-    for (const Case& c : {Case{nullptr, nullptr, false}, Case{"", "x11", false},
-                          Case{nullptr, "tty", false}, Case{"wayland-0", nullptr, true},
-                          Case{nullptr, "wayland", true}, Case{"wayland-1", "x11", true}}) {
-        EXPECT_EQ(x11::isWaylandSession(c.waylandDisplay, c.sessionType), c.wayland)
-            << (c.waylandDisplay ? c.waylandDisplay : "(unset)") << " "
-            << (c.sessionType ? c.sessionType : "(unset)");
-    }
 }
 
 TEST_F(X11SessionTest, ReportsTheLossOfTheServerOnceAndThenOffersNothing) {
