@@ -259,6 +259,13 @@ bool StatusNotifierItem::hostRegistered(const QDBusMessage& reply) {
 
 // Without waiting: a watcher that has just started may be slow to answer.
 void StatusNotifierItem::askForHost() {
+    if (!bus_.isConnected()) {
+        // No reply ever comes without a bus; told from the loop, as a reply
+        // would be, so that a handler set after construction hears it.
+        QMetaObject::invokeMethod(
+            this, [this] { setHostPresent(false); }, Qt::QueuedConnection);
+        return;
+    }
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(hostQuery()), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {

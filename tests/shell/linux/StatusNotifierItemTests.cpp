@@ -236,6 +236,19 @@ private Q_SLOTS:
         QTRY_COMPARE(f.watcher.items, QStringList(2, f.item->serviceName()));
     }
 
+    // Without a session bus no host can answer: the XEmbed icon must stand in.
+    void withoutASessionBusThereIsNoHost() {
+        ItemFixture f(false);
+        const QDBusConnection nowhere = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/quillmere-no-bus"), QStringLiteral("nowhere"));
+        QVERIFY(!nowhere.isConnected());
+        StatusNotifierItem alone(nowhere, f.menu);
+        QList<bool> answers;
+        alone.onHostChanged = [&answers](bool present) { answers.append(present); };
+        QTRY_COMPARE(answers, QList<bool>{false});
+        QDBusConnection::disconnectFromBus(nowhere.name());
+    }
+
     // The menu's rows in the dbusmenu form: switches as check marks, the
     // chosen display as a radio item, headers disabled, labels escaped.
     void theMenuListsTheStatusMenusRows() {
