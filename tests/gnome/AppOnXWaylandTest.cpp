@@ -151,10 +151,27 @@ TEST_F(AppWithTrayHostTest, TheTrayIconStandsInForTheButtonAndOpensTheStatusMenu
     const double iconX = icon.x + icon.width / 2.0;
     const double iconY = icon.y + icon.height / 2.0;
 
-    // One click: the rows under the icon.
+    // One click: the rows under the icon, read once the menu has been laid out
+    // and its opening slide has ended (a loaded shell reads it earlier at 0, 0).
     ShellDriver::click(iconX, iconY);
     ASSERT_TRUE(spinUntil(menuOpen, 10)) << "one click on the tray icon opens no status menu";
-    const ShellDriver::Window menu = ShellDriver::trayMenu().front();
+    std::optional<ShellDriver::Window> settled;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const std::vector<ShellDriver::Window> now = ShellDriver::trayMenu();
+            if (now.empty() || now.front().width == 0) {
+                return false;
+            }
+            const ShellDriver::Window& box = now.front();
+            const bool same = settled && settled->x == box.x && settled->y == box.y &&
+                              settled->width == box.width && settled->height == box.height;
+            settled = box;
+            spinFor(0.05);
+            return same;
+        },
+        10))
+        << "the host's menu never comes to rest";
+    const ShellDriver::Window menu = *settled;
     // Newer shells leave a gap between the bar and their menus.
     EXPECT_GE(menu.y, panelBottom) << "the menu's top is in the top bar";
     EXPECT_LE(menu.y, panelBottom + 8)
