@@ -88,24 +88,9 @@ std::optional<QColor> WindowSystem::trayIconForeground() {
     if (manager == 0) {
         return std::nullopt;
     }
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int status =
-        XGetWindowProperty(display, manager, XInternAtom(display, "_NET_SYSTEM_TRAY_COLORS", False),
-                           0, 12, False, XA_CARDINAL, &type, &format, &count, &remaining, &data);
-    std::optional<QColor> color;
-    if (status == Success && type == XA_CARDINAL && format == 32 && data) {
-        // Format 32 arrives as longs, whatever their width.
-        color =
-            TrayPanelColors::parseForeground(reinterpret_cast<const unsigned long*>(data), count);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return color;
+    const std::vector<long> values = cardinals(display, manager, "_NET_SYSTEM_TRAY_COLORS", 12);
+    const std::vector<unsigned long> components(values.begin(), values.end());
+    return TrayPanelColors::parseForeground(components.data(), components.size());
 }
 
 std::vector<QRect> WindowSystem::monitorWorkAreas() {
