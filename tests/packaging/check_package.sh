@@ -60,6 +60,8 @@ grep -q '"shell-version": \["43", "44"\]' <<<"$metadata" || fail "the extension 
 dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/extension.js" | grep -q '^function init()' ||
   fail "the extension has no legacy entry point"
 
+[[ $(dpkg-deb -f "$deb" Homepage) == https://?*/?* ]] || fail "the package names no home page"
+
 # Depends: one name per alternative group, version constraints dropped.
 depends=$(dpkg-deb -f "$deb" Depends)
 alternatives=$(tr ',' '\n' <<<"$depends" | sed -E 's/\([^)]*\)//g; s/[[:space:]]+//g')
