@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -138,29 +139,62 @@ double percent(double with, double without) {
     return without > 0 ? (with - without) / without * 100 : 0;
 }
 
+// The lower quartile, the median and the upper quartile.
+std::array<double, 3> quartiles(std::vector<double> values) {
+    std::ranges::sort(values);
+    const auto at = [&](double share) {
+        return values[static_cast<std::size_t>(share * double(values.size() - 1) + 0.5)];
+    };
+    return {at(0.25), at(0.5), at(0.75)};
+}
+
 // The shell's own CPU near the zones and pushing, without Quillmere's client
-// and with a pinned guard, in turns so that a busy machine weighs on both;
-// the medians of five rounds. Without the guard the pushes meet the screen's
-// edge, where the dock may come up.
+// and with a pinned guard. Single runs swing by more than the guard costs, so
+// each round measures both, the order turned every round, and the change is
+// taken within the round: a busy spell weighs on both sides of it. Without
+// the guard the pushes meet the screen's edge, where the dock may come up.
 void measureTheShell(qint64 shell) {
-    std::vector<double> nearAlone, pushingAlone, nearGuarded, pushingGuarded;
-    for (int round = 0; round < 5; ++round) {
-        nearAlone.push_back(costPerThousand(0, shell, 2880, 1040, near).shellMs);
-        pushingAlone.push_back(costPerThousand(0, shell, 2880, 1040, pushing).shellMs);
-        ShellDriver::moveTo(960, 540);
-        Guard guard(false);
-        nearGuarded.push_back(costPerThousand(guard.pid(), shell, 2880, 1040, near).shellMs);
-        pushingGuarded.push_back(costPerThousand(guard.pid(), shell, 2880, 1040, pushing).shellMs);
+    constexpr int rounds = 15;
+    std::vector<double> nearAlone, pushingAlone, nearChange, pushingChange;
+    for (int round = 0; round < rounds; ++round) {
+        Cost near0, push0, near1, push1;
+        // Away from the edge long enough for a dock the last push showed to
+        // hide again: hovering over it costs far more than the guard.
+        const auto settle = [] {
+            ShellDriver::moveTo(960, 540);
+            spinFor(1.0);
+        };
+        const auto alone = [&] {
+            settle();
+            near0 = costPerThousand(0, shell, 2880, 1040, near);
+            push0 = costPerThousand(0, shell, 2880, 1040, pushing);
+        };
+        const auto guarded = [&] {
+            settle();
+            Guard guard(false);
+            near1 = costPerThousand(guard.pid(), shell, 2880, 1040, near);
+            push1 = costPerThousand(guard.pid(), shell, 2880, 1040, pushing);
+        };
+        if (round % 2 == 0) {
+            alone();
+            guarded();
+        } else {
+            guarded();
+            alone();
+        }
+        nearAlone.push_back(near0.shellMs);
+        pushingAlone.push_back(push0.shellMs);
+        nearChange.push_back(percent(near1.shellMs, near0.shellMs));
+        pushingChange.push_back(percent(push1.shellMs, push0.shellMs));
     }
-    const double nearWithout = median(nearAlone);
-    const double nearWith = median(nearGuarded);
-    const double pushingWithout = median(pushingAlone);
-    const double pushingWith = median(pushingGuarded);
-    std::printf("the shell's own CPU per 1000 motions (rendering aside), without Quillmere and "
-                "guarding: near zones %.1f and %.1f ms (%+.1f %%), pushing %.1f and %.1f ms "
-                "(%+.1f %%)\n",
-                nearWithout, nearWith, percent(nearWith, nearWithout), pushingWithout, pushingWith,
-                percent(pushingWith, pushingWithout));
+    const auto nearQ = quartiles(nearChange);
+    const auto pushingQ = quartiles(pushingChange);
+    std::printf("the shell's own CPU per 1000 motions (rendering aside) without Quillmere, and "
+                "the change when guarding (median of %d rounds, quartiles in brackets): near "
+                "zones %.1f ms, %+.1f %% [%+.1f, %+.1f]; pushing %.1f ms, %+.1f %% [%+.1f, "
+                "%+.1f]\n",
+                rounds, median(nearAlone), nearQ[1], nearQ[0], nearQ[2], median(pushingAlone),
+                pushingQ[1], pushingQ[0], pushingQ[2]);
 }
 
 // The application itself through XWayland, idle with its top-bar button.

@@ -8,7 +8,7 @@ const System = imports.system;
 const [, source] = GLib.file_get_contents(ARGV[0]);
 const geometry = new Function(`${new TextDecoder().decode(source)}
     return {outerEdgeBands, lineRefusal, checkLines, checkWatches, moveAllowed, InvalidRequest,
-        checkRecordCount, records, lineFields, watchFields};`)();
+        checkRecordCount, records, lineFields, watchFields, insideAny};`)();
 
 let failures = 0;
 function expect(name, actual, expected) {
@@ -145,6 +145,20 @@ for (const [name, [x0, y0], [x, y], allowed] of moves)
 const leftZone = [0, 0, 12, 1080];
 expect('the nudge out of a left zone', geometry.moveAllowed(leftZone, bands, 5, 500, 17, 500), true);
 expect('into the screen from a left zone', geometry.moveAllowed(leftZone, bands, 5, 500, 30, 500), false);
+
+// [name, pointer, inside] for the bottom zone and a left one: edges are half open.
+const watched = [Int32Array.from(bottomZone), Int32Array.from(leftZone)];
+const points = [
+    ['in the bottom zone', [2880, 1075], true],
+    ['on its top row', [1920, 1068], true],
+    ['just above it', [2880, 1067], false],
+    ['just right of it', [3840, 1075], false],
+    ['in the left zone', [11, 500], true],
+    ['just right of the left zone', [12, 500], false],
+];
+for (const [name, [x, y], inside] of points)
+    expect(name, geometry.insideAny(watched, x, y), inside);
+expect('no areas', geometry.insideAny([], 5, 5), false);
 
 if (failures > 0)
     System.exit(1);

@@ -216,6 +216,17 @@ function contains([wx, wy, width, height], x, y) {
     return wx <= x && x < wx + width && wy <= y && y < wy + height;
 }
 
+// Whether (x, y) lies in one of the areas. Asked at every pointer motion while
+// areas are watched, so it makes nothing: no closure, no unpacked array.
+function insideAny(areas, x, y) {
+    for (let i = 0; i < areas.length; i++) {
+        const a = areas[i];
+        if (a[0] <= x && x < a[0] + a[2] && a[1] <= y && y < a[1] + a[3])
+            return true;
+    }
+    return false;
+}
+
 // The strip just outside a watched area's inner edge, as deep as the area:
 // where a nudge out of it lands.
 function innerStrip([x, y, width, height], band) {

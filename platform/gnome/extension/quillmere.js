@@ -614,7 +614,7 @@ var QuillmereService = class QuillmereService {
 
     _pointerMoved() {
         const [x, y, mask] = global.get_pointer();
-        const inside = this._watches.some(w => contains(w, x, y));
+        const inside = insideAny(this._watches, x, y);
         const key = inside ? `${x},${y},${mask}` : null;
         if (key === this._lastInside)
             return;
