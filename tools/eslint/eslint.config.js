@@ -1,6 +1,7 @@
 // The GNOME Shell project's own style for GJS code (its lint/eslintrc-gjs and
 // eslintrc-shell rule choices, without the JSDoc ones), for the extension in
-// both generated forms, the test driver and the geometry test.
+// both generated forms, the test driver in both, the geometry test and the
+// display manager stand-in.
 import js from '@eslint/js';
 
 const gjsGlobals = Object.fromEntries([
