@@ -191,6 +191,12 @@ TEST_F(ExtensionTest, ReportsAPushOnceUntilItEndsOrTheModifiersChange) {
     ShellDriver::moveBy(0, 30);
     ASSERT_TRUE(spinUntil([&] { return count("Hit") == 2; }, 1));
     EXPECT_TRUE(client.received.back().arguments[6].toUInt() & 8u);
+    for (int i = 0; i < 3; ++i) {
+        ShellDriver::moveBy(0, 30);
+        spinFor(0.02);
+    }
+    spinFor(0.1);
+    EXPECT_EQ(count("Hit"), 2) << "the push goes on with the same modifiers";
     ShellDriver::key(altKeysym, false);
     ShellDriver::moveBy(0, -100);
     ASSERT_TRUE(spinUntil([&] { return count("Left") > 0; }, 1));

@@ -135,6 +135,27 @@ void preventWithAltHeldRevealsTheDock(GuardScenarioTest& t) {
     ShellDriver::key(altKeysym, false);
 }
 
+// A blocked push, the pointer taken away, then the unlock key held for the
+// next push: that push gets through, however the shell counts the two.
+void altHeldAfterABlockedPushLetsTheNextOneThrough(GuardScenarioTest& t) {
+    t.start(0, false);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(t.pushHard(secondMiddle), bottomLine);
+        ShellDriver::moveTo(secondMiddle, 1000);
+        spinFor(0.05);
+        ShellDriver::key(altKeysym, true);
+        ShellDriver::moveBy(0, 80);
+        const bool through = spinUntil(
+            [] {
+                ShellDriver::moveBy(0, 1);
+                return ShellDriver::pointer().y > bottomLine;
+            },
+            1);
+        ShellDriver::key(altKeysym, false);
+        EXPECT_TRUE(through) << "round " << round;
+    }
+}
+
 // The sequence that gets through a plain line on GNOME 43.
 void slideThenLeaveDiagonallyNeverReachesAZone(GuardScenarioTest& t) {
     t.start(0, false);
@@ -419,6 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"pinnedToTheFirst", pinnedToTheFirst},
         Scenario{"preventRevealsNoDock", preventRevealsNoDock},
         Scenario{"preventWithAltHeldRevealsTheDock", preventWithAltHeldRevealsTheDock},
+        Scenario{"altHeldAfterABlockedPushLetsTheNextOneThrough",
+                 altHeldAfterABlockedPushLetsTheNextOneThrough},
         Scenario{"slideThenLeaveDiagonallyNeverReachesAZone",
                  slideThenLeaveDiagonallyNeverReachesAZone},
         Scenario{"aMonitorOffAndOnPausesAndResumes", aMonitorOffAndOnPausesAndResumes},

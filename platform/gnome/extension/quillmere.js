@@ -192,9 +192,11 @@ class HeldLine {
         this.event = null; // the latest stop of the current push
         this._firstEventId = 0;
         this.reportedModifiers = null;
-        // A push stops on the line at every motion: only its first stop asks
-        // the shell for the modifiers, later ones take those the service
-        // keeps up to date while a push goes on.
+        // A push stops on the line at every motion, and each stop is heard:
+        // the shell gives every stop a new id and lets the push through only
+        // for the latest. Only the first stop asks the shell for the
+        // modifiers; later ones take those the service keeps up to date while
+        // a push goes on.
         barrier.connect('hit', (_barrier, event) => {
             if (this.event === null) {
                 this.event = event;
