@@ -14,6 +14,10 @@ const applyShare = 0.2;
 const modifierPollMs = 30;
 const keymapTellsModifiers = parseInt(Config.PACKAGE_VERSION) >= 51;
 
+// How long a moving pointer goes unwatched at most: a jump into a watched
+// area is reported this much later at worst.
+const followIntervalMs = 8;
+
 // A request's flat array of 32-bit integers, read straight from its bytes.
 function integersOf(array) {
     if (array.n_children() === 0)
@@ -279,6 +283,8 @@ var QuillmereService = class QuillmereService {
         this._cursorTracker = cursorTracker();
         this._docks = new DockSettler(index => this._guardsMonitor(index));
         this._cursorId = 0;
+        this._followId = 0;
+        this._following = false;
     }
 
     destroy() {
@@ -600,18 +606,40 @@ var QuillmereService = class QuillmereService {
         this._broadcast('MonitorsChanged');
     }
 
-    // The pointer is followed only while the holder watches an area.
+    // The pointer is followed only while the holder watches an area, and
+    // looked at when it starts to move and then every followIntervalMs while
+    // it goes on: a pointer may move a thousand times a second, and hearing
+    // each motion was most of what the watch cost the shell.
     _updatePointerFollowing() {
         const on = this._watches.length > 0;
-        if (on && this._cursorId === 0) {
+        if (on && !this._following) {
+            this._following = true;
             this._cursorTracker.track_position?.();
-            this._cursorId = this._cursorTracker.connect('position-invalidated',
-                () => this._pointerMoved());
-        } else if (!on && this._cursorId !== 0) {
-            this._cursorTracker.disconnect(this._cursorId);
-            this._cursorTracker.untrack_position?.();
+            this._listenToPointer();
+        } else if (!on && this._following) {
+            this._following = false;
+            if (this._cursorId !== 0)
+                this._cursorTracker.disconnect(this._cursorId);
             this._cursorId = 0;
+            if (this._followId !== 0)
+                GLib.source_remove(this._followId);
+            this._followId = 0;
+            this._cursorTracker.untrack_position?.();
         }
+    }
+
+    _listenToPointer() {
+        this._cursorId = this._cursorTracker.connect('position-invalidated', () => {
+            this._cursorTracker.disconnect(this._cursorId);
+            this._cursorId = 0;
+            this._pointerMoved();
+            this._followId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, followIntervalMs, () => {
+                this._followId = 0;
+                this._pointerMoved();
+                this._listenToPointer();
+                return GLib.SOURCE_REMOVE;
+            });
+        });
     }
 
     _pointerMoved() {
