@@ -222,6 +222,27 @@ TEST_F(ExtensionTest, LetsAReleasedPushThrough) {
     EXPECT_EQ(ShellDriver::pointer().y, bottomRow);
 }
 
+// The pointer is looked at every few milliseconds while it moves: a jump
+// right after a motion, and then no motion at all, is still reported.
+TEST_F(ExtensionTest, ReportsAJumpIntoAWatchedAreaRightAfterAMotion) {
+    ShellClient client(QStringLiteral("jump"));
+    ASSERT_EQ(errorOf(client.setBarriers({}, {{secondMonitorX, 1068, 1920, 12}})), QString());
+    for (int round = 0; round < 5; ++round) {
+        ShellDriver::moveTo(2880, 540);
+        spinFor(0.03);
+        client.received.clear();
+        ShellDriver::moveBy(0, 1);
+        ShellDriver::moveTo(2880, 1075);
+        EXPECT_TRUE(spinUntil(
+            [&] {
+                return std::ranges::any_of(client.received,
+                                           [](const auto& s) { return s.name == "PointerInside"; });
+            },
+            1))
+            << "round " << round;
+    }
+}
+
 TEST_F(ExtensionTest, MovesThePointerOnlyAShortWayOutOfAWatchedArea) {
     ShellClient client(QStringLiteral("mover"));
     ASSERT_EQ(errorOf(client.setBarriers({}, {{secondMonitorX, 1068, 1920, 12}})), QString());
