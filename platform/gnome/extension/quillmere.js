@@ -636,7 +636,8 @@ var QuillmereService = class QuillmereService {
             this._followId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, followIntervalMs, () => {
                 this._followId = 0;
                 this._pointerMoved();
-                this._listenToPointer();
+                if (this._following)
+                    this._listenToPointer();
                 return GLib.SOURCE_REMOVE;
             });
         });
