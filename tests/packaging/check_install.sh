@@ -72,7 +72,9 @@ inside() {
     # The icon is a window inside the tray's panel: the panel's subtree
     # gains a window of quillmere's.
     local shown=false
-    for tries in $(seq 150); do
+    # Up to a minute: a loaded machine (the package just built, other rows
+    # running) takes its time to start a Qt Quick program.
+    for tries in $(seq 600); do
       if "${tester[@]}" xwininfo -root -tree 2>/dev/null | awk '
           /"panel"/ { panel = $0; depth = match($0, /[^ ]/); next }
           panel && match($0, /[^ ]/) <= depth { panel = "" }
