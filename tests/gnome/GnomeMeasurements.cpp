@@ -111,18 +111,22 @@ struct Cost {
     double shellMs = 0;
 };
 
+// Over this many motions, scaled to 1,000; more of them even out the shell's
+// own timers and collections.
 template <typename Move>
-Cost costPerThousand(qint64 guardPid, qint64 shellPid, double x, double y, Move move) {
+Cost costPerThousand(qint64 guardPid, qint64 shellPid, double x, double y, Move move,
+                     int motions = 1000) {
     ShellDriver::moveTo(x, y);
     spinFor(0.2);
     const double guardBefore = guardPid ? cpuSeconds(guardPid) : 0;
     const double shellBefore = shellCpuSeconds(shellPid);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < motions; ++i) {
         move(i);
     }
     spinFor(0.3);
-    return {guardPid ? (cpuSeconds(guardPid) - guardBefore) * 1000 : 0,
-            (shellCpuSeconds(shellPid) - shellBefore) * 1000};
+    const double scale = 1000.0 * 1000.0 / motions;
+    return {guardPid ? (cpuSeconds(guardPid) - guardBefore) * scale : 0,
+            (shellCpuSeconds(shellPid) - shellBefore) * scale};
 }
 
 void far(int i) {
@@ -155,6 +159,7 @@ std::array<double, 3> quartiles(std::vector<double> values) {
 // the guard the pushes meet the screen's edge, where the dock may come up.
 void measureTheShell(qint64 shell) {
     constexpr int rounds = 15;
+    constexpr int motions = 4000;
     std::vector<double> nearAlone, pushingAlone, nearChange, pushingChange;
     for (int round = 0; round < rounds; ++round) {
         Cost near0, push0, near1, push1;
@@ -166,14 +171,14 @@ void measureTheShell(qint64 shell) {
         };
         const auto alone = [&] {
             settle();
-            near0 = costPerThousand(0, shell, 2880, 1040, near);
-            push0 = costPerThousand(0, shell, 2880, 1040, pushing);
+            near0 = costPerThousand(0, shell, 2880, 1040, near, motions);
+            push0 = costPerThousand(0, shell, 2880, 1040, pushing, motions);
         };
         const auto guarded = [&] {
             settle();
             Guard guard(false);
-            near1 = costPerThousand(guard.pid(), shell, 2880, 1040, near);
-            push1 = costPerThousand(guard.pid(), shell, 2880, 1040, pushing);
+            near1 = costPerThousand(guard.pid(), shell, 2880, 1040, near, motions);
+            push1 = costPerThousand(guard.pid(), shell, 2880, 1040, pushing, motions);
         };
         if (round % 2 == 0) {
             alone();
@@ -189,12 +194,13 @@ void measureTheShell(qint64 shell) {
     }
     const auto nearQ = quartiles(nearChange);
     const auto pushingQ = quartiles(pushingChange);
-    std::printf("the shell's own CPU per 1000 motions (rendering aside) without Quillmere, and "
-                "the change when guarding (median of %d rounds, quartiles in brackets): near "
-                "zones %.1f ms, %+.1f %% [%+.1f, %+.1f]; pushing %.1f ms, %+.1f %% [%+.1f, "
-                "%+.1f]\n",
-                rounds, median(nearAlone), nearQ[1], nearQ[0], nearQ[2], median(pushingAlone),
-                pushingQ[1], pushingQ[0], pushingQ[2]);
+    std::printf(
+        "the shell's own CPU per 1000 motions (rendering aside) without Quillmere, and "
+        "the change when guarding (median of %d rounds of %d motions, quartiles in brackets): near "
+        "zones %.1f ms, %+.1f %% [%+.1f, %+.1f]; pushing %.1f ms, %+.1f %% [%+.1f, "
+        "%+.1f]\n",
+        rounds, motions, median(nearAlone), nearQ[1], nearQ[0], nearQ[2], median(pushingAlone),
+        pushingQ[1], pushingQ[0], pushingQ[2]);
 }
 
 // The application itself through XWayland, idle with its top-bar button.
