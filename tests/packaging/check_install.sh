@@ -86,7 +86,13 @@ inside() {
       kill -0 "$app" 2>/dev/null || break
       sleep 0.1
     done
-    $shown || fail "quillmere shows no icon in the tray; its output: $(cat "$work/app.log")"
+    if ! $shown; then
+      fail "quillmere shows no icon in the tray; its output: $(cat "$work/app.log")"
+      # What the X server and the program were doing, for the next look.
+      echo "the tray host's output: $(cat "$work/trayer.log")" >&2
+      "${tester[@]}" xwininfo -root -tree 2>&1 | head -n 40 >&2 || true
+      grep -E '^(State|Threads)' "/proc/$app/status" >&2 2>/dev/null || echo "quillmere has ended" >&2
+    fi
     kill -0 "$app" 2>/dev/null || fail "quillmere ended: $(cat "$work/app.log")"
   fi
   kill "${pids[@]}" 2>/dev/null || true
