@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellFixture.h"
 #include "engine/DockMouseGuard.h"
 #include "platform/fake/FakeServices.h"
 #include "platform/gnome/GnomeEventTapFactory.h"
@@ -56,6 +57,29 @@ struct GuardedShellSession {
         }
         return false;
     }
+};
+
+// A shell test with the guarded session open and trusted by the extension.
+class GuardedShellFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        guarded_ = std::make_unique<GuardedShellSession>();
+        ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
+        ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
+    }
+
+    // The session goes before what a test's teardown puts back.
+    void closeSession() { guarded_.reset(); }
+
+public:
+    GuardedShellSession& guarded() { return *guarded_; }
+
+private:
+    std::unique_ptr<GuardedShellSession> guarded_;
 };
 
 } // namespace quillmere::testing

@@ -82,37 +82,22 @@ struct LockRow {
     bool onAfterTheDock;
 };
 
-class LockScreenTest : public ShellFixture, public ::testing::WithParamInterface<LockRow> {
+class LockScreenTest : public GuardedShellFixture, public ::testing::WithParamInterface<LockRow> {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) {
-            return;
-        }
-        guarded_ = std::make_unique<GuardedShellSession>();
-        ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
-        ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
-    }
-
     void TearDown() override {
         if (locked_) {
             auto unlock = callScreenShield(QStringLiteral("SetActive"), {false});
             spinUntil([&] { return unlock.isFinished(); });
         }
-        guarded_.reset();
+        closeSession();
         setExtensionEnabled(quillmereUuid, true);
     }
-
-    GuardedShellSession& guarded() { return *guarded_; }
 
     static bool blockedEdgeHolds() {
         return spinUntil([] { return pushDownAt(secondMiddle) == bottomLine; }, 1);
     }
 
     bool locked_ = false;
-
-private:
-    std::unique_ptr<GuardedShellSession> guarded_;
 };
 
 // The app guards the second display's edge and shows its button; the screen

@@ -23,21 +23,19 @@ struct Scenario {
     void (*run)(GuardScenarioTest& test);
 };
 
-class GuardScenarioTest : public ShellFixture, public ::testing::WithParamInterface<Scenario> {
+class GuardScenarioTest : public GuardedShellFixture,
+                          public ::testing::WithParamInterface<Scenario> {
 public:
     void SetUp() override {
-        ShellFixture::SetUp();
+        GuardedShellFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        guarded_ = std::make_unique<GuardedShellSession>();
-        ASSERT_TRUE(guarded_->session) << "Mutter's display configuration does not answer";
-        ASSERT_TRUE(spinUntil([this] { return guarded_->session->trust().isProcessTrusted(); }));
         ASSERT_TRUE(docksHide()) << "the docks do not hide";
     }
 
     void TearDown() override {
-        guarded_.reset();
+        closeSession();
         if (dockMoved_) {
             setDockPosition("BOTTOM");
         }
@@ -50,8 +48,7 @@ public:
         }
     }
 
-    GuardedShellSession& guarded() { return *guarded_; }
-    DockMouseGuard& guard() { return *guarded_->guard; }
+    DockMouseGuard& guard() { return *guarded().guard; }
 
     // Starts the guard and waits until the extension holds its barriers.
     void start(std::size_t pinnedIndex, bool allDisplays) {
@@ -102,7 +99,6 @@ public:
     }
 
 private:
-    std::unique_ptr<GuardedShellSession> guarded_;
     bool rearranged_ = false;
     bool dockMoved_ = false;
 };

@@ -109,6 +109,15 @@ QString describe(const QQuickItem* text) {
     return QStringLiteral("\"%1\"").arg(text->property("text").toString().left(40));
 }
 
+// A row of a table of views: a window's file, the properties it is given and
+// the state it is put in.
+struct WindowState {
+    const char* name;
+    const char* file;
+    QStringList properties;
+    const char* state;
+};
+
 } // namespace
 
 class ViewsTest : public QObject {
@@ -402,12 +411,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("properties");
         QTest::addColumn<QString>("state");
         const QStringList windowProperties{"model", "windows", "theme"};
-        const struct {
-            const char* name;
-            const char* file;
-            QStringList properties;
-            const char* state;
-        } windows[] = {
+        const WindowState windows[] = {
             {"main", "QuillmereWindow.qml", windowProperties, ""},
             {"main pinned", "QuillmereWindow.qml", windowProperties, "pin"},
             {"main preventing pop-up", "QuillmereWindow.qml", windowProperties, "preventPopUp"},
@@ -822,12 +826,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("grant");
         const QStringList windowProperties{"model", "windows", "theme"};
-        const struct {
-            const char* name;
-            const char* file;
-            QStringList properties;
-            const char* state;
-        } windows[] = {
+        const WindowState windows[] = {
             {"alert", "QuillmereAlertPanel.qml", {"texts", "theme"}, ""},
             {"guide waiting", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "checking"},
             {"guide timed out", "QuillmerePermissionGuidePanel.qml", {"texts", "theme"}, "timeout"},

@@ -187,6 +187,55 @@ class Holder {
     }
 }
 
+// Looks at the pointer when it starts to move, and then every
+// followIntervalMs while it goes on: a pointer may move a thousand times a
+// second, and hearing each motion was most of what watching areas cost the
+// shell.
+class PointerFollower {
+    constructor(onLook) {
+        this._tracker = cursorTracker();
+        this._onLook = onLook;
+        this._on = false;
+        this._motionId = 0;
+        this._lookId = 0;
+    }
+
+    setOn(on) {
+        if (on === this._on)
+            return;
+        this._on = on;
+        if (on) {
+            this._tracker.track_position?.();
+            this._listen();
+            return;
+        }
+        if (this._motionId !== 0)
+            this._tracker.disconnect(this._motionId);
+        if (this._lookId !== 0)
+            GLib.source_remove(this._lookId);
+        this._motionId = 0;
+        this._lookId = 0;
+        this._tracker.untrack_position?.();
+    }
+
+    _listen() {
+        this._motionId = this._tracker.connect('position-invalidated', () => {
+            this._tracker.disconnect(this._motionId);
+            this._motionId = 0;
+            this._onLook();
+            if (!this._on)
+                return;
+            this._lookId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, followIntervalMs, () => {
+                this._lookId = 0;
+                this._onLook();
+                if (this._on)
+                    this._listen();
+                return GLib.SOURCE_REMOVE;
+            });
+        });
+    }
+}
+
 // One line of the holder's and the push against it, reported once: the next
 // Hit comes after the push ends or when the modifiers change during it.
 class HeldLine {
@@ -280,11 +329,8 @@ var QuillmereService = class QuillmereService {
             if (this._watchingModifiers)
                 this._lookAtModifiers();
         });
-        this._cursorTracker = cursorTracker();
         this._docks = new DockSettler(index => this._guardsMonitor(index));
-        this._cursorId = 0;
-        this._followId = 0;
-        this._following = false;
+        this._follower = new PointerFollower(() => this._pointerMoved());
     }
 
     destroy() {
@@ -606,41 +652,9 @@ var QuillmereService = class QuillmereService {
         this._broadcast('MonitorsChanged');
     }
 
-    // The pointer is followed only while the holder watches an area, and
-    // looked at when it starts to move and then every followIntervalMs while
-    // it goes on: a pointer may move a thousand times a second, and hearing
-    // each motion was most of what the watch cost the shell.
+    // The pointer is followed only while the holder watches an area.
     _updatePointerFollowing() {
-        const on = this._watches.length > 0;
-        if (on && !this._following) {
-            this._following = true;
-            this._cursorTracker.track_position?.();
-            this._listenToPointer();
-        } else if (!on && this._following) {
-            this._following = false;
-            if (this._cursorId !== 0)
-                this._cursorTracker.disconnect(this._cursorId);
-            this._cursorId = 0;
-            if (this._followId !== 0)
-                GLib.source_remove(this._followId);
-            this._followId = 0;
-            this._cursorTracker.untrack_position?.();
-        }
-    }
-
-    _listenToPointer() {
-        this._cursorId = this._cursorTracker.connect('position-invalidated', () => {
-            this._cursorTracker.disconnect(this._cursorId);
-            this._cursorId = 0;
-            this._pointerMoved();
-            this._followId = GLib.timeout_add(GLib.PRIORITY_DEFAULT, followIntervalMs, () => {
-                this._followId = 0;
-                this._pointerMoved();
-                if (this._following)
-                    this._listenToPointer();
-                return GLib.SOURCE_REMOVE;
-            });
-        });
+        this._follower.setOn(this._watches.length > 0);
     }
 
     _pointerMoved() {
