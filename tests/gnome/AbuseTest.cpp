@@ -21,8 +21,6 @@ namespace {
 
 using desktop::BarrierLine;
 
-constexpr unsigned blocksDown =
-    desktop::barrierNegativeY | desktop::barrierPositiveX | desktop::barrierNegativeX;
 const QString accessDenied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
 const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 

@@ -13,8 +13,6 @@ namespace {
 using desktop::BarrierLine;
 using gnome::ShellArea;
 
-constexpr unsigned blocksDown =
-    desktop::barrierNegativeY | desktop::barrierPositiveX | desktop::barrierNegativeX;
 const BarrierLine secondBottom{secondMonitorX, bottomLine, 3839, bottomLine, blocksDown};
 
 QString errorOf(const QDBusMessage& reply) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,55 +153,79 @@ std::array<double, 3> quartiles(std::vector<double> values) {
     return {at(0.25), at(0.5), at(0.75)};
 }
 
-// The shell's own CPU near the zones and pushing, without Quillmere's client
-// and with a pinned guard. Single runs swing by more than the guard costs, so
-// each round measures both, the order turned every round, and the change is
-// taken within the round: a busy spell weighs on both sides of it. Without
-// the guard the pushes meet the screen's edge, where the dock may come up.
+// The shell's own CPU near the zones and pushing: without Quillmere, with a
+// bare line that nothing listens to where the guard's line would be (what the
+// compositor's barriers cost on their own), and with a pinned guard. Single
+// runs swing by more than the guard costs, so each round measures all three,
+// the order turned every round, and the changes are taken within the round:
+// a busy spell weighs on every side of it. Without a line the pushes meet the
+// screen's edge.
 void measureTheShell(qint64 shell) {
     constexpr int rounds = 15;
     constexpr int motions = 4000;
-    std::vector<double> nearAlone, pushingAlone, nearChange, pushingChange;
-    for (int round = 0; round < rounds; ++round) {
-        Cost near0, push0, near1, push1;
-        // Away from the edge long enough for a dock the last push showed to
-        // hide again: hovering over it costs far more than the guard.
-        const auto settle = [] {
-            ShellDriver::moveTo(960, 540);
-            spinFor(1.0);
-        };
-        const auto alone = [&] {
+    struct Side {
+        Cost near, pushing;
+    };
+    const auto measureSide = [shell](qint64 guardPid) {
+        return Side{costPerThousand(guardPid, shell, 2880, 1040, near, motions),
+                    costPerThousand(guardPid, shell, 2880, 1040, pushing, motions)};
+    };
+    // Away from the edge long enough for a dock the last push showed to hide
+    // again: hovering over it costs far more than the guard.
+    const auto settle = [] {
+        ShellDriver::moveTo(960, 540);
+        spinFor(1.0);
+    };
+    const std::function<Side()> sides[] = {
+        [&] {
             settle();
-            near0 = costPerThousand(0, shell, 2880, 1040, near, motions);
-            push0 = costPerThousand(0, shell, 2880, 1040, pushing, motions);
-        };
-        const auto guarded = [&] {
+            return measureSide(0);
+        },
+        [&] {
+            settle();
+            ShellDriver::setBareLine({secondMonitorX, bottomLine, 3839, bottomLine, blocksDown});
+            const Side side = measureSide(0);
+            ShellDriver::setBareLine({});
+            return side;
+        },
+        [&] {
             settle();
             Guard guard(false);
-            near1 = costPerThousand(guard.pid(), shell, 2880, 1040, near, motions);
-            push1 = costPerThousand(guard.pid(), shell, 2880, 1040, pushing, motions);
-        };
-        if (round % 2 == 0) {
-            alone();
-            guarded();
-        } else {
-            guarded();
-            alone();
+            return measureSide(guard.pid());
+        },
+    };
+    std::vector<double> nearAlone, pushingAlone;
+    std::array<std::vector<double>, 3> nearChange, pushingChange; // bare, guard, guard over bare
+    for (int round = 0; round < rounds; ++round) {
+        std::array<Side, 3> measured;
+        for (int i = 0; i < 3; ++i) {
+            const int side = round % 2 == 0 ? i : 2 - i;
+            measured[side] = sides[side]();
         }
-        nearAlone.push_back(near0.shellMs);
-        pushingAlone.push_back(push0.shellMs);
-        nearChange.push_back(percent(near1.shellMs, near0.shellMs));
-        pushingChange.push_back(percent(push1.shellMs, push0.shellMs));
+        const auto [alone, bare, guarded] = measured;
+        nearAlone.push_back(alone.near.shellMs);
+        pushingAlone.push_back(alone.pushing.shellMs);
+        const std::pair<const Side&, const Side&> pairs[] = {
+            {bare, alone}, {guarded, alone}, {guarded, bare}};
+        for (int i = 0; i < 3; ++i) {
+            nearChange[i].push_back(
+                percent(pairs[i].first.near.shellMs, pairs[i].second.near.shellMs));
+            pushingChange[i].push_back(
+                percent(pairs[i].first.pushing.shellMs, pairs[i].second.pushing.shellMs));
+        }
     }
-    const auto nearQ = quartiles(nearChange);
-    const auto pushingQ = quartiles(pushingChange);
-    std::printf(
-        "the shell's own CPU per 1000 motions (rendering aside) without Quillmere, and "
-        "the change when guarding (median of %d rounds of %d motions, quartiles in brackets): near "
-        "zones %.1f ms, %+.1f %% [%+.1f, %+.1f]; pushing %.1f ms, %+.1f %% [%+.1f, "
-        "%+.1f]\n",
-        rounds, motions, median(nearAlone), nearQ[1], nearQ[0], nearQ[2], median(pushingAlone),
-        pushingQ[1], pushingQ[0], pushingQ[2]);
+    std::printf("the shell's own CPU per 1000 motions (rendering aside) without Quillmere: near "
+                "zones %.1f ms, pushing %.1f ms; the change (median of %d rounds of %d motions, "
+                "quartiles in brackets):\n",
+                median(nearAlone), median(pushingAlone), rounds, motions);
+    const char* labels[] = {"a bare line, nothing listening", "guarding",
+                            "guarding, against the bare line"};
+    for (int i = 0; i < 3; ++i) {
+        const auto nearQ = quartiles(nearChange[i]);
+        const auto pushingQ = quartiles(pushingChange[i]);
+        std::printf("  %s: near zones %+.1f %% [%+.1f, %+.1f]; pushing %+.1f %% [%+.1f, %+.1f]\n",
+                    labels[i], nearQ[1], nearQ[0], nearQ[2], pushingQ[1], pushingQ[0], pushingQ[2]);
+    }
 }
 
 // The application itself through XWayland, idle with its top-bar button.

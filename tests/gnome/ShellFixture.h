@@ -12,6 +12,9 @@ namespace quillmere::testing {
 inline constexpr int bottomLine = 1067;
 inline constexpr int bottomRow = 1079;
 inline constexpr int secondMonitorX = 1920;
+// A line's directions that stop only a pointer moving down.
+inline constexpr unsigned blocksDown =
+    desktop::barrierNegativeY | desktop::barrierPositiveX | desktop::barrierNegativeX;
 
 // Names each case of a parameterised suite by the name field of its row.
 struct CaseName {

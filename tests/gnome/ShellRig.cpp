@@ -130,6 +130,11 @@ std::vector<int> ShellDriver::workArea() {
     return {area.begin(), area.end()};
 }
 
+void ShellDriver::setBareLine(const std::vector<int>& line) {
+    callDriver(QStringLiteral("SetBareLine"),
+               {QVariant::fromValue(QList<int>(line.begin(), line.end()))});
+}
+
 void ShellDriver::leaveOverview() {
     callDriver(QStringLiteral("LeaveOverview"));
 }

@@ -66,6 +66,9 @@ public:
     static std::vector<Window> trayMenu();
     // The primary monitor's work area: x, y, width, height.
     static std::vector<int> workArea();
+    // A barrier line (x1, y1, x2, y2, directions) that nothing listens to,
+    // made by the driver, or none.
+    static void setBareLine(const std::vector<int>& line);
 };
 
 // One logical monitor to apply through Mutter's DisplayConfig.

@@ -24,6 +24,7 @@ const interfaceXml = `
     <method name="LeaveOverview"><arg type="b" direction="out"/></method>
     <method name="StartedUp"><arg type="b" direction="out"/></method>
     <method name="Monitors"><arg type="a(iiiid)" direction="out"/></method>
+    <method name="SetBareLine"><arg type="ai" direction="in"/></method>
   </interface>
 </node>`;
 
@@ -50,6 +51,7 @@ var Driver = class Driver {
     }
 
     destroy() {
+        this.SetBareLine([]);
         Gio.bus_unown_name(this._nameId);
         this._exported.unexport();
     }
@@ -159,5 +161,18 @@ var Driver = class Driver {
     Monitors() {
         return Main.layoutManager.monitors.map(m =>
             [m.x, m.y, m.width, m.height, m.geometry_scale]);
+    }
+
+    // A line that nothing listens to (x1, y1, x2, y2, directions), or none:
+    // what the compositor's own barriers cost a push, without Quillmere.
+    SetBareLine(line) {
+        if (this._bareLine?.destroy)
+            this._bareLine.destroy();
+        else
+            this._bareLine?.run_dispose();
+        const [x1, y1, x2, y2, directions] = line;
+        this._bareLine = line.length === 5
+            ? new Meta.Barrier({backend: global.backend, x1, y1, x2, y2, directions})
+            : null;
     }
 };
