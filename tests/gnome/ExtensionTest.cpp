@@ -203,21 +203,35 @@ TEST_F(ExtensionTest, ReportsAPushOnceUntilItEndsOrTheModifiersChange) {
               3);
 }
 
+// Through at the next motion when the pointer has rested on the line since
+// the stop the release names; within a motion more when it has pushed on.
 TEST_F(ExtensionTest, LetsAReleasedPushThrough) {
     ShellClient client(QStringLiteral("release"));
     const QList<unsigned> ids = idsOf(client.setBarriers({secondBottom}));
     ASSERT_EQ(ids.size(), 1);
-    ShellDriver::moveTo(2880, bottomLine - 40);
-    spinFor(0.03);
-    ShellDriver::moveBy(0, 60);
-    ASSERT_TRUE(spinUntil([&] { return !client.received.empty(); }));
-    const unsigned eventId = client.received.back().arguments[1].toUInt();
-    const QDBusMessage reply = client.call(QStringLiteral("Release"), {ids[0], eventId});
-    ASSERT_EQ(reply.arguments().size(), 1);
-    EXPECT_TRUE(reply.arguments()[0].toBool());
-    ShellDriver::moveBy(0, 40);
-    spinFor(0.05);
-    EXPECT_EQ(ShellDriver::pointer().y, bottomRow);
+    for (const int pushesAfterTheHit : {0, 5}) {
+        SCOPED_TRACE(pushesAfterTheHit);
+        ShellDriver::moveTo(2880, bottomLine - 40);
+        spinFor(0.03);
+        client.received.clear();
+        ShellDriver::moveBy(0, 60);
+        ASSERT_TRUE(spinUntil([&] { return !client.received.empty(); }));
+        const unsigned eventId = client.received.back().arguments[1].toUInt();
+        for (int i = 0; i < pushesAfterTheHit; ++i) {
+            ShellDriver::moveBy(0, 10);
+            spinFor(0.01);
+        }
+        ASSERT_EQ(ShellDriver::pointer().y, bottomLine);
+        const QDBusMessage reply = client.call(QStringLiteral("Release"), {ids[0], eventId});
+        ASSERT_EQ(reply.arguments().size(), 1);
+        EXPECT_TRUE(reply.arguments()[0].toBool());
+        const int motions = pushesAfterTheHit == 0 ? 1 : 2;
+        for (int i = 0; i < motions; ++i) {
+            ShellDriver::moveBy(0, 40);
+            spinFor(0.05);
+        }
+        EXPECT_EQ(ShellDriver::pointer().y, bottomRow);
+    }
 }
 
 // The pointer is looked at every few milliseconds while it moves: a jump

@@ -238,32 +238,39 @@ class PointerFollower {
 
 // One line of the holder's and the push against it, reported once: the next
 // Hit comes after the push ends or when the modifiers change during it.
+// A push stops on the line at every motion; hearing each stop cost the shell
+// about as much as the line itself, so the line is deaf to the stops between
+// the first and whatever needs the next: a change of the modifiers, or a
+// release.
 class HeldLine {
     constructor(id, barrier, service) {
         this.id = id;
         this.barrier = barrier;
-        this.event = null; // the latest stop of the current push
+        this.event = null; // the latest stop heard of the current push
         this._firstEventId = 0;
+        this._releasing = false;
+        this._hearing = true;
         this.reportedModifiers = null;
-        // A push stops on the line at every motion, and each stop is heard:
-        // the shell gives every stop a new id and lets the push through only
-        // for the latest. Only the first stop asks the shell for the
-        // modifiers; later ones take those the service keeps up to date while
-        // a push goes on.
-        barrier.connect('hit', (_barrier, event) => {
+        this._hitId = barrier.connect('hit', (_barrier, event) => {
             if (this.event === null) {
                 this.event = event;
                 this._firstEventId = event.event_id;
                 service.reportHit(this, event, service.readModifiers());
             } else {
                 this.event = event;
+                if (this._releasing)
+                    this.barrier.release(event);
                 if (service.modifiers !== this.reportedModifiers)
                     service.reportHit(this, event, service.modifiers);
             }
+            if (!this._releasing)
+                this._setHearing(false);
         });
         barrier.connect('left', (_barrier, event) => {
             this.event = null;
+            this._releasing = false;
             this.reportedModifiers = null;
+            this._setHearing(true);
             service.reportLeft(this, event);
         });
     }
@@ -272,11 +279,32 @@ class HeldLine {
         return this.event !== null;
     }
 
-    // Lets the current push through, given the id of one of its stops.
+    _setHearing(on) {
+        if (on === this._hearing)
+            return;
+        this._hearing = on;
+        if (on)
+            GObject.signal_handler_unblock(this.barrier, this._hitId);
+        else
+            GObject.signal_handler_block(this.barrier, this._hitId);
+    }
+
+    // The next stop of the push is news: the modifiers have changed.
+    modifiersChanged() {
+        if (this.pushing())
+            this._setHearing(true);
+    }
+
+    // Lets the current push through, given the id of one of its stops. The
+    // shell lets a push through only at its latest stop: the last one heard
+    // if the pointer has rested since, else the next, so every stop is heard
+    // until the push ends.
     release(eventId) {
         if (!this.event || eventId < this._firstEventId || eventId > this.event.event_id)
             return false;
         this.barrier.release(this.event);
+        this._releasing = true;
+        this._setHearing(true);
         return true;
     }
 
@@ -533,6 +561,8 @@ var QuillmereService = class QuillmereService {
         const modifiers = modifierState();
         if (modifiers !== this.modifiers) {
             this.modifiers = modifiers;
+            for (const line of this._lines.values())
+                line.modifiersChanged();
             this._emitToHolder('ModifiersChanged', new GLib.Variant('(u)', [modifiers]));
         }
     }
