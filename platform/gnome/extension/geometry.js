@@ -212,16 +212,17 @@ function checkWatches(watches, bands) {
     }
 }
 
-function contains([wx, wy, width, height], x, y) {
-    return wx <= x && x < wx + width && wy <= y && y < wy + height;
+// Whether (x, y) lies in the area [x, y, width, height], edges half open.
+// Asked at every pointer motion while areas are watched, so it unpacks
+// nothing.
+function contains(area, x, y) {
+    return area[0] <= x && x < area[0] + area[2] && area[1] <= y && y < area[1] + area[3];
 }
 
-// Whether (x, y) lies in one of the areas. Asked at every pointer motion while
-// areas are watched, so it makes nothing: no closure, no unpacked array.
+// Whether (x, y) lies in one of the areas, without a closure.
 function insideAny(areas, x, y) {
     for (let i = 0; i < areas.length; i++) {
-        const a = areas[i];
-        if (a[0] <= x && x < a[0] + a[2] && a[1] <= y && y < a[1] + a[3])
+        if (contains(areas[i], x, y))
             return true;
     }
     return false;
