@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Checks that every program the tests and the tools start is one that
-tools/install-deps names, with a package of tools/debian-packages.txt that
-brings it, unless every Debian system has it (an Essential or required
+"""Checks that every program the tests, the benchmarks and the tools start is
+one that tools/install-deps names, with a package of tools/debian-packages.txt
+that brings it, unless every Debian system has it (an Essential or required
 package, which even a minimal chroot holds). A program that is installed here
 by chance and that a test runs would otherwise pass here and fail on a fresh
 machine.
@@ -25,7 +25,7 @@ SHELL_WORDS = set(
     "[ [[ ]] ! {".split())
 # Words that run the command after them.
 PREFIXES = {"exec", "command", "builtin", "nohup", "sudo", "env", "timeout", "setsid", "nice", "xargs", "taskset",
-            "chroot", "unshare", "flock", "stdbuf", "time", "!", "then", "do", "else", "elif", "if", "while", "until"}
+            "chroot", "unshare", "flock", "stdbuf", "time"}
 
 
 def install_deps_table(root):
@@ -82,7 +82,7 @@ def shell_commands(text):
     for token in tokens:
         if token == "\n" or re.fullmatch(r"[;&|()]+|\{|\}|then|do|else|elif|if|while|until|!|\$\(?", token):
             at_start = True
-        elif previous == "-c" and "\n" in token or previous == "-c" and " " in token:
+        elif previous == "-c" and re.search(r"\s", token):
             words += shell_commands(token)
         elif at_start:
             if re.match(r"^[A-Za-z_][A-Za-z0-9_]*(\[[^]]*\])?\+?=", token) or token.startswith("-"):
@@ -100,26 +100,40 @@ def shell_commands(text):
     return words
 
 
-def code_commands(text, strings_re):
-    """In C++, JavaScript, CMake and Python: a literal that starts a call's
-    arguments or a list (an argument vector, a command line), and any absolute
-    path."""
-    text = re.sub(r"(?m)^\s*(//|#(?!include)).*$|/\*.*?\*/", "", text, flags=re.S)
-    words = []
-    for match in re.finditer(r"[({\[]\s*(?:QStringLiteral\(|QLatin1String\(|u8?|L)?" + strings_re, text):
-        words.append(match.group(1).split()[0] if match.group(1).split() else "")
-    for match in re.finditer(r"COMMAND\s+([^\s)]+)|find_program\(\w+\s+([^\s)]+)", text):
-        words.append(match.group(1) or match.group(2))
-    words += re.findall(r"[\"'](/(?:usr|bin|sbin)/[\w./+-]+)", text)
+def first_words(pattern, text):
+    return [match.group(1).split()[0] for match in re.finditer(pattern, text) if match.group(1).split()]
+
+
+def code_commands(text, kind):
+    """In C++, JavaScript, CMake and Python: the program of an argument vector
+    or a command line, as the tests spell them, and any absolute path."""
+    if kind in ("python", "cmake"):
+        text = re.sub(r"^\s*#[^\n]*$", "", text, flags=re.M)
+    else:
+        text = re.sub(r"^\s*//[^\n]*$|/\*.*?\*/", "", text, flags=re.M | re.S)
+    words = re.findall(r"[\"'](/(?:usr|bin|sbin)/[\w./+-]+)", text)
+    if kind == "python":  # run("prog", ...), Popen(["prog", ...])
+        words += first_words(r"[(\[]\s*[\"']([^\"'\n]*)[\"']", text)
+    elif kind == "cmake":
+        words += [m.group(1) or m.group(2) for m in re.finditer(r"COMMAND\s+([^\s)]+)|find_program\(\w+\s+([^\s)]+)", text)]
+    elif kind == "c++":  # {"prog", ...}, system("prog ..."), QProcess's execute("prog", ...)
+        words += first_words(r"\{\s*\"([^\"\n]*)\"\s*[,}]", text)
+        words += first_words(r"\b(?:system|popen)\(\(?\s*\"([^\"\n]*)\"", text)
+        words += first_words(r"\b(?:execute|start|startDetached|setProgram)\(\s*(?:QStringLiteral\()?\"([^\"\n]*)\"", text)
+        for script in re.findall(r"\"-c\",\s*\"((?:[^\"\\\\\n]|\\\\.)*)\"", text):
+            words += shell_commands(re.sub(r"\\\\(.)", r"\\1", script))
+    else:  # gjs: GLib.spawn_command_line_sync("prog ..."), Gio.Subprocess({argv: ["prog", ...]})
+        words += first_words(r"spawn\w*\(\s*[\"'`]([^\"'`\n]*)", text)
+        words += first_words(r"argv:\s*\[\s*[\"'`]([^\"'`\n]*)", text)
     return words
 
 
 def source_files(root):
-    result = subprocess.run(["git", "ls-files", "-z", "tests", "tools"], cwd=root, capture_output=True, text=True)
+    result = subprocess.run(["git", "ls-files", "-z", "tests", "tools", "bench"], cwd=root, capture_output=True, text=True)
     if result.returncode == 0:
         listed = result.stdout.split("\0")
     else:  # a source tree without its history
-        listed = [os.path.relpath(os.path.join(folder, name), root) for top in ("tests", "tools")
+        listed = [os.path.relpath(os.path.join(folder, name), root) for top in ("tests", "tools", "bench")
                   for folder, _, names in os.walk(os.path.join(root, top)) for name in names]
     for name in filter(None, listed):
         path = os.path.join(root, name)
@@ -131,9 +145,13 @@ def source_files(root):
         if first.startswith("#!") and re.search(r"\b(ba)?sh\b", first) or name.endswith(".sh"):
             yield name, shell_commands(text)
         elif first.startswith("#!") and "python" in first:
-            yield name, first[2:].split()[:1] + code_commands(text, r"[\"']([^\"'\n]*)[\"']")
-        elif name.endswith((".cpp", ".h", ".c", ".js", ".js.in", "CMakeLists.txt", ".cmake")):
-            yield name, code_commands(text, r"\"([^\"\n]*)\"")
+            yield name, first[2:].split()[:1] + code_commands(text, "python")
+        elif name.endswith(("CMakeLists.txt", ".cmake")):
+            yield name, code_commands(text, "cmake")
+        elif name.endswith((".cpp", ".h", ".c")):
+            yield name, code_commands(text, "c++")
+        elif name.endswith((".js", ".js.in")):
+            yield name, code_commands(text, "js")
 
 
 def path_programs():
@@ -214,7 +232,7 @@ def main():
         print(f"check_programs: {problem}", file=sys.stderr)
     if problems:
         return 1
-    print(f"check_programs: {len(used)} programs the tests and tools run, all installed by tools/install-deps "
+    print(f"check_programs: {len(used)} programs the tests, benchmarks and tools run, all installed by tools/install-deps "
           "or on every Debian system")
     return 0
 
