@@ -115,13 +115,15 @@ def code_commands(text, kind):
     if kind == "python":  # run("prog", ...), Popen(["prog", ...])
         words += first_words(r"[(\[]\s*[\"']([^\"'\n]*)[\"']", text)
     elif kind == "cmake":
-        words += [m.group(1) or m.group(2) for m in re.finditer(r"COMMAND\s+([^\s)]+)|find_program\(\w+\s+([^\s)]+)", text)]
+        pattern = r"COMMAND\s+([^\s)]+)|find_program\(\w+\s+([^\s)]+)"
+        words += [match.group(1) or match.group(2) for match in re.finditer(pattern, text)]
     elif kind == "c++":  # {"prog", ...}, system("prog ..."), QProcess's execute("prog", ...)
         words += first_words(r"\{\s*\"([^\"\n]*)\"\s*[,}]", text)
         words += first_words(r"\b(?:system|popen)\(\(?\s*\"([^\"\n]*)\"", text)
-        words += first_words(r"\b(?:execute|start|startDetached|setProgram)\(\s*(?:QStringLiteral\()?\"([^\"\n]*)\"", text)
-        for script in re.findall(r"\"-c\",\s*\"((?:[^\"\\\\\n]|\\\\.)*)\"", text):
-            words += shell_commands(re.sub(r"\\\\(.)", r"\\1", script))
+        calls = r"\b(?:execute|start|startDetached|setProgram)\(\s*(?:QStringLiteral\()?"
+        words += first_words(calls + r"\"([^\"\n]*)\"", text)
+        for script in re.findall(r"\"-c\",\s*\"((?:[^\"\\\n]|\\.)*)\"", text):
+            words += shell_commands(re.sub(r"\\(.)", r"\1", script))
     else:  # gjs: GLib.spawn_command_line_sync("prog ..."), Gio.Subprocess({argv: ["prog", ...]})
         words += first_words(r"spawn\w*\(\s*[\"'`]([^\"'`\n]*)", text)
         words += first_words(r"argv:\s*\[\s*[\"'`]([^\"'`\n]*)", text)
@@ -129,7 +131,8 @@ def code_commands(text, kind):
 
 
 def source_files(root):
-    result = subprocess.run(["git", "ls-files", "-z", "tests", "tools", "bench"], cwd=root, capture_output=True, text=True)
+    result = subprocess.run(["git", "ls-files", "-z", "tests", "tools", "bench"], cwd=root, capture_output=True,
+                            text=True)
     if result.returncode == 0:
         listed = result.stdout.split("\0")
     else:  # a source tree without its history
@@ -232,8 +235,8 @@ def main():
         print(f"check_programs: {problem}", file=sys.stderr)
     if problems:
         return 1
-    print(f"check_programs: {len(used)} programs the tests, benchmarks and tools run, all installed by tools/install-deps "
-          "or on every Debian system")
+    print(f"check_programs: {len(used)} programs the tests, benchmarks and tools run, all installed by "
+          "tools/install-deps or on every Debian system")
     return 0
 
 
