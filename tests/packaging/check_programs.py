@@ -117,8 +117,11 @@ def code_commands(text, kind):
     elif kind == "cmake":
         pattern = r"COMMAND\s+([^\s)]+)|find_program\(\w+\s+([^\s)]+)"
         words += [match.group(1) or match.group(2) for match in re.finditer(pattern, text)]
-    elif kind == "c++":  # {"prog", ...}, system("prog ..."), QProcess's execute("prog", ...)
-        words += first_words(r"\{\s*\"([^\"\n]*)\"\s*[,}]", text)
+    elif kind == "c++":  # {"prog", "--option", ...}, system("prog ..."), QProcess's execute("prog", ...)
+        for items in re.findall(r"\{\s*(\"[^{}]*)\}", text):
+            strings = re.findall(r"\"([^\"\n]*)\"", items)
+            if any(item.startswith("-") for item in strings[1:]):
+                words += strings[:1]
         words += first_words(r"\b(?:system|popen)\(\(?\s*\"([^\"\n]*)\"", text)
         calls = r"\b(?:execute|start|startDetached|setProgram)\(\s*(?:QStringLiteral\()?"
         words += first_words(calls + r"\"([^\"\n]*)\"", text)
