@@ -37,8 +37,12 @@ Window {
     onVisibleChanged: if (visible) content.appear()
     Component.onCompleted: if (visible) content.appear()
 
+    // Qt 6.8 counts the shortcuts of the windows this one is a parent of as
+    // its own, and the same key in two of them then does nothing: only the
+    // active window's shortcuts answer, here and in those windows.
     Shortcut {
         sequence: "Ctrl+W"
+        enabled: window.active
         onActivated: window.windows.closeMainWindow()
     }
 

@@ -25,12 +25,15 @@ Window {
 
     PlatformColors { id: colors; dark: window.theme.dark }
 
+    // Only the active window's shortcuts answer (see QuillmereWindow.qml).
     Shortcut {
         sequences: ["Return", "Enter"]
+        enabled: window.active
         onActivated: window.openSettingsRequested()
     }
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
+        enabled: window.active
         onActivated: window.cancelRequested()
     }
 
