@@ -37,10 +37,10 @@ Window {
     PlatformColors { id: colors; dark: window.theme.dark }
 
     // An open drop-down list takes Escape first and closes.
-    // Only the active window's shortcuts answer (see QuillmereWindow.qml).
+    // Only the keyboard's window's shortcuts answer (see QuillmereWindow.qml).
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
-        enabled: window.active
+        enabled: window.activeFocusItem !== null
         onActivated: window.windows.closeSettingsWindow()
     }
 
