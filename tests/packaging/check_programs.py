@@ -2,7 +2,7 @@
 """Checks that every program the tests, the benchmarks and the tools start is
 one that tools/install-deps names, with a package of tools/debian-packages.txt
 that brings it, unless every Debian system has it (an Essential or required
-package, which even a minimal chroot holds). A program that is installed here
+package, or apt, which even a minimal chroot holds). A program that is installed here
 by chance and that a test runs would otherwise pass here and fail on a fresh
 machine.
 
@@ -192,7 +192,9 @@ def on_every_system(paths):
     if owners:
         fields = subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Essential} ${Priority}\n",
                                  *set().union(*owners.values())], capture_output=True, text=True).stdout
-        base = {f.split()[0] for f in fields.splitlines() if " yes " in f or f.endswith(" required")}
+        # A minimal system has apt too, whatever priority its package was given.
+        base = {f.split()[0] for f in fields.splitlines()
+                if " yes " in f or f.endswith(" required") or f.startswith("apt ")}
     return {path for path, packages in owners.items() if packages & base}
 
 
