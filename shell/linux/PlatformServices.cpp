@@ -15,6 +15,7 @@
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/ShellStatusItem.h"
 #include "platform/linux/DesktopSettingsOpener.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionChooser.h"
 #include "platform/linux/SessionKind.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
@@ -157,6 +158,7 @@ QString PlatformServices::prepareEnvironment() {
     // block is freed, and the next window's pictures would then fragment the
     // heap that stays behind when the window closes.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    desktop::useOnlyTheSessionBus();
     // On GNOME's Wayland the windows go through XWayland, where they may still
     // place themselves under the tray icon and on the chosen display.
     if (desktop::currentSessionKind() == desktop::SessionKind::gnomeWayland &&
