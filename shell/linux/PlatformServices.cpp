@@ -219,7 +219,7 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& 
         const QString& symbol = delegate.statusItemSymbol();
         const QString name = AppDelegate::symbolicIconName(symbol);
         QList<StatusNotifierPixmap> pixmaps;
-        if (const auto icon = AppDelegate::statusBarImage(symbol, std::nullopt)) {
+        if (const auto icon = delegate.statusItemPicture(symbol, std::nullopt)) {
             for (const QSize& size : icon->availableSizes()) {
                 pixmaps.append(StatusNotifierPixmap::fromImage(icon->pixmap(size).toImage()));
             }
