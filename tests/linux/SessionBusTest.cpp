@@ -34,6 +34,9 @@ void restore(const char* name, const std::optional<std::string>& value) {
 class SessionBusTest : public ::testing::TestWithParam<BusCase> {
 protected:
     void SetUp() override {
+        // A folder of each case's own: the cases run side by side.
+        runtime_ = std::filesystem::path(QUILLMERE_LINUX_TEST_SCRATCH_DIR) / "session-bus" /
+                   GetParam().name;
         std::filesystem::remove_all(runtime_);
         std::filesystem::create_directories(runtime_);
         if (GetParam().userBus) {
@@ -49,8 +52,7 @@ protected:
         restore("XDG_RUNTIME_DIR", runtimeDir_);
     }
 
-    const std::filesystem::path runtime_ =
-        std::filesystem::path(QUILLMERE_LINUX_TEST_SCRATCH_DIR) / "session-bus-runtime";
+    std::filesystem::path runtime_;
     const std::optional<std::string> address_ = environment("DBUS_SESSION_BUS_ADDRESS");
     const std::optional<std::string> runtimeDir_ = environment("XDG_RUNTIME_DIR");
 };
