@@ -16,10 +16,10 @@ DockPosition getDockPosition(const platform::Dock& dock);
 // What one display's zones follow.
 struct DisplayDock {
     // The edges its zones lie along, in the order the placements give them.
-    std::vector<DockPosition> edges;
+    std::vector<DockPosition> edges = {};
     // The docks and panels found on it, as the user knows them, without repeats;
     // none where nothing names the display.
-    std::vector<std::string> sources;
+    std::vector<std::string> sources = {};
     // Every dock or panel on it is always shown: it needs no zone.
     bool isAlwaysShown = false;
     friend bool operator==(const DisplayDock&, const DisplayDock&) = default;
