@@ -77,11 +77,14 @@ protected:
         }
     }
 
-    std::string writeConfig(const std::string& name, const std::string& position, int monitor) {
+    std::string writeConfig(const std::string& name, const std::string& position, int monitor,
+                            bool hides = true) {
         const std::string path = directory_ + "/" + name + ".tint2rc";
         std::ofstream(path) << "panel_items = T\npanel_size = 100% 30\npanel_margin = 0 0\n"
                                "panel_padding = 0 0 0\npanel_layer = top\n"
-                               "autohide = 1\nautohide_show_timeout = 0\n"
+                               "autohide = "
+                            << (hides ? 1 : 0)
+                            << "\nautohide_show_timeout = 0\n"
                                "autohide_hide_timeout = 0\nautohide_height = 2\n"
                                "strut_policy = follow_size\n"
                                "panel_position = "
@@ -202,10 +205,15 @@ TEST_F(PanelWindowsEndToEndTest, EachPanelIsGuardedAtItsOwnEdgeAndFollowed) {
     kill(left_, SIGUSR1);
     EXPECT_TRUE(waitForZones({bottomOfA, topOfB}));
 
+    // Always shown: it never pops up, and its display needs no zone.
+    writeConfig("left", "bottom center horizontal", 1, false);
+    kill(left_, SIGUSR1);
+    EXPECT_TRUE(waitForZones({topOfB}));
+
     // Quit: its display keeps the bottom, as where no panel is found.
     stop(top_);
     top_ = -1;
-    EXPECT_TRUE(waitForZones({bottomOfA, bottomOfB}));
+    EXPECT_TRUE(waitForZones({bottomOfB}));
     EXPECT_TRUE(guard_->isRunning());
 }
 
