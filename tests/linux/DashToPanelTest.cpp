@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {std::pair(E::left, false), std::pair(E::bottom, false)}},
                     PanelCase{"OnlyTheSecondaryHides",
                               onlySecondaryHides(),
-                              {std::pair(E::bottom, true), std::pair(E::left, false)}},
+                              {std::pair(E::bottom, false), std::pair(E::left, true)}},
                     PanelCase{"OnOneMonitorItsOwnPrimary",
                               onOneMonitor(0),
                               {std::pair(E::left, true), std::nullopt}},
