@@ -2,6 +2,7 @@
 // window builds cleanly, each control calls the operation it stands for, and
 // every symbol the views name is drawn by the icon font.
 
+#include "GuardEventText.h"
 #include "InterfaceFont.h"
 #include "QuillmereTextLanguage.h"
 #include "ShadowImageProvider.h"
@@ -469,7 +470,7 @@ private Q_SLOTS:
             model->setProperty("lockStatusText",
                                QString::fromStdString(ContentViewText::stoppedStatusText(t)));
             model->setProperty("pinNotice",
-                               QString::fromStdString(ContentViewText::guardFailureText(
+                               QString::fromStdString(guardFailureText(
                                    GuardEventKind::tapFailed, platform::TrustGrant::nothing, t)));
         }
         if (words.contains(QStringLiteral("oneDisplay"))) {
@@ -737,7 +738,7 @@ private Q_SLOTS:
                        PinWait::forPinnedDisplay, "Very Long Display Name U2720Q", t));
             QTest::addRow("guard failed, %s", language)
                 << chinese << "pinNotice"
-                << QString::fromStdString(ContentViewText::guardFailureText(
+                << QString::fromStdString(guardFailureText(
                        GuardEventKind::runawayStop, platform::TrustGrant::nothing, t));
             QTest::addRow("one display, %s", language)
                 << chinese << "pinNotice"
@@ -879,7 +880,7 @@ private Q_SLOTS:
             setWaitingPin(PinWait::forSecondDisplay, t);
         } else if (state == QStringLiteral("guardFailed")) {
             model->setProperty("pinNotice",
-                               QString::fromStdString(ContentViewText::guardFailureText(
+                               QString::fromStdString(guardFailureText(
                                    GuardEventKind::runawayStop, trust, t)));
         } else if (state == QStringLiteral("noDock")) {
             model->setProperty("dockNotice", u"未找到 Dock：Quillmere 按其位于底部处理"_qs);
