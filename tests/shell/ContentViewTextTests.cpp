@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "PlatformTexts.h"
+#include "ShellTestSupport.h"
 #include "main_window/ContentViewText.h"
 
 #include <QTest>
@@ -57,13 +57,12 @@ private Q_SLOTS:
         const auto t = language(chinese);
         using namespace ContentViewText;
         // With no dock found, the general hint.
-        const QStringList texts{
-            QString::fromStdString(lockStatusText(active, PinWait::none, t)),
-            QString::fromStdString(lockButtonTitle(active, t)),
-            QString::fromStdString(hideStatusText(active, t)),
-            QString::fromStdString(hideButtonTitle(active, t)),
-            QString::fromStdString(
-                hideDescriptionText(active, PlatformTexts::dockHidingHint(std::nullopt), t))};
+        const QStringList texts{QString::fromStdString(lockStatusText(active, PinWait::none, t)),
+                                QString::fromStdString(lockButtonTitle(active, t)),
+                                QString::fromStdString(hideStatusText(active, t)),
+                                QString::fromStdString(hideButtonTitle(active, t)),
+                                QString::fromStdString(hideDescriptionText(
+                                    active, PlatformTexts::dockHidingHint(std::nullopt), t))};
         QCOMPARE(texts, expected);
     }
 
