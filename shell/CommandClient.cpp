@@ -129,6 +129,8 @@ std::optional<RemoteReply> CommandClient::startAndSend(const RemoteCommand& comm
         }
         if (processGone(pid) && !instance.isClaimed()) {
             const QString said = lastWords(instance.logPath());
+            // Nothing of an instance that never ran stays behind.
+            QFile::remove(instance.logPath());
             problem = said.isEmpty() ? QStringLiteral("it ended at once") : said;
             return std::nullopt;
         }
