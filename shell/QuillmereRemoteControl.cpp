@@ -173,14 +173,14 @@ RemoteReply QuillmereRemoteControl::run(const RemoteCommand& command) {
             }
         }
         pin(*id);
-        return {};
+        return afterTurningOn();
     }
     case RemoteCommand::Kind::unpin:
         unpin();
         return {};
     case RemoteCommand::Kind::prevent:
         prevent(command.prevent);
-        return {};
+        return afterTurningOn();
     case RemoteCommand::Kind::status: {
         const QuillmereStatusReport status = report();
         return {0, command.json ? json(status) : status.text + "\n"};
@@ -192,6 +192,16 @@ RemoteReply QuillmereRemoteControl::run(const RemoteCommand& command) {
         return {};
     }
     return {exitCommandFailed, "unknown command\n"};
+}
+
+RemoteReply QuillmereRemoteControl::afterTurningOn() const {
+    // Taken as the menu takes it, but a mode that is on and guards nothing
+    // (it waits for a display or for the permission) says why.
+    const QuillmereStatusReport status = report();
+    if (status.mode == "off" || status.isGuarding) {
+        return {};
+    }
+    return {0, status.text + "\n"};
 }
 
 QuillmereStatusReport QuillmereRemoteControl::report() const {

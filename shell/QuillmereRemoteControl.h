@@ -92,6 +92,7 @@ private:
     bool pinIsOn() const;
     bool failedWithPreventOn() const;
     void changed();
+    RemoteReply afterTurningOn() const;
 
     QuillmereModel& model_;
     platform::TrustGrant grant_;

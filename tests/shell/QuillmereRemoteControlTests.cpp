@@ -170,7 +170,9 @@ private Q_SLOTS:
         f.model->refreshDisplays();
         QCOMPARE(f.control.resolveDisplay("Left Monitor").id,
                  std::optional<std::string>(leftDisplayID));
-        QCOMPARE(f.run("pin Left Monitor").status, 0);
+        // Taken, and it says what the pin waits for.
+        QCOMPARE(f.run("pin Left Monitor"),
+                 (RemoteReply{0, "Quillmere: waiting for “Left Monitor”\n"}));
         QCOMPARE(f.model->pinWait(), PinWait::forPinnedDisplay);
         QCOMPARE(state(f), "pin idle pinned Left Monitor");
         QCOMPARE(f.statusLine(), QString::fromUtf8("Quillmere: waiting for “Left Monitor”"));
