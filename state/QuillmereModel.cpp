@@ -465,7 +465,8 @@ void QuillmereModel::waitForGrant() {
     if (guardFailure_ != GuardEventKind::untrusted) {
         assign(guardFailure_, std::optional(GuardEventKind::untrusted), ModelField::guardFailure);
     }
-    if (!grantWatch_) {
+    // Where nothing can grant it, there is nothing to look for.
+    if (!grantWatch_ && platform_.trust.grant() != platform::TrustGrant::unavailable) {
         std::weak_ptr<QuillmereModel> weak = weak_from_this();
         grantWatch_ = platform_.queue.startRepeating(grantCheckInterval, [weak] {
             if (auto self = weak.lock()) {

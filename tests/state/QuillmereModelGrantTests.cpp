@@ -240,5 +240,21 @@ TEST_F(StateTest, APinGrantedWhileItsDisplayIsAwayWaitsForTheDisplay) {
     EXPECT_TRUE(m.isGuardRunning());
 }
 
+// Where nothing can grant it (an X server without barriers), the mode says
+// why and nothing goes on looking.
+TEST_F(StateTest, WhereNothingCanGrantItNothingLooksForTheGrant) {
+    fake.settings.values[QuillmerePreferences::isQuillmereEnabledKey] = true;
+    fake.settings.values[QuillmerePreferences::hidesDockOnAllDisplaysKey] = true;
+    fake.trust.trusted = false;
+    fake.trust.grantKind = platform::TrustGrant::unavailable;
+    QuillmereModel& m = makeModel();
+    m.restoreLockIfNeeded();
+    fake.queue.runPending();
+    EXPECT_EQ(m.guardFailure(), std::optional(GuardEventKind::untrusted));
+    const int queries = fake.trust.queries;
+    fake.queue.advance(10);
+    EXPECT_EQ(fake.trust.queries, queries);
+}
+
 } // namespace
 } // namespace quillmere::test

@@ -592,22 +592,24 @@ var QuillmereService = class QuillmereService {
         }
     }
 
-    _release(sender, parameters) {
+    // Release and Pass: the caller's line and the push's event id.
+    _lineAndEvent(sender, parameters) {
         this._checkBarrierHolder(sender);
         const [id, eventId] = parameters.deep_unpack();
         const line = this._barrierHolder ? this._lines.get(id) : undefined;
         if (!line)
             throw invalidArgs(`no barrier ${id} of this connection`);
+        return [line, eventId];
+    }
+
+    _release(sender, parameters) {
+        const [line, eventId] = this._lineAndEvent(sender, parameters);
         return line.release(eventId) ? releasedReply : notReleasedReply;
     }
 
     // A release at a push's first stop carries the stopped motion on, once.
     _pass(sender, parameters) {
-        this._checkBarrierHolder(sender);
-        const [id, eventId] = parameters.deep_unpack();
-        const line = this._barrierHolder ? this._lines.get(id) : undefined;
-        if (!line)
-            throw invalidArgs(`no barrier ${id} of this connection`);
+        const [line, eventId] = this._lineAndEvent(sender, parameters);
         const target = line.carriedOn(this._layout().monitors);
         if (!line.release(eventId))
             return notReleasedReply;
