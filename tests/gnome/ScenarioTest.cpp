@@ -4,6 +4,7 @@
 #include "platform/gnome/ShellStatusItem.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
@@ -141,9 +142,13 @@ void altHeldLetsASingleJumpThrough(GuardScenarioTest& t) {
         spinFor(0.05);
         ShellDriver::key(altKeysym, true);
         spinFor(0.05);
+        QElapsedTimer sinceJump;
+        sinceJump.start();
         ShellDriver::moveBy(0, 300);
         EXPECT_TRUE(spinUntil([] { return ShellDriver::pointer().y == bottomRow; }, 1))
             << "round " << round << ": the jump ends at " << ShellDriver::pointer().y;
+        std::printf("a jump with the unlock key held is at the edge after %.0f ms\n",
+                    sinceJump.nsecsElapsed() / 1e6);
         ShellDriver::key(altKeysym, false);
         ShellDriver::moveTo(secondMiddle, 900);
         spinFor(0.05);
