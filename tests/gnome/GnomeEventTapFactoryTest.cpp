@@ -30,7 +30,9 @@ public:
     void release(unsigned barrier, unsigned eventId) override {
         releases.emplace_back(barrier, eventId);
     }
-    void pass(unsigned barrier, unsigned eventId) override { passes.emplace_back(barrier, eventId); }
+    void pass(unsigned barrier, unsigned eventId) override {
+        passes.emplace_back(barrier, eventId);
+    }
     void movePointer(double, double) override {}
 
     enum class Answer { ids, invalid, heldByAnother };
