@@ -266,12 +266,18 @@ void X11EventTapFactory::lookAt(const PointerState& pointer) {
 
 void X11EventTapFactory::standAsideWhileUnlocked(unsigned int modifiers) {
     const platform::ModifierKeys keys = modifierKeysOf(modifiers);
+    bool changed = false;
     for (const auto& tap : activeTaps()) {
         const bool held = tap->unlockKey && keys.contains(*tap->unlockKey);
         if (held != tap->standingAside) {
             tap->standingAside = held;
             layOut(*tap);
+            changed = true;
         }
+    }
+    // The pushes the barriers held went with them.
+    if (changed) {
+        updateSelection();
     }
 }
 
