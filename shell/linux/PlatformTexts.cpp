@@ -94,8 +94,9 @@ TextPair shellExtensionText(PlatformText text) {
     case PlatformText::settingsPermissionButton:
         return {"Extension Settings", "扩展设置"};
     case PlatformText::guardUntrusted:
-        return {"Quillmere's GNOME Shell extension is not turned on. Dock locking was not started.",
-                "Quillmere 的 GNOME Shell 扩展尚未开启，Dock 锁定未启动。"};
+        return {"Quillmere's GNOME Shell extension is not turned on. Dock locking starts as soon "
+                "as it is.",
+                "Quillmere 的 GNOME Shell 扩展尚未开启，开启后 Dock 锁定即会启动。"};
     case PlatformText::guardTapFailed:
         return {"Could not set the pointer barriers. Make sure Quillmere's extension is turned on.",
                 "无法设置指针屏障。请确认已开启 Quillmere 扩展。"};
