@@ -8,6 +8,7 @@
 #include "DesktopNotice.h"
 #include "InterfaceFont.h"
 #include "PlatformTexts.h"
+#include "QuillmereBusService.h"
 #include "StatusMenuController.h"
 #include "StatusNotifierItem.h"
 #include "engine/QuillmerePreferences.h"
@@ -201,6 +202,18 @@ void PlatformServices::openPermissionPlace() {
 
 platform::Platform& PlatformServices::platform() {
     return *impl_->services->platform;
+}
+
+std::unique_ptr<QObject> PlatformServices::createRemoteService(QuillmereRemoteControl& control,
+                                                               QuillmereModel& model) {
+    auto service =
+        std::make_unique<QuillmereBusService>(QDBusConnection::sessionBus(), control, model);
+    // Without a session bus, or with the name another Quillmere's, the command line still reaches
+    // this one.
+    if (!service->start()) {
+        return nullptr;
+    }
+    return service;
 }
 
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& delegate,
