@@ -10,7 +10,8 @@
 namespace quillmere::testing {
 
 // The real guard on the rig's displays, taps and trust; the rest faked so that
-// nothing outside the test's own server counts. The Dock sits at the bottom.
+// nothing outside the test's own server counts. The Dock sits at the bottom,
+// unless the dock to follow is given (the session's own, say).
 struct GuardedSession {
     fake::FakeDock dock;
     fake::FakeOpener opener;
@@ -20,10 +21,11 @@ struct GuardedSession {
     std::unique_ptr<platform::Platform> platform;
     std::shared_ptr<DockMouseGuard> guard;
 
-    explicit GuardedSession(X11TestRig& rig) {
+    explicit GuardedSession(X11TestRig& rig, platform::Dock* followed = nullptr) {
         platform = std::make_unique<platform::Platform>(
-            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(), dock,
-                               rig.session().trust(), opener, settings, languages, loginItem});
+            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(),
+                               followed != nullptr ? *followed : dock, rig.session().trust(),
+                               opener, settings, languages, loginItem});
         guard = DockMouseGuard::create(*platform);
     }
 };
