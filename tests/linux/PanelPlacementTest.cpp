@@ -1,0 +1,383 @@
+#include "platform/linux/IniText.h"
+#include "platform/linux/PanelPlacement.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillmere::desktop {
+
+void PrintTo(const PanelPlacement& panel, std::ostream* out) {
+    *out << "{display " << static_cast<int>(panel.display.by) << "/" << panel.display.index << "/"
+         << panel.display.output << ", edge " << static_cast<int>(panel.edge) << ", hides "
+         << panel.hides << "}";
+}
+
+namespace {
+
+PanelPlacement placed(PanelDisplay display, DockPosition edge, bool hides) {
+    return {std::move(display), edge, hides};
+}
+
+// What lxqt-panel 1.2 wrote on its first start (its colours left out), and the
+// desktop's defaults it read the list of panels from.
+constexpr const char* lxqtUserConf = R"([General]
+__userfile__=true
+
+[panel1]
+alignment=-1
+desktop=0
+hidable=false
+hide-on-overlap=false
+panelSize=32
+position=Bottom
+reserve-space=true
+visible-margin=true
+)";
+constexpr const char* lxqtDefaultConf = R"(panels=panel1
+
+[panel1]
+plugins=mainmenu,desktopswitch,quicklaunch,taskbar,statusnotifier,tray
+position=Bottom
+desktop=0
+)";
+
+TEST(PanelPlacement, LxqtPanelsOverTheDesktopsDefaults) {
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string user = lxqtUserConf;
+    const std::string left = replaced(replaced(user, "position=Bottom", "position=Left"),
+                                      "hidable=false", "hidable=true");
+    struct Row {
+        const char* name;
+        std::string user;
+        std::string defaults;
+        std::vector<PanelPlacement> panels;
+    };
+    const Row rows[] = {
+        {"as the panel wrote it", user, lxqtDefaultConf,
+         {placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)}},
+        {"moved left, hiding", left, lxqtDefaultConf,
+         {placed(PanelDisplay::atIndex(0), DockPosition::left, true)}},
+        {"on the second screen, hiding over windows",
+         replaced(replaced(user, "desktop=0", "desktop=1"), "hide-on-overlap=false",
+                  "hide-on-overlap=true"),
+         lxqtDefaultConf, {placed(PanelDisplay::atIndex(1), DockPosition::bottom, true)}},
+        {"the position in any case", replaced(user, "position=Bottom", "position=top"),
+         lxqtDefaultConf, {placed(PanelDisplay::atIndex(0), DockPosition::top, false)}},
+        {"no screen named: the primary",
+         "[General]\npanels=panel1\n[panel1]\nposition=Right\nhidable=true\n", "",
+         {placed(PanelDisplay::primary(), DockPosition::right, true)}},
+        {"the user's own list, quoted",
+         "[General]\npanels=\"panel1, panel2\"\n[panel2]\nposition=Top\ndesktop=1\n",
+         lxqtDefaultConf,
+         {placed(PanelDisplay::atIndex(0), DockPosition::bottom, false),
+          placed(PanelDisplay::atIndex(1), DockPosition::top, false)}},
+        {"an unknown position", replaced(user, "position=Bottom", "position=Middle"),
+         lxqtDefaultConf, {}},
+        {"no list anywhere", user, "", {}},
+        {"not a settings file", "\x01\x02[[[\n===\n", "\n", {}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(lxqtPanels(row.user, row.defaults), row.panels) << row.name;
+    }
+}
+
+// tint2 17's own default file, the lines that place the panel.
+constexpr const char* tint2Default = R"(#-------------------------------------
+# Panel
+panel_items = LTSC
+panel_size = 100% 30
+panel_position = bottom center horizontal
+panel_layer = top
+panel_monitor = all
+autohide = 0
+autohide_show_timeout = 0
+autohide_hide_timeout = 0.5
+autohide_height = 2
+strut_policy = follow_size
+)";
+
+TEST(PanelPlacement, Tint2PanelByPositionAndMonitor) {
+    const auto with = [](const std::string& position, const std::string& monitor,
+                         const std::string& more) {
+        std::string text = tint2Default;
+        text.replace(text.find("bottom center horizontal"), 24, position);
+        text.replace(text.find("panel_monitor = all"), 19, "panel_monitor = " + monitor);
+        return text + more;
+    };
+    struct Row {
+        std::string text;
+        std::optional<PanelPlacement> panel;
+    };
+    const PanelDisplay second = PanelDisplay::byPosition(1, false);
+    const Row rows[] = {
+        {tint2Default, placed(PanelDisplay::all(), DockPosition::bottom, false)},
+        {with("top left horizontal", "all", "autohide = 1\n"),
+         placed(PanelDisplay::all(), DockPosition::top, true)},
+        {with("center left vertical", "2", "autohide = 1\n"),
+         placed(second, DockPosition::left, true)},
+        {with("bottom right vertical", "1", "primary_monitor_first = 1\n"),
+         placed(PanelDisplay::byPosition(0, true), DockPosition::right, false)},
+        {with("top center horizontal", "primary", ""),
+         placed(PanelDisplay::primary(), DockPosition::top, false)},
+        {with("bottom center horizontal", "HDMI-1", ""),
+         placed(PanelDisplay::named("HDMI-1"), DockPosition::bottom, false)},
+        {with("bottom center horizontal", "0", ""),
+         placed(PanelDisplay::all(), DockPosition::bottom, false)},
+        // Centred on the display, at no edge.
+        {with("center center horizontal", "all", ""), std::nullopt},
+        {with("center center vertical", "all", ""), std::nullopt},
+        {"", placed(PanelDisplay::all(), DockPosition::bottom, false)},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(tint2Panel(row.text), row.panel) << row.text;
+    }
+}
+
+// What Cairo-Dock 3.4 wrote into current_theme/cairo-dock.conf on its first start.
+constexpr const char* cairoDockConf = R"(#3.4.1
+[Position]
+
+#F-[Position on the screen;view-fullscreen]
+frame_pos=
+
+#l-[bottom;top;right;left] Choose which border of the screen the dock will be placed on:
+screen border=0
+alignment=0.5
+
+#r- Multi-screens
+num_screen=0
+
+[Accessibility]
+
+#Y-[Always on top;0;0;Reserve space for the dock;0;0;...] Visibility:
+visibility=4
+
+[TaskBar]
+#e-[0;.6;Opaque;Transparent] Transparency of icons whose window is minimised:
+visibility alpha=0.34999999999999998
+)";
+
+TEST(PanelPlacement, CairoDockByBorderScreenAndVisibility) {
+    const auto with = [](int border, int screen, int visibility) {
+        std::string text = cairoDockConf;
+        text.replace(text.find("screen border=0"), 15, "screen border=" + std::to_string(border));
+        text.replace(text.find("num_screen=0"), 12, "num_screen=" + std::to_string(screen));
+        text.replace(text.find("visibility=4"), 12, "visibility=" + std::to_string(visibility));
+        return text;
+    };
+    struct Row {
+        std::string text;
+        std::optional<PanelPlacement> panel;
+    };
+    const Row rows[] = {
+        {cairoDockConf, placed(PanelDisplay::atIndex(0), DockPosition::bottom, true)},
+        {with(1, 1, 5), placed(PanelDisplay::atIndex(1), DockPosition::top, true)},
+        {with(2, 0, 2), placed(PanelDisplay::atIndex(0), DockPosition::right, true)},
+        {with(3, -1, 3), placed(PanelDisplay::all(), DockPosition::left, true)},
+        {with(0, 0, 0), placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)},
+        {with(0, 0, 1), placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)},
+        {with(0, 0, 6), placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)},
+        {with(4, 0, 4), std::nullopt},
+        // Spaces around '=', as the file the package ships has them.
+        {"[Position]\nscreen border = 3\nnum_screen = 1\n[Accessibility]\nvisibility = 5\n",
+         placed(PanelDisplay::atIndex(1), DockPosition::left, true)},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(cairoDockPanel(row.text), row.panel) << row.text;
+    }
+}
+
+// The layout Latte 0.10.9 copies to ~/.config/latte/ on its first start (its
+// own template, the applets left out), and the screens lattedockrc names.
+constexpr const char* latteLayout = R"([ActionPlugins][1]
+RightButton;NoModifier=org.kde.latte.contextmenu
+
+[Containments][1]
+activityId=
+formfactor=2
+lastScreen=-1
+location=4
+onPrimary=true
+plugin=org.kde.latte.containment
+timerShow=200
+visibility=2
+
+[Containments][1][General]
+alignment=10
+iconSize=48
+
+[Containments][6]
+formfactor=2
+lastScreen=-1
+location=3
+plugin=org.kde.plasma.private.systemtray
+
+[Containments][6][General]
+extraItems=org.kde.plasma.networkmanagement
+)";
+constexpr const char* latteDockRc = R"([ScreenConnectors]
+10=DP-1:::0,0 1920x1080
+11=HDMI-1
+
+[UniversalSettings]
+lastNonAssignedLayout=
+singleModeLayoutName=My Layout
+version=2
+)";
+
+TEST(PanelPlacement, LatteDocksOfTheLayoutInUse) {
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const auto with = [](const Edits& edits) {
+        std::string text = latteLayout;
+        for (const auto& [from, to] : edits) {
+            text.replace(text.find(from), from.size(), to);
+        }
+        return text;
+    };
+    struct Row {
+        const char* name;
+        std::string layout;
+        std::vector<PanelPlacement> docks;
+    };
+    const Row rows[] = {
+        {"the template: dodging the active window at the bottom", latteLayout,
+         {placed(PanelDisplay::primary(), DockPosition::bottom, true)}},
+        {"on the left, always shown", with({{"location=4", "location=5"}, {"visibility=2", "visibility=0"}}),
+         {placed(PanelDisplay::primary(), DockPosition::left, false)}},
+        {"on a screen of its own, auto-hiding",
+         with({{"lastScreen=-1\nlocation=4\nonPrimary=true",
+                "lastScreen=11\nlocation=6\nonPrimary=false"},
+               {"visibility=2", "visibility=1"}}),
+         {placed(PanelDisplay::named("HDMI-1"), DockPosition::right, true)}},
+        {"a screen with its geometry",
+         with({{"lastScreen=-1\nlocation=4\nonPrimary=true",
+                "lastScreen=10\nlocation=3\nonPrimary=false"}}),
+         {placed(PanelDisplay::named("DP-1"), DockPosition::top, true)}},
+        {"a screen lattedockrc does not know",
+         with({{"lastScreen=-1\nlocation=4\nonPrimary=true",
+                "lastScreen=12\nlocation=3\nonPrimary=false"}}),
+         {}},
+        {"windows always cover it", with({{"visibility=2", "visibility=7"}}),
+         {placed(PanelDisplay::primary(), DockPosition::bottom, false)}},
+        {"floating", with({{"location=4", "location=0"}}), {}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(lattePanels(row.layout, latteDockRc), row.docks) << row.name;
+    }
+    EXPECT_EQ(latteLayoutName(latteDockRc), "My Layout");
+    EXPECT_EQ(latteLayoutName("[UniversalSettings]\ncurrentLayout=Old\n"), "Old");
+    EXPECT_EQ(latteLayoutName("[UniversalSettings]\nsingleModeLayoutName=../../.bashrc\n"),
+              std::nullopt);
+    EXPECT_EQ(latteLayoutName(""), std::nullopt);
+}
+
+TEST(PanelPlacement, CinnamonPanelsByIdMonitorAndAutohide) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> enabled;
+        std::vector<std::string> autohide;
+        std::vector<PanelPlacement> panels;
+    };
+    const Row rows[] = {
+        {"Cinnamon's default", {"1:0:bottom"}, {"1:false"},
+         {placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)}},
+        {"two panels, each its own hiding",
+         {"1:0:left", "2:1:top"},
+         {"2:intel", "1:true"},
+         {placed(PanelDisplay::atIndex(0), DockPosition::left, true),
+          placed(PanelDisplay::atIndex(1), DockPosition::top, true)}},
+        {"no autohide entry", {"3:1:right"}, {"1:true"},
+         {placed(PanelDisplay::atIndex(1), DockPosition::right, false)}},
+        {"malformed entries", {"1:0", "2:x:top", "3:0:middle", "4:-1:top", ""}, {}, {}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(cinnamonPanels(row.enabled, row.autohide), row.panels) << row.name;
+    }
+}
+
+TEST(PanelPlacement, MateAndBudgiePanels) {
+    // The two panels mate-panel 1.27 wrote on its first start, then moved.
+    EXPECT_EQ(matePanel("top", 0, false), placed(PanelDisplay::atIndex(0), DockPosition::top, false));
+    EXPECT_EQ(matePanel("bottom", 0, false),
+              placed(PanelDisplay::atIndex(0), DockPosition::bottom, false));
+    EXPECT_EQ(matePanel("left", 1, true), placed(PanelDisplay::atIndex(1), DockPosition::left, true));
+    EXPECT_EQ(matePanel("center", 0, true), std::nullopt);
+    EXPECT_EQ(matePanel("top", -1, true), std::nullopt);
+
+    EXPECT_EQ(budgiePanel("bottom", "none"),
+              placed(PanelDisplay::primary(), DockPosition::bottom, false));
+    EXPECT_EQ(budgiePanel("left", "intelligent"),
+              placed(PanelDisplay::primary(), DockPosition::left, true));
+    EXPECT_EQ(budgiePanel("top", "automatic"),
+              placed(PanelDisplay::primary(), DockPosition::top, true));
+    EXPECT_EQ(budgiePanel("none", "automatic"), std::nullopt);
+}
+
+TEST(PanelPlacement, TheDisplaysAPanelNames) {
+    // The session's order: primary first. The right-hand display is primary.
+    const PanelScreen screens[] = {
+        {"HDMI-1", 1920, 0, true}, {"DP-1", 0, 0, false}, {"DP-2", 0, 1080, false}};
+    struct Row {
+        PanelDisplay display;
+        std::vector<std::size_t> screens;
+    };
+    const Row rows[] = {
+        {PanelDisplay::all(), {0, 1, 2}},
+        {PanelDisplay::primary(), {0}},
+        {PanelDisplay::atIndex(1), {1}},
+        {PanelDisplay::atIndex(3), {}},
+        {PanelDisplay::atIndex(-1), {}},
+        {PanelDisplay::byPosition(0, false), {1}},
+        {PanelDisplay::byPosition(1, false), {2}},
+        {PanelDisplay::byPosition(2, false), {0}},
+        {PanelDisplay::byPosition(0, true), {0}},
+        {PanelDisplay::byPosition(1, true), {1}},
+        {PanelDisplay::named("DP-2"), {2}},
+        {PanelDisplay::named("VGA-1"), {}},
+        {PanelDisplay::named(""), {}},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(screensOf(row.display, screens), row.screens)
+            << static_cast<int>(row.display.by) << " " << row.display.index << " "
+            << row.display.output;
+    }
+    const PanelScreen noPrimary[] = {{"DP-1", 0, 0, false}, {"DP-2", 1920, 0, false}};
+    EXPECT_EQ(screensOf(PanelDisplay::primary(), noPrimary), std::vector<std::size_t>{0});
+}
+
+TEST(IniText, TheDialectsThePanelsWrite) {
+    const IniText ini(R"(top=1
+[General]
+quoted="a, b"
+escaped="say \"hi\""
+[Containments][1]
+location=4
+location[$i]=5
+[Containments][1][General]
+iconSize=48
+[Containments][2]
+  spaced key   =   value with spaces  
+Name[zh_CN]=名字
+not a key
+[broken
+after=kept
+)");
+    EXPECT_EQ(ini.value("General", "top"), "1");
+    EXPECT_EQ(ini.value("General", "quoted"), "a, b");
+    EXPECT_EQ(ini.value("General", "escaped"), "say \"hi\"");
+    EXPECT_EQ(ini.value("Containments/1", "location"), "4");
+    EXPECT_EQ(ini.value("Containments/1/General", "iconSize"), "48");
+    EXPECT_EQ(ini.value("Containments/2", "spaced key"), "value with spaces");
+    EXPECT_EQ(ini.value("Containments/2", "Name"), std::nullopt);
+    EXPECT_EQ(ini.value("Containments/2", "after"), "kept");
+    EXPECT_EQ(ini.value("Containments/3", "location"), std::nullopt);
+    EXPECT_EQ(ini.childGroups("Containments"), (std::vector<std::string>{"1", "2"}));
+}
+
+} // namespace
+} // namespace quillmere::desktop
