@@ -15,13 +15,29 @@ std::string_view dockKindName(DockKind kind) {
         return "Plank";
     case DockKind::xfcePanel:
         return "xfce4-panel";
+    case DockKind::cinnamonPanel:
+        return "Cinnamon panel";
+    case DockKind::matePanel:
+        return "MATE panel";
+    case DockKind::budgiePanel:
+        return "Budgie panel";
+    case DockKind::latteDock:
+        return "Latte Dock";
+    case DockKind::lxqtPanel:
+        return "LXQt panel";
+    case DockKind::tint2:
+        return "tint2";
+    case DockKind::cairoDock:
+        return "Cairo-Dock";
     }
     return {};
 }
 
 std::optional<DockKind> dockKindNamed(std::string_view name) {
     for (const DockKind kind :
-         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel}) {
+         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel,
+          DockKind::cinnamonPanel, DockKind::matePanel, DockKind::budgiePanel, DockKind::latteDock,
+          DockKind::lxqtPanel, DockKind::tint2, DockKind::cairoDock}) {
         if (dockKindName(kind) == name) {
             return kind;
         }

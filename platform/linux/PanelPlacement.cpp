@@ -288,4 +288,47 @@ std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_vie
     return panels;
 }
 
+std::optional<RunningPanel> runningPanel(std::string_view name,
+                                         std::span<const std::string> arguments) {
+    struct Program {
+        std::string_view name;
+        DockKind kind;
+        // The options naming its settings, short and long.
+        std::string_view option;
+        std::string_view longOption;
+    };
+    static constexpr Program programs[] = {
+        {"cinnamon", DockKind::cinnamonPanel, {}, {}},
+        {"mate-panel", DockKind::matePanel, {}, {}},
+        {"budgie-panel", DockKind::budgiePanel, {}, {}},
+        {"latte-dock", DockKind::latteDock, {}, {}},
+        {"lxqt-panel", DockKind::lxqtPanel, "-c", "--config"},
+        {"tint2", DockKind::tint2, "-c", {}},
+        {"cairo-dock", DockKind::cairoDock, "-d", "--dir"},
+    };
+    const auto program =
+        std::ranges::find_if(programs, [&](const Program& p) { return p.name == name; });
+    if (program == std::end(programs)) {
+        return std::nullopt;
+    }
+    RunningPanel panel{program->kind, {}};
+    if (program->option.empty()) {
+        return panel;
+    }
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool named = argument == program->option ||
+                           (!program->longOption.empty() && argument == program->longOption) ||
+                           (program->kind == DockKind::lxqtPanel && argument == "--configfile");
+        if (named && i + 1 < arguments.size()) {
+            panel.configArgument = arguments[i + 1];
+            ++i;
+        } else if (!program->longOption.empty() &&
+                   argument.starts_with(std::string(program->longOption) + "=")) {
+            panel.configArgument = argument.substr(program->longOption.size() + 1);
+        }
+    }
+    return panel;
+}
+
 } // namespace quillmere::desktop

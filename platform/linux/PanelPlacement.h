@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinuxDocks.h"
 #include "platform/Dock.h"
 
 #include <optional>
@@ -89,5 +90,18 @@ std::optional<PanelPlacement> cairoDockPanel(std::string_view cairoDockConf);
 // the primary display.
 std::optional<std::string> latteLayoutName(std::string_view latteDockRc);
 std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_view latteDockRc);
+
+// A panel seen running: which, and the settings it was told to use ("-c
+// FILE" of tint2 and lxqt-panel, "-d DIR" of cairo-dock), as given.
+struct RunningPanel {
+    DockKind kind;
+    std::string configArgument;
+    friend bool operator==(const RunningPanel&, const RunningPanel&) = default;
+};
+
+// The panel a process is, from its name (/proc/PID/comm) and arguments;
+// nothing for any other process.
+std::optional<RunningPanel> runningPanel(std::string_view name,
+                                         std::span<const std::string> arguments);
 
 } // namespace quillmere::desktop

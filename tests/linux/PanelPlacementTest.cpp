@@ -381,3 +381,44 @@ after=kept
 
 } // namespace
 } // namespace quillmere::desktop
+
+namespace quillmere::desktop {
+namespace {
+
+TEST(PanelPlacement, WhichProcessIsAPanelAndWhichSettingsItUses) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<RunningPanel> panel;
+    };
+    const Row rows[] = {
+        {"tint2", {"tint2"}, RunningPanel{DockKind::tint2, ""}},
+        {"tint2", {"tint2", "-c", "/home/u/.config/tint2/left.tint2rc"},
+         RunningPanel{DockKind::tint2, "/home/u/.config/tint2/left.tint2rc"}},
+        {"tint2", {"tint2", "-c"}, RunningPanel{DockKind::tint2, ""}},
+        {"lxqt-panel", {"lxqt-panel", "--config", "alt.conf"},
+         RunningPanel{DockKind::lxqtPanel, "alt.conf"}},
+        {"lxqt-panel", {"lxqt-panel", "--configfile", "/etc/p.conf"},
+         RunningPanel{DockKind::lxqtPanel, "/etc/p.conf"}},
+        {"lxqt-panel", {"lxqt-panel", "--config=/etc/p.conf"},
+         RunningPanel{DockKind::lxqtPanel, "/etc/p.conf"}},
+        {"cairo-dock", {"cairo-dock", "-f", "-d", "/tmp/dock"},
+         RunningPanel{DockKind::cairoDock, "/tmp/dock"}},
+        {"cinnamon", {"cinnamon", "--replace"}, RunningPanel{DockKind::cinnamonPanel, ""}},
+        {"mate-panel", {"mate-panel"}, RunningPanel{DockKind::matePanel, ""}},
+        {"budgie-panel", {"budgie-panel", "--replace"}, RunningPanel{DockKind::budgiePanel, ""}},
+        {"latte-dock", {"latte-dock"}, RunningPanel{DockKind::latteDock, ""}},
+        // Only the program itself: its helpers and namesakes are not panels.
+        {"cinnamon-launch", {"cinnamon-launcher"}, std::nullopt},
+        {"tint2conf", {"tint2conf"}, std::nullopt},
+        {"bash", {"bash", "-c", "tint2"}, std::nullopt},
+        {"", {}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(runningPanel(row.name, row.arguments), row.panel)
+            << row.name << " " << row.arguments.size();
+    }
+}
+
+} // namespace
+} // namespace quillmere::desktop
