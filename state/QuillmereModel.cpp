@@ -192,6 +192,15 @@ void QuillmereModel::noteGuardEvent(const GuardEvent& event) {
     }
 }
 
+bool QuillmereModel::isEdgeUnknown(const platform::DockState& dock) {
+    if (dock.placements.empty()) {
+        return dock.edge == DockPosition::top || dock.edge == DockPosition::unrecognized;
+    }
+    return std::ranges::any_of(dock.placements, [](const platform::DockPlacement& p) {
+        return p.hides && p.edge == DockPosition::unrecognized;
+    });
+}
+
 void QuillmereModel::rememberSelectedDisplayName() {
     if (const auto display = selectedDisplay()) {
         selectedDisplayName_ = display->name;
@@ -218,8 +227,7 @@ QuillmereStatus QuillmereModel::status() const {
     if (!hidesDockOnAllDisplays_ && selectedDisplayID_ && !isSelectedDisplayPresent()) {
         return QuillmereStatus::targetMissing;
     }
-    const DockPosition dock = DockUtils::getDockPosition(platform_.dock);
-    if (dock == DockPosition::top || dock == DockPosition::unrecognized) {
+    if (const auto dock = platform_.dock.current(); dock && isEdgeUnknown(*dock)) {
         return QuillmereStatus::needsCheck;
     }
     if (isTemporarilyUnlocked_) {

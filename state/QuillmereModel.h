@@ -150,6 +150,8 @@ private:
     void storeSelectedDisplayID(std::optional<std::string> id);
     void storeLockEnabled(bool enabled);
     void rememberSelectedDisplayName();
+    // A dock at an edge no zone follows.
+    static bool isEdgeUnknown(const platform::DockState& dock);
     void noteGuardEvent(const GuardEvent& event);
     // The mode the user turned on, whose guard failed and does not run.
     bool failedMode() const;

@@ -84,6 +84,7 @@ desktop::PixelRect intersection(const desktop::PixelRect& a, const desktop::Pixe
 struct Monitor {
     desktop::PixelRect rootFrame;
     RROutput output = None;
+    std::optional<int> place; // in RandR's own list, the order panels count in
 };
 
 std::vector<Monitor> readMonitors(const X11Connection& connection) {
@@ -92,7 +93,8 @@ std::vector<Monitor> readMonitors(const X11Connection& connection) {
     if (!connection.hasMonitors()) {
         monitors.push_back({{0, 0, DisplayWidth(display, connection.screen()),
                              DisplayHeight(display, connection.screen())},
-                            None});
+                            None,
+                            std::nullopt});
         return monitors;
     }
     int count = 0;
@@ -110,7 +112,8 @@ std::vector<Monitor> readMonitors(const X11Connection& connection) {
         // Outputs that mirror each other show one picture: one screen.
         if (std::ranges::none_of(monitors,
                                  [&](const Monitor& seen) { return seen.rootFrame == frame; })) {
-            monitors.push_back({frame, m->noutput > 0 ? m->outputs[0] : None});
+            monitors.push_back(
+                {frame, m->noutput > 0 ? m->outputs[0] : None, static_cast<int>(m - infos)});
         }
     }
     XRRFreeMonitors(infos);
@@ -168,6 +171,7 @@ Arrangement X11DisplayList::read() const {
             area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
         screen.visibleFrame = visible.width > 0 ? toRect(toGlobal(visible)) : screen.frame;
         screen.isMain = i == 0;
+        screen.monitor = monitor.place;
         // X names no colour space; its bits per colour sample are its own.
         platform::ScreenFacts facts{
             .width = screen.frame.width,
@@ -192,6 +196,7 @@ Arrangement X11DisplayList::read() const {
                 parsed ? desktop::monitorUuid(desktop::monitorIdentity(*parsed)) : std::nullopt;
             facts.formerUuid = desktop::edidUuid(edid);
             screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
+            screen.output = connector;
             screen.isBuiltIn = isBuiltInConnector(connector);
         }
         screen.identity = platform::ScreenIdentity::of(facts);
