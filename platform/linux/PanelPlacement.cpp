@@ -123,6 +123,36 @@ std::vector<std::size_t> screensOf(const PanelDisplay& display,
     return {order[static_cast<std::size_t>(display.index)]};
 }
 
+std::optional<platform::DockDisplay> dockDisplay(const PanelDisplay& display,
+                                                 std::span<const PanelScreen> screens) {
+    switch (display.by) {
+    case PanelDisplay::By::all:
+        return platform::DockDisplay{};
+    case PanelDisplay::By::index:
+        return platform::DockDisplay{.monitor = display.index};
+    case PanelDisplay::By::output:
+        return platform::DockDisplay{.output = display.output};
+    case PanelDisplay::By::primary:
+    case PanelDisplay::By::positionIndex:
+    case PanelDisplay::By::positionIndexPrimaryFirst:
+        break;
+    }
+    const auto found = screensOf(display, screens);
+    if (found.empty()) {
+        return display.by == PanelDisplay::By::primary && screens.empty()
+                   ? std::optional(platform::DockDisplay{.monitor = 0})
+                   : std::nullopt;
+    }
+    const PanelScreen& screen = screens[found.front()];
+    if (!screen.output.empty()) {
+        return platform::DockDisplay{.output = screen.output};
+    }
+    if (screen.monitor) {
+        return platform::DockDisplay{.monitor = screen.monitor};
+    }
+    return std::nullopt;
+}
+
 std::vector<PanelPlacement> cinnamonPanels(std::span<const std::string> enabled,
                                            std::span<const std::string> autohide) {
     std::vector<PanelPlacement> panels;

@@ -56,11 +56,19 @@ struct PanelScreen {
     int x = 0;
     int y = 0;
     bool isPrimary = false;
+    std::optional<int> monitor = {}; // its place in the X server's list of monitors
 };
 
 // The indexes into screens (primary first, the session's order) of the
 // displays the panel is on; none when it names a display that is not there.
 std::vector<std::size_t> screensOf(const PanelDisplay& display, std::span<const PanelScreen> screens);
+
+// The display as the dock seam names it. The X server's monitor list counts
+// as it is; the primary and the places by position are looked up in screens
+// (the primary is the server's first monitor when screens are not known).
+// Nothing for a display that is not there.
+std::optional<platform::DockDisplay> dockDisplay(const PanelDisplay& display,
+                                                 std::span<const PanelScreen> screens);
 
 // Cinnamon: "panels-enabled" ['1:0:bottom'] (id:monitor:edge) and
 // "panels-autohide" ['1:true'] (true, false or intel) of org.cinnamon.

@@ -5,6 +5,7 @@
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
 #include "platform/linux/LinuxDock.h"
+#include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
@@ -19,7 +20,17 @@ public:
         : connection(std::move(opened)), displays(*connection), trust(*connection, guards),
           taps(*connection, displays, queue, trust.isProcessTrusted()),
           loginItem(executablePath.empty() ? desktop::runningExecutablePath()
-                                           : std::move(executablePath)) {}
+                                           : std::move(executablePath)) {
+        dock.addSource(std::make_unique<desktop::PanelSettingsSource>([this] {
+            std::vector<desktop::PanelScreen> screens;
+            for (const platform::ScreenDescription& screen : displays.screens()) {
+                screens.push_back({screen.output, static_cast<int>(screen.frame.x),
+                                   static_cast<int>(screen.frame.y), screen.isMain,
+                                   screen.monitor});
+            }
+            return screens;
+        }));
+    }
 
     // Declared first: the services below use it until they are gone.
     std::unique_ptr<X11Connection> connection;
