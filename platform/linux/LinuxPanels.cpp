@@ -294,7 +294,10 @@ struct LinuxPanels::Impl {
                         file = systemConfig("tint2/tint2rc", "/etc/xdg/tint2/tint2rc");
                     }
                 }
-                addOne(DockKind::tint2, tint2Panel(follow(file)));
+                const std::string text = follow(file);
+                if (isFile(file)) {
+                    addOne(DockKind::tint2, tint2Panel(text));
+                }
             } else if (panel.kind == DockKind::cairoDock) {
                 const fs::path dir = panel.configArgument.empty() ? configHome() / "cairo-dock"
                                                                   : fs::path(panel.configArgument);

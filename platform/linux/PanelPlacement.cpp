@@ -257,7 +257,8 @@ std::optional<PanelPlacement> cairoDockPanel(std::string_view cairoDockConf) {
     const IniText ini(cairoDockConf);
     static constexpr DockPosition borders[] = {DockPosition::bottom, DockPosition::top,
                                                DockPosition::right, DockPosition::left};
-    const auto border = number(ini.value("Position", "screen border").value_or("0"));
+    // A theme without a place is none the dock has written.
+    const auto border = number(ini.value("Position", "screen border").value_or(""));
     if (!border || *border < 0 || *border > 3) {
         return std::nullopt;
     }

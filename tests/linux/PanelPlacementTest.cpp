@@ -1,6 +1,8 @@
 #include "platform/linux/IniText.h"
 #include "platform/linux/PanelPlacement.h"
 
+#include "PanelFixtures.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -16,32 +18,12 @@ void PrintTo(const PanelPlacement& panel, std::ostream* out) {
 
 namespace {
 
+using namespace fixtures;
+
 PanelPlacement placed(PanelDisplay display, DockPosition edge, bool hides) {
     return {std::move(display), edge, hides};
 }
 
-// What lxqt-panel 1.2 wrote on its first start (its colours left out), and the
-// desktop's defaults it read the list of panels from.
-constexpr const char* lxqtUserConf = R"([General]
-__userfile__=true
-
-[panel1]
-alignment=-1
-desktop=0
-hidable=false
-hide-on-overlap=false
-panelSize=32
-position=Bottom
-reserve-space=true
-visible-margin=true
-)";
-constexpr const char* lxqtDefaultConf = R"(panels=panel1
-
-[panel1]
-plugins=mainmenu,desktopswitch,quicklaunch,taskbar,statusnotifier,tray
-position=Bottom
-desktop=0
-)";
 
 TEST(PanelPlacement, LxqtPanelsOverTheDesktopsDefaults) {
     const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
@@ -86,20 +68,6 @@ TEST(PanelPlacement, LxqtPanelsOverTheDesktopsDefaults) {
     }
 }
 
-// tint2 17's own default file, the lines that place the panel.
-constexpr const char* tint2Default = R"(#-------------------------------------
-# Panel
-panel_items = LTSC
-panel_size = 100% 30
-panel_position = bottom center horizontal
-panel_layer = top
-panel_monitor = all
-autohide = 0
-autohide_show_timeout = 0
-autohide_hide_timeout = 0.5
-autohide_height = 2
-strut_policy = follow_size
-)";
 
 TEST(PanelPlacement, Tint2PanelByPositionAndMonitor) {
     const auto with = [](const std::string& position, const std::string& monitor,
@@ -138,29 +106,6 @@ TEST(PanelPlacement, Tint2PanelByPositionAndMonitor) {
     }
 }
 
-// What Cairo-Dock 3.4 wrote into current_theme/cairo-dock.conf on its first start.
-constexpr const char* cairoDockConf = R"(#3.4.1
-[Position]
-
-#F-[Position on the screen;view-fullscreen]
-frame_pos=
-
-#l-[bottom;top;right;left] Choose which border of the screen the dock will be placed on:
-screen border=0
-alignment=0.5
-
-#r- Multi-screens
-num_screen=0
-
-[Accessibility]
-
-#Y-[Always on top;0;0;Reserve space for the dock;0;0;...] Visibility:
-visibility=4
-
-[TaskBar]
-#e-[0;.6;Opaque;Transparent] Transparency of icons whose window is minimised:
-visibility alpha=0.34999999999999998
-)";
 
 TEST(PanelPlacement, CairoDockByBorderScreenAndVisibility) {
     const auto with = [](int border, int screen, int visibility) {
@@ -183,6 +128,7 @@ TEST(PanelPlacement, CairoDockByBorderScreenAndVisibility) {
         {with(0, 0, 1), placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)},
         {with(0, 0, 6), placed(PanelDisplay::atIndex(0), DockPosition::bottom, false)},
         {with(4, 0, 4), std::nullopt},
+        {"", std::nullopt},
         // Spaces around '=', as the file the package ships has them.
         {"[Position]\nscreen border = 3\nnum_screen = 1\n[Accessibility]\nvisibility = 5\n",
          placed(PanelDisplay::atIndex(1), DockPosition::left, true)},
@@ -192,43 +138,6 @@ TEST(PanelPlacement, CairoDockByBorderScreenAndVisibility) {
     }
 }
 
-// The layout Latte 0.10.9 copies to ~/.config/latte/ on its first start (its
-// own template, the applets left out), and the screens lattedockrc names.
-constexpr const char* latteLayout = R"([ActionPlugins][1]
-RightButton;NoModifier=org.kde.latte.contextmenu
-
-[Containments][1]
-activityId=
-formfactor=2
-lastScreen=-1
-location=4
-onPrimary=true
-plugin=org.kde.latte.containment
-timerShow=200
-visibility=2
-
-[Containments][1][General]
-alignment=10
-iconSize=48
-
-[Containments][6]
-formfactor=2
-lastScreen=-1
-location=3
-plugin=org.kde.plasma.private.systemtray
-
-[Containments][6][General]
-extraItems=org.kde.plasma.networkmanagement
-)";
-constexpr const char* latteDockRc = R"([ScreenConnectors]
-10=DP-1:::0,0 1920x1080
-11=HDMI-1
-
-[UniversalSettings]
-lastNonAssignedLayout=
-singleModeLayoutName=My Layout
-version=2
-)";
 
 TEST(PanelPlacement, LatteDocksOfTheLayoutInUse) {
     using Edits = std::vector<std::pair<std::string, std::string>>;
@@ -417,6 +326,39 @@ TEST(PanelPlacement, WhichProcessIsAPanelAndWhichSettingsItUses) {
     for (const Row& row : rows) {
         EXPECT_EQ(runningPanel(row.name, row.arguments), row.panel)
             << row.name << " " << row.arguments.size();
+    }
+}
+
+} // namespace
+} // namespace quillmere::desktop
+
+namespace quillmere::desktop {
+namespace {
+
+TEST(PanelPlacement, TheDisplayAsTheDockNamesIt) {
+    using platform::DockDisplay;
+    // The left display is the primary; the right one has no output name.
+    const PanelScreen screens[] = {{"DP-1", 0, 0, true, 0}, {"", 1920, 0, false, 1}};
+    struct Row {
+        const char* name;
+        PanelDisplay display;
+        std::span<const PanelScreen> screens;
+        std::optional<DockDisplay> dock;
+    };
+    const Row rows[] = {
+        {"every display", PanelDisplay::all(), screens, DockDisplay{}},
+        {"the server's monitor", PanelDisplay::atIndex(1), screens, DockDisplay{.monitor = 1}},
+        {"an output", PanelDisplay::named("HDMI-1"), screens, DockDisplay{.output = "HDMI-1"}},
+        {"the primary by its output", PanelDisplay::primary(), screens,
+         DockDisplay{.output = "DP-1"}},
+        {"the primary, no screens known", PanelDisplay::primary(), {}, DockDisplay{.monitor = 0}},
+        {"by position, without an output name", PanelDisplay::byPosition(1, false), screens,
+         DockDisplay{.monitor = 1}},
+        {"by position, not there", PanelDisplay::byPosition(2, false), screens, std::nullopt},
+        {"by position, no screens known", PanelDisplay::byPosition(0, false), {}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(dockDisplay(row.display, row.screens), row.dock) << row.name;
     }
 }
 
