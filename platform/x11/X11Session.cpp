@@ -4,6 +4,7 @@
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
+#include "X11PanelWindows.h"
 #include "platform/linux/LinuxDock.h"
 #include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
@@ -30,6 +31,9 @@ public:
             }
             return screens;
         }));
+        auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
+        panels = windows.get();
+        dock.addSource(std::move(windows));
     }
 
     // Declared first: the services below use it until they are gone.
@@ -38,6 +42,7 @@ public:
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
     desktop::LinuxDock dock;
+    X11PanelWindows* panels = nullptr; // held by dock
     desktop::XdgAutostartLoginItem loginItem;
     bool dispatching = false;
     bool reportedLoss = false;
@@ -90,6 +95,7 @@ void X11Session::processPendingEvents() {
             XFreeEventData(display, &event.xcookie);
         } else {
             impl_->taps.handle(event);
+            impl_->panels->handle(event);
         }
     }
     if (configurationChanged && connection.usable()) {
