@@ -145,6 +145,10 @@ std::string edited(std::string text, const std::string& from, const std::string&
 class LinuxPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each case in a process of its own, started afresh: GLib's file
+        // monitors and schema folders, made by other tests of this program,
+        // would not survive a fork.
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
         fs::create_directories(QUILLMERE_LINUX_TEST_SCRATCH_DIR);
         std::string pattern = std::string(QUILLMERE_LINUX_TEST_SCRATCH_DIR) + "/panels-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
