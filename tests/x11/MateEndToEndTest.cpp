@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+// gtest first: the X11 headers' macros (None, Bool) clash with its names.
+#include "X11Fixture.h"
+#include "engine/DockMouseGuard.h"
+#include "platform/fake/FakeServices.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gio/gio.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quillmere::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* toplevel = "org.mate.panel.toplevel:/org/mate/panel/toplevels/top/";
+
+// A real mate-panel, one auto-hiding panel at the top of DUMMY1 (its own
+// settings say so, in dconf on a bus of its own), the guard pinned to DUMMY0
+// with the session's own dock: the zone follows the panel's settings along
+// DUMMY1's top edge, y 0 to 11. MATE's panel runs without a window manager.
+class MateEndToEndTest : public X11Fixture {
+protected:
+    void SetUp() override {
+        X11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        for (const char* tool : {"/usr/bin/mate-panel", "/usr/bin/dbus-daemon", "/usr/bin/gsettings"}) {
+            if (access(tool, X_OK) != 0) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+        ASSERT_TRUE(
+            rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}}));
+        rig().moveAbsolute(960, 500);
+        // GTK sees the second output only once something has listed the monitors.
+        rig().server().run({"sh", "-c", "xrandr --listmonitors >/dev/null"});
+        fs::create_directories(QUILLMERE_X11_TEST_SCRATCH_DIR);
+        std::string pattern = std::string(QUILLMERE_X11_TEST_SCRATCH_DIR) + "/mate-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        fs::create_directory(directory_ / "config");
+        mkdir((directory_ / "runtime").c_str(), 0700);
+        // This process reads what the panel reads: its bus and its settings.
+        for (const auto& [name, value] : environment()) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        unsetenv("GSETTINGS_SCHEMA_DIR");
+        bus_ = spawn({"dbus-daemon", "--session", "--nofork",
+                      "--address=unix:path=" + (directory_ / "bus").string()},
+                     "bus.log");
+        ASSERT_TRUE(waitFor([&] { return fs::exists(directory_ / "bus"); }));
+        ASSERT_TRUE(set("org.mate.panel", "toplevel-id-list", "['top']"));
+        ASSERT_TRUE(set("org.mate.panel", "object-id-list", "[]"));
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"orientation", "top"},
+                 {"monitor", "1"},
+                 {"expand", "true"},
+                 {"auto-hide", "true"},
+                 {"unhide-delay", "0"},
+                 {"hide-delay", "0"}}) {
+            ASSERT_TRUE(set(toplevel, key, value)) << key;
+        }
+        panel_ = spawn({"mate-panel"}, "mate-panel.log");
+        x_ = XOpenDisplay(rig().server().display().c_str());
+        ASSERT_TRUE(waitFor([&] { return findPanel() && panelTop() == -23; }))
+            << "mate-panel did not come up hidden at the top; see " << directory_;
+
+        platform_ = std::make_unique<platform::Platform>(platform::Platform{
+            rig().queue(), rig().session().taps(), rig().session().displays(),
+            rig().session().dock(), rig().session().trust(), opener_, settings_, languages_,
+            loginItem_});
+        guard_ = DockMouseGuard::create(*platform_);
+        for (const auto& display : DockMouseGuard::displays(*platform_)) {
+            if (display.name == "DUMMY0") {
+                guard_->start(display.id, QuillmereModifier::option, false);
+            }
+        }
+        rig().settle();
+        ASSERT_TRUE(guard_->isRunning());
+    }
+
+    void TearDown() override {
+        guard_.reset();
+        platform_.reset();
+        if (x_ != nullptr) {
+            XCloseDisplay(x_);
+        }
+        stop(panel_);
+        stop(bus_);
+        if (!directory_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(directory_, ignored);
+        }
+    }
+
+    std::vector<std::pair<std::string, std::string>> environment() const {
+        return {{"GSETTINGS_BACKEND", "dconf"},
+                {"XDG_DATA_DIRS", "/usr/local/share:/usr/share"},
+                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (directory_ / "bus").string()},
+                {"XDG_RUNTIME_DIR", (directory_ / "runtime").string()},
+                {"XDG_CONFIG_HOME", (directory_ / "config").string()}};
+    }
+
+    pid_t spawn(const std::vector<std::string>& command, const std::string& log) {
+        std::vector<std::string> line{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1",
+                                      (directory_ / log).string()};
+        line.insert(line.end(), command.begin(), command.end());
+        return rig().server().spawn(line);
+    }
+
+    bool set(const std::string& schema, const std::string& key, const std::string& value) {
+        return rig().server().run({"gsettings", "set", schema, key, value}) == 0;
+    }
+
+    static void stop(pid_t& pid) {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+    // The panel's DOCK window: the one of class Mate-panel across DUMMY1.
+    bool findPanel() {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        window_ = None;
+        if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count && window_ == None; ++i) {
+                XClassHint hint{};
+                XWindowAttributes attributes{};
+                if (XGetClassHint(x_, children[i], &hint) != 0) {
+                    if (hint.res_class != nullptr && std::string(hint.res_class) == "Mate-panel" &&
+                        XGetWindowAttributes(x_, children[i], &attributes) != 0 &&
+                        attributes.width == 1920) {
+                        window_ = children[i];
+                    }
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+            }
+            XFree(children);
+        }
+        return window_ != None;
+    }
+
+    // The panel window's top row: -23 while hidden (one row of it shows), 0 when up.
+    int panelTop() const {
+        XWindowAttributes attributes{};
+        return window_ != None && XGetWindowAttributes(x_, window_, &attributes) != 0
+                   ? attributes.y
+                   : -1000;
+    }
+
+    bool waitFor(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            rig().runFor(0.02);
+        }
+        return true;
+    }
+
+    desktop::PixelPoint push(int fromX, int fromY, int dx, int dy) {
+        rig().moveAbsolute(fromX, fromY);
+        rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+        rig().settle();
+        return rig().pointer();
+    }
+
+    fs::path directory_;
+    pid_t bus_ = -1;
+    pid_t panel_ = -1;
+    Display* x_ = nullptr;
+    Window window_ = None;
+    fake::FakeOpener opener_;
+    fake::FakeSettingsStore settings_;
+    fake::FakeLanguageSource languages_;
+    fake::FakeLoginItem loginItem_;
+    std::unique_ptr<platform::Platform> platform_;
+    std::shared_ptr<DockMouseGuard> guard_;
+};
+
+TEST_F(MateEndToEndTest, APushAtTheTopStopsAndThePanelStaysDown) {
+    ASSERT_TRUE(waitFor([&] { return push(2500, 300, 0, -400).y >= 12; }))
+        << "the push reached y " << rig().pointer().y;
+    for (int x = 1950; x < 3840; x += 380) {
+        EXPECT_GE(push(x, 200, 0, -300).y, 12) << "at x " << x;
+    }
+    rig().runFor(0.5);
+    EXPECT_EQ(panelTop(), -23) << "the panel came up";
+    // DUMMY0, where the guard is pinned, is left alone.
+    EXPECT_EQ(push(500, 300, 0, -400).y, 0);
+    const auto dock = rig().session().dock().current();
+    ASSERT_TRUE(dock);
+    EXPECT_EQ(dock->name, "MATE panel");
+}
+
+TEST_F(MateEndToEndTest, WithTheUnlockKeyHeldThePanelComesUp) {
+    ASSERT_TRUE(waitFor([&] { return push(2500, 300, 0, -400).y >= 12; }));
+    ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
+    push(2500, 300, 0, -400);
+    if (rig().pointer().y > 0) {
+        // A barrier lets a push through from its next motion on.
+        push(2500, rig().pointer().y, 0, -100);
+    }
+    EXPECT_EQ(rig().pointer().y, 0);
+    EXPECT_TRUE(waitFor([&] { return panelTop() == 0; })) << "the panel did not come up";
+    ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
+}
+
+TEST_F(MateEndToEndTest, MovingThePanelInItsSettingsMovesTheZone) {
+    ASSERT_TRUE(waitFor([&] { return push(2500, 300, 0, -400).y >= 12; }));
+    // As the panel's Properties write it.
+    ASSERT_TRUE(set(toplevel, "orientation", "bottom"));
+    EXPECT_TRUE(waitFor([&] { return push(2500, 700, 0, 400).y <= 1067; }))
+        << "the push at the bottom reached y " << rig().pointer().y;
+    EXPECT_TRUE(waitFor([&] { return push(2500, 300, 0, -400).y == 0; }))
+        << "the top is still guarded";
+}
+
+TEST_F(MateEndToEndTest, AfterThePanelQuitsTheTopIsFree) {
+    ASSERT_TRUE(waitFor([&] { return push(2500, 300, 0, -400).y >= 12; }));
+    stop(panel_);
+    EXPECT_TRUE(waitFor([&] { return push(2500, 300, 0, -400).y == 0; }))
+        << "the top is still guarded";
+}
+
+} // namespace
+} // namespace quillmere::testing
