@@ -136,6 +136,8 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
+    } else if (const auto shown = model_.displaysWithShownDocks(); !shown.empty()) {
+        state.dockNotice = qText(ContentViewText::shownDockNotice(shown, localize));
     }
     const TextPair chinese = PlatformTexts::text(PlatformText::languageChinese, trust_.grant());
     for (QuillmereLanguage language : allQuillmereLanguages) {

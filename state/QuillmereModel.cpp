@@ -192,6 +192,22 @@ void QuillmereModel::noteGuardEvent(const GuardEvent& event) {
     }
 }
 
+std::vector<QuillmereModel::ShownDockDisplay> QuillmereModel::displaysWithShownDocks() const {
+    std::vector<ShownDockDisplay> shown;
+    const auto screens = platform_.displays.screens();
+    // The displays as last read; a change since is announced and read again.
+    if (screens.size() != displays_.size()) {
+        return shown;
+    }
+    const auto docks = DockUtils::dockOnEachDisplay(platform_.dock.current(), screens);
+    for (std::size_t i = 0; i < docks.size(); ++i) {
+        if (docks[i].isAlwaysShown) {
+            shown.push_back({displays_[i].name, docks[i].sources});
+        }
+    }
+    return shown;
+}
+
 bool QuillmereModel::isEdgeUnknown(const platform::DockState& dock) {
     if (dock.placements.empty()) {
         return dock.edge == DockPosition::top || dock.edge == DockPosition::unrecognized;
