@@ -72,12 +72,16 @@ std::optional<DockKind> enabledGnomeDock(std::span<const std::string> enabledExt
     return std::nullopt;
 }
 
-std::string dashToDockPosition(std::string_view value) {
-    std::string words(value);
+std::string asciiLowercase(std::string_view text) {
+    std::string words(text);
     std::ranges::transform(words, words.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
     return words;
+}
+
+std::string dashToDockPosition(std::string_view value) {
+    return asciiLowercase(value);
 }
 
 std::optional<int> xfceSnapPosition(std::string_view position) {

@@ -55,6 +55,9 @@ std::optional<DockKind> enabledGnomeDock(std::span<const std::string> enabledExt
                                          std::span<const std::string> disabledExtensions,
                                          bool userExtensionsDisabled, std::string_view sessionMode);
 
+// text with A to Z in lower case: the docks' words are ASCII, whatever the locale.
+std::string asciiLowercase(std::string_view text);
+
 // Dash to Dock's "dock-position" ("BOTTOM") in the common words ("bottom").
 std::string dashToDockPosition(std::string_view value);
 

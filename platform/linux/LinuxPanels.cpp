@@ -265,8 +265,8 @@ struct LinuxPanels::Impl {
             }
         };
         readCinnamon(add);
-        readMate(addOne);
-        readBudgie(addOne);
+        readList(mateList, mate, addOne);
+        readList(budgieList, budgie, addOne);
         if (runs(DockKind::latteDock)) {
             const fs::path rc = configHome() / "lattedockrc";
             const std::string settings = follow(rc);
@@ -336,71 +336,82 @@ struct LinuxPanels::Impl {
         std::unique_ptr<GSettingsKey> hiding;
     };
 
-    // A list of panel ids, and the keys of each, opened as ids come and closed as they go.
-    void readIds(GSettingsKey* list, std::map<std::string, PanelKeys>& keys, const char* schema,
-                 const std::string& prefix, const std::string& suffix,
-                 const std::array<const char*, 3>& names) {
-        const auto ids = list ? list->strings().value_or(std::vector<std::string>{})
-                              : std::vector<std::string>{};
-        std::erase_if(keys, [&](const auto& entry) {
+    // A panel that keeps a list of its toplevels' ids, and each one's keys at a path of its own.
+    struct PanelList {
+        DockKind kind;
+        const char* listSchema;
+        const char* listKey;
+        const char* schema;
+        const char* pathPrefix;
+        const char* pathSuffix;
+        std::array<const char*, 3> keys; // the edge, the monitor (if any), the hiding
+        std::optional<PanelPlacement> (*placement)(const PanelKeys&);
+    };
+
+    struct ListedPanels {
+        std::unique_ptr<GSettingsKey> ids;
+        std::map<std::string, PanelKeys> panels;
+    };
+
+    static constexpr PanelList mateList{
+        DockKind::matePanel,
+        "org.mate.panel",
+        "toplevel-id-list",
+        "org.mate.panel.toplevel",
+        "/org/mate/panel/toplevels/",
+        "/",
+        {"orientation", "monitor", "auto-hide"},
+        [](const PanelKeys& keys) {
+            return matePanel(keys.edge->string().value_or(""),
+                             keys.monitor ? keys.monitor->integer().value_or(0) : 0,
+                             keys.hiding && keys.hiding->boolean().value_or(false));
+        }};
+    static constexpr PanelList budgieList{
+        DockKind::budgiePanel,
+        "com.solus-project.budgie-panel",
+        "panels",
+        "com.solus-project.budgie-panel.panel",
+        "/com/solus-project/budgie-panel/panels/{",
+        "}/",
+        {"location", nullptr, "autohide"},
+        [](const PanelKeys& keys) {
+            return budgiePanel(keys.edge->string().value_or(""),
+                               keys.hiding ? keys.hiding->string().value_or("none") : "none");
+        }};
+
+    // The list's panels in its order, their keys opened as ids come and closed as they go.
+    template <typename Add> void readList(const PanelList& list, ListedPanels& listed, const Add& add) {
+        if (!runs(list.kind)) {
+            listed.ids.reset();
+            listed.panels.clear();
+            return;
+        }
+        if (!listed.ids) {
+            listed.ids = key(list.listSchema, {}, list.listKey);
+        }
+        const auto ids = listed.ids ? listed.ids->strings().value_or(std::vector<std::string>{})
+                                    : std::vector<std::string>{};
+        std::erase_if(listed.panels, [&](const auto& entry) {
             return std::ranges::find(ids, entry.first) == ids.end();
         });
         for (const std::string& id : ids) {
-            if (isSettingsId(id) && !keys.contains(id)) {
-                const std::string path = prefix + id + suffix;
-                keys.emplace(id, PanelKeys{key(schema, path, names[0]),
-                                           names[1] ? key(schema, path, names[1]) : nullptr,
-                                           key(schema, path, names[2])});
-            }
-        }
-    }
-
-    template <typename Add> void readMate(const Add& add) {
-        if (!runs(DockKind::matePanel)) {
-            mateIds.reset();
-            mateToplevels.clear();
-            return;
-        }
-        if (!mateIds) {
-            mateIds = key("org.mate.panel", {}, "toplevel-id-list");
-        }
-        readIds(mateIds.get(), mateToplevels, "org.mate.panel.toplevel",
-                "/org/mate/panel/toplevels/", "/", {"orientation", "monitor", "auto-hide"});
-        for (const std::string& id : mateIds ? mateIds->strings().value_or(std::vector<std::string>{})
-                                             : std::vector<std::string>{}) {
-            const auto found = mateToplevels.find(id);
-            if (found == mateToplevels.end() || !found->second.edge) {
+            if (!isSettingsId(id)) {
                 continue;
             }
-            const PanelKeys& keys = found->second;
-            add(DockKind::matePanel,
-                matePanel(keys.edge->string().value_or(""),
-                          keys.monitor ? keys.monitor->integer().value_or(0) : 0,
-                          keys.hiding && keys.hiding->boolean().value_or(false)));
-        }
-    }
-
-    template <typename Add> void readBudgie(const Add& add) {
-        if (!runs(DockKind::budgiePanel)) {
-            budgieIds.reset();
-            budgiePanels.clear();
-            return;
-        }
-        if (!budgieIds) {
-            budgieIds = key("com.solus-project.budgie-panel", {}, "panels");
-        }
-        readIds(budgieIds.get(), budgiePanels, "com.solus-project.budgie-panel.panel",
-                "/com/solus-project/budgie-panel/panels/{", "}/", {"location", nullptr, "autohide"});
-        for (const std::string& id : budgieIds ? budgieIds->strings().value_or(std::vector<std::string>{})
-                                               : std::vector<std::string>{}) {
-            const auto found = budgiePanels.find(id);
-            if (found == budgiePanels.end() || !found->second.edge) {
-                continue;
+            auto found = listed.panels.find(id);
+            if (found == listed.panels.end()) {
+                const std::string path = list.pathPrefix + id + list.pathSuffix;
+                const auto open = [&](const char* name) {
+                    return name != nullptr ? key(list.schema, path, name) : nullptr;
+                };
+                found = listed.panels
+                            .emplace(id, PanelKeys{open(list.keys[0]), open(list.keys[1]),
+                                                   open(list.keys[2])})
+                            .first;
             }
-            const PanelKeys& keys = found->second;
-            add(DockKind::budgiePanel,
-                budgiePanel(keys.edge->string().value_or(""),
-                            keys.hiding ? keys.hiding->string().value_or("none") : "none"));
+            if (found->second.edge) {
+                add(list.kind, list.placement(found->second));
+            }
         }
     }
 
@@ -415,10 +426,8 @@ struct LinuxPanels::Impl {
     std::vector<RunningPanel> running;
     std::unique_ptr<GSettingsKey> cinnamonEnabled;
     std::unique_ptr<GSettingsKey> cinnamonAutohide;
-    std::unique_ptr<GSettingsKey> mateIds;
-    std::map<std::string, PanelKeys> mateToplevels;
-    std::unique_ptr<GSettingsKey> budgieIds;
-    std::map<std::string, PanelKeys> budgiePanels;
+    ListedPanels mate;
+    ListedPanels budgie;
     std::map<fs::path, std::unique_ptr<FileWatch>> files;
     std::vector<Panel> panels;
 };

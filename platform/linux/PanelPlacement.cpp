@@ -10,14 +10,6 @@ namespace quillmere::desktop {
 
 namespace {
 
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return result;
-}
-
 std::optional<int> number(std::string_view text) {
     int value = 0;
     const char* last = text.data() + text.size();
@@ -28,7 +20,7 @@ std::optional<int> number(std::string_view text) {
 
 // "top", "bottom", "left", "right" in any case; nothing for another word.
 std::optional<DockPosition> edgeWord(std::string_view word) {
-    const DockPosition edge = dockPositionNamed(lowercased(word));
+    const DockPosition edge = dockPositionNamed(asciiLowercase(word));
     return edge == DockPosition::unrecognized ? std::nullopt : std::optional(edge);
 }
 
@@ -57,7 +49,7 @@ std::string_view withoutSpaces(std::string_view text) {
 }
 
 bool isTrue(const std::optional<std::string>& value) {
-    return value && lowercased(*value) == "true";
+    return value && asciiLowercase(*value) == "true";
 }
 
 // Plasma's numbers for the edges, which Latte keeps too.
@@ -229,9 +221,9 @@ std::optional<PanelPlacement> tint2Panel(std::string_view tint2rc) {
     const IniText ini(tint2rc);
     const std::string position = ini.value("General", "panel_position").value_or("bottom center");
     const auto words = fields(position, ' ');
-    const std::string vertical = words.size() > 0 ? lowercased(words[0]) : "bottom";
-    const std::string horizontal = words.size() > 1 ? lowercased(words[1]) : "center";
-    const bool isVertical = words.size() > 2 && lowercased(words[2]) == "vertical";
+    const std::string vertical = words.size() > 0 ? asciiLowercase(words[0]) : "bottom";
+    const std::string horizontal = words.size() > 1 ? asciiLowercase(words[1]) : "center";
+    const bool isVertical = words.size() > 2 && asciiLowercase(words[2]) == "vertical";
     const auto edge = edgeWord(isVertical ? horizontal : vertical);
     if (!edge) {
         // Centred across the display: at no edge.

@@ -6,20 +6,12 @@ namespace quillmere::desktop {
 
 namespace {
 
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return result;
-}
-
 // Whether XDG_CURRENT_DESKTOP names this desktop among its colon-separated names.
 bool isDesktop(const Desktop& desktop, std::string_view name) {
     std::string_view names = desktop.currentDesktop;
     while (true) {
         const std::size_t end = names.find(':');
-        if (lowercased(names.substr(0, end)) == name) {
+        if (asciiLowercase(names.substr(0, end)) == name) {
             return true;
         }
         if (end == std::string_view::npos) {

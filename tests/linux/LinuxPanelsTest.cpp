@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPanels.h"
 
+#include "ChildProcessCheck.h"
 #include "PanelFixtures.h"
 
 #include <chrono>
@@ -61,19 +62,8 @@ constexpr const char* panelSchemas = R"(<schemalist>
 </schemalist>
 )";
 
-[[noreturn]] void finish(bool passed, const std::string& what) {
-    if (!passed) {
-        std::fputs(what.c_str(), stderr);
-    }
-    std::fflush(stderr);
-    _exit(passed ? 0 : 1);
-}
-
-void check(bool passed, const std::string& what) {
-    if (!passed) {
-        finish(false, what);
-    }
-}
+using child::check;
+using child::finish;
 
 std::string describe(const std::vector<LinuxPanels::Panel>& panels) {
     std::string text;
@@ -87,30 +77,13 @@ std::string describe(const std::vector<LinuxPanels::Panel>& panels) {
     return text.empty() ? "none" : text;
 }
 
-// The panels found, with a wait for the next change of them. A change made in
-// this process may be told before the write returns.
-struct Follower {
+// The panels found, counting their notices (the processes are looked at once a second).
+struct Follower : child::NoticeCounter {
     explicit Follower(const fs::path& processes)
         : panels([this] { ++changes; }, processes.string()) {}
 
-    // Whether a change came since the last call; bounded only so that a
-    // missing one fails instead of hanging (the processes are looked at once a second).
-    bool waitForChange() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (changes == seen && std::chrono::steady_clock::now() < deadline) {
-            if (!g_main_context_iteration(nullptr, FALSE)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        const bool changed = changes > seen;
-        seen = changes;
-        return changed;
-    }
-
     std::string now() const { return describe(panels.panels()); }
 
-    int changes = 0;
-    int seen = 0;
     LinuxPanels panels;
 };
 

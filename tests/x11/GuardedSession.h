@@ -10,7 +10,8 @@
 namespace quillmere::testing {
 
 // The real guard on the rig's displays, taps and trust; the rest faked so that
-// nothing outside the test's own server counts. The Dock sits at the bottom.
+// nothing outside the test's own server counts. The Dock sits at the bottom,
+// or is the one given (the session's own, which finds the real panels).
 struct GuardedSession {
     fake::FakeDock dock;
     fake::FakeOpener opener;
@@ -20,10 +21,13 @@ struct GuardedSession {
     std::unique_ptr<platform::Platform> platform;
     std::shared_ptr<DockMouseGuard> guard;
 
-    explicit GuardedSession(X11TestRig& rig) {
+    explicit GuardedSession(X11TestRig& rig) : GuardedSession(rig, dock) {}
+
+    GuardedSession(X11TestRig& rig, platform::Dock& theDock) {
         platform = std::make_unique<platform::Platform>(
-            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(), dock,
-                               rig.session().trust(), opener, settings, languages, loginItem});
+            platform::Platform{rig.queue(), rig.session().taps(), rig.session().displays(),
+                               theDock, rig.session().trust(), opener, settings, languages,
+                               loginItem});
         guard = DockMouseGuard::create(*platform);
     }
 };

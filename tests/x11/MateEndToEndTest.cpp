@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
+#include "GuardedSession.h"
 #include "X11Fixture.h"
-#include "engine/DockMouseGuard.h"
-#include "platform/fake/FakeServices.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -77,23 +76,18 @@ protected:
         ASSERT_TRUE(waitFor([&] { return findPanel() && panelTop() == -23; }))
             << "mate-panel did not come up hidden at the top; see " << directory_;
 
-        platform_ = std::make_unique<platform::Platform>(platform::Platform{
-            rig().queue(), rig().session().taps(), rig().session().displays(),
-            rig().session().dock(), rig().session().trust(), opener_, settings_, languages_,
-            loginItem_});
-        guard_ = DockMouseGuard::create(*platform_);
-        for (const auto& display : DockMouseGuard::displays(*platform_)) {
+        guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
+        for (const auto& display : DockMouseGuard::displays(*guarded_->platform)) {
             if (display.name == "DUMMY0") {
-                guard_->start(display.id, QuillmereModifier::option, false);
+                guarded_->guard->start(display.id, QuillmereModifier::option, false);
             }
         }
         rig().settle();
-        ASSERT_TRUE(guard_->isRunning());
+        ASSERT_TRUE(guarded_->guard->isRunning());
     }
 
     void TearDown() override {
-        guard_.reset();
-        platform_.reset();
+        guarded_.reset();
         if (x_ != nullptr) {
             XCloseDisplay(x_);
         }
@@ -191,12 +185,7 @@ protected:
     pid_t panel_ = -1;
     Display* x_ = nullptr;
     Window window_ = None;
-    fake::FakeOpener opener_;
-    fake::FakeSettingsStore settings_;
-    fake::FakeLanguageSource languages_;
-    fake::FakeLoginItem loginItem_;
-    std::unique_ptr<platform::Platform> platform_;
-    std::shared_ptr<DockMouseGuard> guard_;
+    std::unique_ptr<GuardedSession> guarded_;
 };
 
 TEST_F(MateEndToEndTest, APushAtTheTopStopsAndThePanelStaysDown) {
