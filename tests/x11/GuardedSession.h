@@ -30,6 +30,17 @@ struct GuardedSession {
                                loginItem});
         guard = DockMouseGuard::create(*platform);
     }
+
+    // Starts the guard pinned to the display of this output; whether it runs.
+    bool pinTo(X11TestRig& rig, const std::string& output) {
+        for (const auto& display : DockMouseGuard::displays(*platform)) {
+            if (display.name == output) {
+                guard->start(display.id, QuillmereModifier::option, false);
+            }
+        }
+        rig.settle();
+        return guard->isRunning();
+    }
 };
 
 } // namespace quillmere::testing

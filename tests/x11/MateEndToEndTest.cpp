@@ -77,13 +77,7 @@ protected:
             << "mate-panel did not come up hidden at the top; see " << directory_;
 
         guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
-        for (const auto& display : DockMouseGuard::displays(*guarded_->platform)) {
-            if (display.name == "DUMMY0") {
-                guarded_->guard->start(display.id, QuillmereModifier::option, false);
-            }
-        }
-        rig().settle();
-        ASSERT_TRUE(guarded_->guard->isRunning());
+        ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY0"));
     }
 
     void TearDown() override {
