@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
-#include "GuardedSession.h"
-#include "X11Fixture.h"
+#include "PanelSessionFixture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <gio/gio.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace quillmere::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* toplevel = "org.mate.panel.toplevel:/org/mate/panel/toplevels/top/";
 
@@ -28,38 +16,19 @@ constexpr const char* toplevel = "org.mate.panel.toplevel:/org/mate/panel/toplev
 // settings say so, in dconf on a bus of its own), the guard pinned to DUMMY0
 // with the session's own dock: the zone follows the panel's settings along
 // DUMMY1's top edge, y 0 to 11. MATE's panel runs without a window manager.
-class MateEndToEndTest : public X11Fixture {
+class MateEndToEndTest : public PanelSessionFixture {
 protected:
     void SetUp() override {
         X11Fixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        for (const char* tool : {"/usr/bin/mate-panel", "/usr/bin/dbus-daemon", "/usr/bin/gsettings"}) {
-            if (access(tool, X_OK) != 0) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
+        startSession("mate", {"/usr/bin/mate-panel", "/usr/bin/dbus-daemon", "/usr/bin/gsettings"});
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        ASSERT_TRUE(
-            rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}}));
-        rig().moveAbsolute(960, 500);
         // GTK sees the second output only once something has listed the monitors.
         rig().server().run({"sh", "-c", "xrandr --listmonitors >/dev/null"});
-        fs::create_directories(QUILLMERE_X11_TEST_SCRATCH_DIR);
-        std::string pattern = std::string(QUILLMERE_X11_TEST_SCRATCH_DIR) + "/mate-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        fs::create_directory(directory_ / "config");
-        mkdir((directory_ / "runtime").c_str(), 0700);
-        // This process reads what the panel reads: its bus and its settings.
-        for (const auto& [name, value] : environment()) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-        unsetenv("GSETTINGS_SCHEMA_DIR");
-        bus_ = spawn({"dbus-daemon", "--session", "--nofork",
-                      "--address=unix:path=" + (directory_ / "bus").string()},
-                     "bus.log");
-        ASSERT_TRUE(waitFor([&] { return fs::exists(directory_ / "bus"); }));
         ASSERT_TRUE(set("org.mate.panel", "toplevel-id-list", "['top']"));
         ASSERT_TRUE(set("org.mate.panel", "object-id-list", "[]"));
         for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
@@ -75,9 +44,7 @@ protected:
         x_ = XOpenDisplay(rig().server().display().c_str());
         ASSERT_TRUE(waitFor([&] { return findPanel() && panelTop() == -23; }))
             << "mate-panel did not come up hidden at the top; see " << directory_;
-
-        guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
-        ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY0"));
+        guardDummy0();
     }
 
     void TearDown() override {
@@ -85,39 +52,7 @@ protected:
         if (x_ != nullptr) {
             XCloseDisplay(x_);
         }
-        stop(panel_);
-        stop(bus_);
-        if (!directory_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(directory_, ignored);
-        }
-    }
-
-    std::vector<std::pair<std::string, std::string>> environment() const {
-        return {{"GSETTINGS_BACKEND", "dconf"},
-                {"XDG_DATA_DIRS", "/usr/local/share:/usr/share"},
-                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (directory_ / "bus").string()},
-                {"XDG_RUNTIME_DIR", (directory_ / "runtime").string()},
-                {"XDG_CONFIG_HOME", (directory_ / "config").string()}};
-    }
-
-    pid_t spawn(const std::vector<std::string>& command, const std::string& log) {
-        std::vector<std::string> line{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1",
-                                      (directory_ / log).string()};
-        line.insert(line.end(), command.begin(), command.end());
-        return rig().server().spawn(line);
-    }
-
-    bool set(const std::string& schema, const std::string& key, const std::string& value) {
-        return rig().server().run({"gsettings", "set", schema, key, value}) == 0;
-    }
-
-    static void stop(pid_t& pid) {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
+        PanelSessionFixture::TearDown();
     }
 
     // The panel's DOCK window: the one of class Mate-panel across DUMMY1.
@@ -154,32 +89,8 @@ protected:
                    : -1000;
     }
 
-    bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            rig().runFor(0.02);
-        }
-        return true;
-    }
-
-    desktop::PixelPoint push(int fromX, int fromY, int dx, int dy) {
-        rig().moveAbsolute(fromX, fromY);
-        rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
-        rig().settle();
-        return rig().pointer();
-    }
-
-    fs::path directory_;
-    pid_t bus_ = -1;
-    pid_t panel_ = -1;
     Display* x_ = nullptr;
     Window window_ = None;
-    std::unique_ptr<GuardedSession> guarded_;
 };
 
 TEST_F(MateEndToEndTest, APushAtTheTopStopsAndThePanelStaysDown) {
