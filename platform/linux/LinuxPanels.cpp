@@ -112,8 +112,9 @@ private:
 } // namespace
 
 struct LinuxPanels::Impl {
-    Impl(std::function<void()> changed, std::string root)
-        : onChange(std::move(changed)), processRoot(std::move(root)) {
+    Impl(std::function<void()> changed, std::string onDisplay, std::string root)
+        : onChange(std::move(changed)), display(std::move(onDisplay)),
+          processRoot(std::move(root)) {
         GMainContext* context = g_main_context_get_thread_default();
         context_ = g_main_context_ref(context != nullptr ? context : g_main_context_default());
         settingsChanged = [this] { scheduleRead(); };
@@ -180,8 +181,9 @@ struct LinuxPanels::Impl {
         return true;
     }
 
-    // The panel a process of this user is, if any. Its name is read first, so
-    // that only panels have their arguments read.
+    // The panel a process of this user on this display is, if any, with
+    // where it keeps its settings. Its name is read first, so that only
+    // panels have their arguments and environment read.
     std::optional<RunningPanel> inspect(const std::string& pid) const {
         const fs::path dir = fs::path(processRoot) / pid;
         struct stat status {};
@@ -203,7 +205,14 @@ struct LinuxPanels::Impl {
             start = end + 1;
         }
         auto panel = runningPanel(name, arguments);
-        if (panel && !panel->configArgument.empty() && panel->configArgument.front() != '/') {
+        const std::string environment = fileText(dir / "environ");
+        if (!display.empty() &&
+            !isSameDisplay(environmentValue(environment, "DISPLAY").value_or(""), display)) {
+            // Another X server's panel: its edges are not this one's.
+            return std::nullopt;
+        }
+        panel->configHome = configHomeOf(environment).value_or(configHome().string());
+        if (!panel->configArgument.empty() && panel->configArgument.front() != '/') {
             // A path given relative to where the panel was started.
             std::error_code error;
             const fs::path cwd = fs::read_symlink(dir / "cwd", error);
@@ -267,19 +276,18 @@ struct LinuxPanels::Impl {
         readCinnamon(add);
         readList(mateList, mate, addOne);
         readList(budgieList, budgie, addOne);
-        if (runs(DockKind::latteDock)) {
-            const fs::path rc = configHome() / "lattedockrc";
-            const std::string settings = follow(rc);
-            if (const auto layout = latteLayoutName(settings)) {
-                add(DockKind::latteDock,
-                    lattePanels(follow(configHome() / "latte" / (*layout + ".layout.latte")),
-                                settings));
-            }
-        }
         for (const RunningPanel& panel : running) {
-            if (panel.kind == DockKind::lxqtPanel) {
+            const fs::path home = panel.configHome;
+            if (panel.kind == DockKind::latteDock) {
+                const std::string settings = follow(home / "lattedockrc");
+                if (const auto layout = latteLayoutName(settings)) {
+                    add(DockKind::latteDock,
+                        lattePanels(follow(home / "latte" / (*layout + ".layout.latte")),
+                                    settings));
+                }
+            } else if (panel.kind == DockKind::lxqtPanel) {
                 const fs::path user = panel.configArgument.empty()
-                                          ? configHome() / "lxqt" / "panel.conf"
+                                          ? home / "lxqt" / "panel.conf"
                                           : fs::path(panel.configArgument);
                 const fs::path defaults =
                     systemConfig("lxqt/panel.conf", "/usr/share/lxqt/panel.conf");
@@ -288,7 +296,7 @@ struct LinuxPanels::Impl {
                 fs::path file = panel.configArgument;
                 if (file.empty()) {
                     // tint2 takes the desktop's file until the user has one.
-                    file = configHome() / "tint2" / "tint2rc";
+                    file = home / "tint2" / "tint2rc";
                     if (!isFile(file)) {
                         watch(file);
                         file = systemConfig("tint2/tint2rc", "/etc/xdg/tint2/tint2rc");
@@ -299,7 +307,7 @@ struct LinuxPanels::Impl {
                     addOne(DockKind::tint2, tint2Panel(text));
                 }
             } else if (panel.kind == DockKind::cairoDock) {
-                const fs::path dir = panel.configArgument.empty() ? configHome() / "cairo-dock"
+                const fs::path dir = panel.configArgument.empty() ? home / "cairo-dock"
                                                                   : fs::path(panel.configArgument);
                 addOne(DockKind::cairoDock,
                        cairoDockPanel(follow(dir / "current_theme" / "cairo-dock.conf")));
@@ -416,6 +424,7 @@ struct LinuxPanels::Impl {
     }
 
     std::function<void()> onChange;
+    std::string display;
     std::string processRoot;
     GMainContext* context_ = nullptr;
     // What every key and file watch calls; its address is theirs to keep.
@@ -432,8 +441,10 @@ struct LinuxPanels::Impl {
     std::vector<Panel> panels;
 };
 
-LinuxPanels::LinuxPanels(std::function<void()> onChange, std::string processRoot)
-    : impl_(std::make_unique<Impl>(std::move(onChange), std::move(processRoot))) {}
+LinuxPanels::LinuxPanels(std::function<void()> onChange, std::string display,
+                         std::string processRoot)
+    : impl_(std::make_unique<Impl>(std::move(onChange), std::move(display),
+                                   std::move(processRoot))) {}
 
 LinuxPanels::~LinuxPanels() = default;
 

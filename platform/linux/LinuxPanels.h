@@ -24,9 +24,11 @@ public:
         friend bool operator==(const Panel&, const Panel&) = default;
     };
 
-    // onChange runs after each change of panels(). processRoot is where the
+    // onChange runs after each change of panels(). Only panels on this X
+    // display ($DISPLAY) count; with none given, any. processRoot is where the
     // processes are listed ("/proc").
-    explicit LinuxPanels(std::function<void()> onChange, std::string processRoot = "/proc");
+    LinuxPanels(std::function<void()> onChange, std::string display,
+                std::string processRoot = "/proc");
     ~LinuxPanels();
     LinuxPanels(const LinuxPanels&) = delete;
     LinuxPanels& operator=(const LinuxPanels&) = delete;

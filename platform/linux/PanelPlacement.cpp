@@ -354,4 +354,42 @@ std::optional<RunningPanel> runningPanel(std::string_view name,
     return panel;
 }
 
+std::optional<std::string> environmentValue(std::string_view environment,
+                                            std::string_view name) {
+    while (!environment.empty()) {
+        const std::size_t end = environment.find('\0');
+        const std::string_view entry = environment.substr(0, end);
+        if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+            return std::string(entry.substr(name.size() + 1));
+        }
+        environment.remove_prefix(end == std::string_view::npos ? environment.size() : end + 1);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> configHomeOf(std::string_view environment) {
+    if (auto home = environmentValue(environment, "XDG_CONFIG_HOME"); home && home->starts_with('/')) {
+        return home;
+    }
+    if (auto home = environmentValue(environment, "HOME"); home && home->starts_with('/')) {
+        return *home + "/.config";
+    }
+    return std::nullopt;
+}
+
+bool isSameDisplay(std::string_view a, std::string_view b) {
+    // The screen after the display's number does not make another server.
+    const auto server = [](std::string_view name) {
+        const std::size_t colon = name.rfind(':');
+        if (colon != std::string_view::npos) {
+            const std::size_t dot = name.find('.', colon);
+            if (dot != std::string_view::npos) {
+                name = name.substr(0, dot);
+            }
+        }
+        return name;
+    };
+    return !a.empty() && !b.empty() && server(a) == server(b);
+}
+
 } // namespace quillmere::desktop

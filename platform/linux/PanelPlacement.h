@@ -104,6 +104,8 @@ std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_vie
 struct RunningPanel {
     DockKind kind;
     std::string configArgument;
+    // Where it keeps its settings: its own $XDG_CONFIG_HOME, else $HOME/.config.
+    std::string configHome = {};
     friend bool operator==(const RunningPanel&, const RunningPanel&) = default;
 };
 
@@ -111,5 +113,17 @@ struct RunningPanel {
 // nothing for any other process.
 std::optional<RunningPanel> runningPanel(std::string_view name,
                                          std::span<const std::string> arguments);
+
+// A variable of a process's environment (/proc/PID/environ: NAME=value,
+// each ended by a NUL); nothing where it is not set.
+std::optional<std::string> environmentValue(std::string_view environment, std::string_view name);
+
+// The folder a process keeps its settings in, from its environment: an
+// absolute $XDG_CONFIG_HOME, else $HOME/.config; nothing without either.
+std::optional<std::string> configHomeOf(std::string_view environment);
+
+// Whether two X display names ($DISPLAY) name the same server: ":1" and
+// ":1.0" do; an empty one names none.
+bool isSameDisplay(std::string_view a, std::string_view b);
 
 } // namespace quillmere::desktop

@@ -5,14 +5,16 @@
 namespace quillmere::desktop {
 
 PanelSettingsSource::PanelSettingsSource(std::function<std::vector<PanelScreen>()> screens,
-                                         std::string processRoot)
-    : screens_(std::move(screens)), processRoot_(std::move(processRoot)) {}
+                                         std::string display, std::string processRoot)
+    : screens_(std::move(screens)), display_(std::move(display)),
+      processRoot_(std::move(processRoot)) {}
 
 PanelSettingsSource::~PanelSettingsSource() = default;
 
 std::vector<platform::DockPlacement> PanelSettingsSource::placements() const {
     if (!panels_) {
-        panels_ = std::make_unique<LinuxPanels>([this] { subscribers_.notify(); }, processRoot_);
+        panels_ = std::make_unique<LinuxPanels>([this] { subscribers_.notify(); }, display_,
+                                                processRoot_);
     }
     const std::vector<PanelScreen> screens = screens_ ? screens_() : std::vector<PanelScreen>{};
     std::vector<platform::DockPlacement> placements;

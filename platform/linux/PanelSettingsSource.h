@@ -20,9 +20,10 @@ class LinuxPanels;
 class PanelSettingsSource final : public PlacementSource {
 public:
     // screens gives the session's displays, for panels that name theirs by
-    // place or as the primary one.
-    explicit PanelSettingsSource(std::function<std::vector<PanelScreen>()> screens,
-                                 std::string processRoot = "/proc");
+    // place or as the primary one; display is the X display ($DISPLAY) whose
+    // panels count.
+    PanelSettingsSource(std::function<std::vector<PanelScreen>()> screens, std::string display,
+                        std::string processRoot = "/proc");
     ~PanelSettingsSource() override;
 
     std::vector<platform::DockPlacement> placements() const override;
@@ -30,6 +31,7 @@ public:
 
 private:
     std::function<std::vector<PanelScreen>()> screens_;
+    std::string display_;
     std::string processRoot_;
     mutable std::unique_ptr<LinuxPanels> panels_;
     platform::Subscribers subscribers_;

@@ -30,7 +30,7 @@ public:
                                    screen.monitor});
             }
             return screens;
-        }));
+        }, DisplayString(connection->display())));
         auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
         panels = windows.get();
         dock.addSource(std::move(windows));

@@ -80,7 +80,7 @@ std::string describe(const std::vector<LinuxPanels::Panel>& panels) {
 // The panels found, counting their notices (the processes are looked at once a second).
 struct Follower : child::NoticeCounter {
     explicit Follower(const fs::path& processes)
-        : panels([this] { ++changes; }, processes.string()) {}
+        : panels([this] { ++changes; }, ":7", processes.string()) {}
 
     std::string now() const { return describe(panels.panels()); }
 
@@ -89,10 +89,15 @@ struct Follower : child::NoticeCounter {
 
 // A process as /proc shows it: its name, arguments and folder.
 void startProcess(const fs::path& processes, int pid, const std::string& name,
-                  const std::vector<std::string>& arguments, const fs::path& cwd = "/") {
+                  const std::vector<std::string>& arguments, const fs::path& cwd = "/",
+                  const std::string& display = ":7.0") {
     const fs::path dir = processes / std::to_string(pid);
     fs::create_directories(dir);
     std::ofstream(dir / "comm") << name << '\n';
+    // Its settings where this process keeps its own, on the display the panels are followed on.
+    std::ofstream(dir / "environ", std::ios::binary)
+        << "DISPLAY=" << display << '\0' << "XDG_CONFIG_HOME=" << std::getenv("XDG_CONFIG_HOME")
+        << '\0';
     std::string line;
     for (const std::string& argument : arguments) {
         line += argument;
@@ -161,6 +166,9 @@ TEST_F(LinuxPanelsTest, FilePanelsCountWhileTheyRunAndFollowTheirFiles) {
             Follower follower(processes());
             check(follower.now() == "none", "panels that do not run count: " + follower.now());
             startProcess(processes(), 4100, "lxqt-panel", {"lxqt-panel"});
+            // Another X server's dock, with settings where this one would look.
+            save(config() / "cairo-dock" / "current_theme" / "cairo-dock.conf", cairoDockConf);
+            startProcess(processes(), 4150, "cairo-dock", {"cairo-dock"}, "/", ":8");
             startProcess(processes(), 4200, "tint2", {"tint2", "-c", "left.tint2rc"},
                          root_ / "home");
             check(follower.waitForChange(), "the panels' start is not followed");

@@ -364,3 +364,35 @@ TEST(PanelPlacement, TheDisplayAsTheDockNamesIt) {
 
 } // namespace
 } // namespace quillmere::desktop
+
+namespace quillmere::desktop {
+namespace {
+
+TEST(PanelPlacement, WhereAPanelProcessKeepsItsSettingsAndWhichDisplayItIsOn) {
+    using namespace std::string_literals;
+    const std::string environment = "HOME=/home/u\0DISPLAY=:1\0XDG_CONFIG_HOME=/cfg\0"s;
+    EXPECT_EQ(environmentValue(environment, "DISPLAY"), ":1");
+    EXPECT_EQ(environmentValue(environment, "HOM"), std::nullopt);
+    EXPECT_EQ(environmentValue(environment, "LANG"), std::nullopt);
+    EXPECT_EQ(configHomeOf(environment), "/cfg");
+    EXPECT_EQ(configHomeOf("XDG_CONFIG_HOME=relative\0HOME=/home/u\0"s), "/home/u/.config");
+    EXPECT_EQ(configHomeOf("HOME=\0"s), std::nullopt);
+    EXPECT_EQ(configHomeOf(""), std::nullopt);
+
+    struct Row {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Row rows[] = {
+        {":1", ":1", true},        {":1", ":1.0", true},          {":1.1", ":1.0", true},
+        {":1", ":10", false},      {":1", ":2", false},           {"host:1", ":1", false},
+        {"host:1.0", "host:1", true}, {"", ":1", false},          {"", "", false},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(isSameDisplay(row.a, row.b), row.same) << row.a << " " << row.b;
+    }
+}
+
+} // namespace
+} // namespace quillmere::desktop
