@@ -64,9 +64,9 @@ struct PanelScreen {
 std::vector<std::size_t> screensOf(const PanelDisplay& display, std::span<const PanelScreen> screens);
 
 // The display as the dock seam names it. The X server's monitor list counts
-// as it is; the primary and the places by position are looked up in screens
-// (the primary is the server's first monitor when screens are not known).
-// Nothing for a display that is not there.
+// as it is, with the primary first; the places by position are looked up in
+// screens, and so is the primary where they are given. Nothing for a display
+// that is not there.
 std::optional<platform::DockDisplay> dockDisplay(const PanelDisplay& display,
                                                  std::span<const PanelScreen> screens);
 

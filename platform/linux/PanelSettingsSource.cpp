@@ -2,6 +2,8 @@
 
 #include "LinuxPanels.h"
 
+#include <algorithm>
+
 namespace quillmere::desktop {
 
 PanelSettingsSource::PanelSettingsSource(std::function<std::vector<PanelScreen>()> screens,
@@ -16,7 +18,13 @@ std::vector<platform::DockPlacement> PanelSettingsSource::placements() const {
         panels_ = std::make_unique<LinuxPanels>([this] { subscribers_.notify(); }, display_,
                                                 processRoot_);
     }
-    const std::vector<PanelScreen> screens = screens_ ? screens_() : std::vector<PanelScreen>{};
+    // Reading the displays asks the X server: only for panels placed by position.
+    const bool byPosition = std::ranges::any_of(panels_->panels(), [](const LinuxPanels::Panel& p) {
+        return p.placement.display.by == PanelDisplay::By::positionIndex ||
+               p.placement.display.by == PanelDisplay::By::positionIndexPrimaryFirst;
+    });
+    const std::vector<PanelScreen> screens =
+        byPosition && screens_ ? screens_() : std::vector<PanelScreen>{};
     std::vector<platform::DockPlacement> placements;
     for (const LinuxPanels::Panel& panel : panels_->panels()) {
         if (const auto display = dockDisplay(panel.placement.display, screens)) {
