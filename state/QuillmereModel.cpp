@@ -202,7 +202,7 @@ std::vector<QuillmereModel::ShownDockDisplay> QuillmereModel::displaysWithShownD
     const auto docks = DockUtils::dockOnEachDisplay(platform_.dock.current(), screens);
     for (std::size_t i = 0; i < docks.size(); ++i) {
         if (docks[i].isAlwaysShown) {
-            shown.push_back({displays_[i].name, docks[i].sources});
+            shown.push_back({i, displays_[i].name, docks[i].sources});
         }
     }
     return shown;

@@ -97,6 +97,7 @@ public:
     std::optional<platform::DockState> foundDock() const { return platform_.dock.current(); }
     // A display whose docks and panels all always show, so that it needs no zone.
     struct ShownDockDisplay {
+        std::size_t displayIndex; // in displays()
         std::string displayName;
         std::vector<std::string> docks; // as the user knows them
         friend bool operator==(const ShownDockDisplay&, const ShownDockDisplay&) = default;

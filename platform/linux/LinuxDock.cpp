@@ -108,6 +108,13 @@ struct LinuxDock::Impl {
         }
         readPanels();
         find();
+        for (const auto& source : sources) {
+            follow(*source);
+        }
+    }
+
+    void follow(PlacementSource& source) {
+        sourceWatches.push_back(source.subscribe([this] { refresh(); }));
     }
 
     ~Impl() {
@@ -334,9 +341,9 @@ std::optional<FoundDock> LinuxDock::chosenDock() const {
 }
 
 void LinuxDock::addSource(std::unique_ptr<PlacementSource> source) {
-    impl_->sourceWatches.push_back(source->subscribe([impl = impl_.get()] { impl->refresh(); }));
     impl_->sources.push_back(std::move(source));
     if (impl_->isStarted) {
+        impl_->follow(*impl_->sources.back());
         impl_->subscribers.notify();
     }
 }

@@ -12,6 +12,7 @@ constexpr int sideTolerance = 2;
 // the few pixels it leaves showing, or nothing.
 constexpr std::uint32_t shownReserve = 8;
 
+using desktop::intersection;
 using desktop::PixelRect;
 
 // Types a panel's window never has besides DOCK: menus, popups and
@@ -23,14 +24,6 @@ bool isTypedAsSomethingElse(const std::vector<std::string>& types) {
     return std::ranges::any_of(types, [](const std::string& type) {
         return std::ranges::find(others, type) != std::end(others);
     });
-}
-
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
 }
 
 PixelRect grown(const PixelRect& r, int by) {

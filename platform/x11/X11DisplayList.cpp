@@ -73,14 +73,6 @@ std::optional<desktop::PixelRect> workArea(Display* display, Window root) {
     return desktop::PixelRect{at(0), at(1), at(2), at(3)};
 }
 
-desktop::PixelRect intersection(const desktop::PixelRect& a, const desktop::PixelRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return x1 > x0 && y1 > y0 ? desktop::PixelRect{x0, y0, x1 - x0, y1 - y0} : desktop::PixelRect{};
-}
-
 struct Monitor {
     desktop::PixelRect rootFrame;
     RROutput output = None;
@@ -168,7 +160,7 @@ Arrangement X11DisplayList::read() const {
         const desktop::PixelRect global = toGlobal(monitor.rootFrame);
         screen.frame = toRect(global);
         const desktop::PixelRect visible =
-            area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
+            area ? desktop::intersection(monitor.rootFrame, *area) : monitor.rootFrame;
         screen.visibleFrame = visible.width > 0 ? toRect(toGlobal(visible)) : screen.frame;
         screen.isMain = i == 0;
         screen.monitor = monitor.place;

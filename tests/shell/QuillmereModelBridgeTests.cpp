@@ -127,6 +127,9 @@ private Q_SLOTS:
         QCOMPARE(f.bridge.dockNotice(), "\u201c" +
                                             QString::fromStdString(f.model->displays()[0].name) +
                                             "\u201d无需触发区：MATE panel 在该显示器上始终显示。");
+        QCOMPARE(f.bridge.displays().at(0).toMap().value("noZoneNote").toString(),
+                 f.bridge.dockNotice());
+        QCOMPARE(f.bridge.displays().at(1).toMap().value("noZoneNote").toString(), QString());
         f.fake.dock.found->placements[0].hides = true;
         f.fake.dock.notify();
         QCOMPARE(f.bridge.dockNotice(), QString());
