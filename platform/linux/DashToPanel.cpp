@@ -3,6 +3,7 @@
 #include "LinuxDocks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace quillmere::desktop {
@@ -57,6 +58,17 @@ std::optional<std::string> jsonString(std::string_view& text) {
     return std::nullopt;
 }
 
+// "0" to "99", as a monitor's index is written.
+std::optional<std::size_t> wholeNumber(const std::string& text) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.size() > 2 || error != std::errc() ||
+        end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 DockPosition edgeNamed(const std::string& word) {
     return dockPositionNamed(dashToDockPosition(word));
 }
@@ -90,23 +102,17 @@ std::optional<std::map<std::string, std::string>> parseStringObject(std::string_
 
 std::vector<std::string> dashToPanelMonitorKeys(std::span<const ShellMonitorName> monitors) {
     std::vector<std::string> keys;
-    for (const ShellMonitorName& m : monitors) {
-        keys.push_back(m.vendor + "-" + m.serial);
-    }
-    const auto shared = [](const std::vector<std::string>& list, std::size_t i) {
-        return std::ranges::count(list, list[i]) > 1;
+    const auto taken = [&keys](const std::string& key) {
+        return std::ranges::find(keys, key) != keys.end();
     };
-    std::vector<std::string> firstTry = keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (shared(firstTry, i)) {
-            keys[i] = monitors[i].connector;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const ShellMonitorName& m = monitors[i];
+        std::string key =
+            !m.vendor.empty() && !m.serial.empty() ? m.vendor + "-" + m.serial : std::to_string(i);
+        if (taken(key)) {
+            key = !m.connector.empty() && !taken(m.connector) ? m.connector : std::to_string(i);
         }
-    }
-    const std::vector<std::string> secondTry = keys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (shared(secondTry, i)) {
-            keys[i] = std::to_string(i);
-        }
+        keys.push_back(std::move(key));
     }
     return keys;
 }
@@ -119,9 +125,11 @@ dashToPanelPlacements(const DashToPanelSettings& settings,
         parseStringObject(settings.panelPositions).value_or(std::map<std::string, std::string>());
     const std::vector<std::string> keys = dashToPanelMonitorKeys(monitors);
     std::size_t primary = 0;
-    if (settings.primaryMonitor >= 0 &&
-        static_cast<std::size_t>(settings.primaryMonitor) < monitors.size()) {
-        primary = static_cast<std::size_t>(settings.primaryMonitor);
+    if (const auto byKey = std::ranges::find(keys, settings.primaryMonitor); byKey != keys.end()) {
+        primary = static_cast<std::size_t>(byKey - keys.begin());
+    } else if (const auto index = wholeNumber(settings.primaryMonitor);
+               index && *index < monitors.size()) {
+        primary = *index;
     } else {
         const auto shell = std::ranges::find_if(monitors, &ShellMonitorName::isPrimary);
         primary = shell == monitors.end() ? 0 : static_cast<std::size_t>(shell - monitors.begin());
@@ -208,7 +216,9 @@ std::vector<platform::DockPlacement> DashToPanel::placements() const {
         settings.multiMonitors = multiMonitors_->boolean().value_or(true);
     }
     if (primaryMonitor_ != nullptr) {
-        settings.primaryMonitor = primaryMonitor_->integer().value_or(-1);
+        const auto index = primaryMonitor_->integer();
+        settings.primaryMonitor =
+            index ? std::to_string(*index) : primaryMonitor_->string().value_or(std::string());
     }
     if (intellihide_ != nullptr) {
         settings.intellihide = intellihide_->boolean().value_or(false);

@@ -30,7 +30,9 @@ struct DashToPanelSettings {
     std::string panelPositions = "{}";    // JSON: {"KEY": "TOP"|"BOTTOM"|"LEFT"|"RIGHT"}
     std::string panelPosition = "BOTTOM"; // the one edge of older versions
     bool multiMonitors = true;
-    int primaryMonitor = 0; // its own choice of primary when on one monitor only
+    // Its own choice of primary, for one monitor only: the monitor's key or
+    // index (a number up to version 65, text from 66).
+    std::string primaryMonitor = "0";
     bool intellihide = false;
     bool intellihideOnlySecondary = false;
 };
@@ -39,15 +41,16 @@ struct DashToPanelSettings {
 // anything else.
 std::optional<std::map<std::string, std::string>> parseStringObject(std::string_view json);
 
-// The key Dash to Panel files each monitor's edge under from version 66:
-// "vendor-serial", the connector where two monitors share that, the index
-// where they share the connector too.
+// The key Dash to Panel files each monitor's edge under from version 66, in
+// the monitors' order: "vendor-serial" (the index without both), and for a
+// monitor whose key an earlier one took, its connector, else its index.
 std::vector<std::string> dashToPanelMonitorKeys(std::span<const ShellMonitorName> monitors);
 
 // Its panels, one per monitor it shows them on: the edge filed under the
 // monitor's key, else under its index (up to version 65), else the old
 // single edge. Every display on "multi-monitors", else its own primary
-// (primary-monitor where that is a monitor, else the shell's). A panel
+// (primary-monitor where that names a monitor by key or index, else the
+// shell's). A panel
 // hides on "intellihide", but for the primary's with "only secondary".
 std::vector<platform::DockPlacement>
 dashToPanelPlacements(const DashToPanelSettings& settings,

@@ -23,12 +23,13 @@ TEST(DashToPanelMonitorKeys, AreVendorAndSerialThenTheConnectorThenTheIndex) {
     const std::vector<ShellMonitorName> distinct{{"DP-1", "DEL", "7A1", true},
                                                  {"HDMI-1", "GSM", "0x01", false}};
     EXPECT_EQ(dashToPanelMonitorKeys(distinct), (std::vector<std::string>{"DEL-7A1", "GSM-0x01"}));
-    const std::vector<ShellMonitorName> virtualOnes{{"Meta-0", "MetaProducts Inc.", "0x000000"},
-                                                    {"Meta-1", "MetaProducts Inc.", "0x000000"},
-                                                    {"Meta-1", "MetaProducts Inc.", "0x000000"},
-                                                    {"DP-3", "AOC", "1"}};
-    EXPECT_EQ(dashToPanelMonitorKeys(virtualOnes),
-              (std::vector<std::string>{"Meta-0", "1", "2", "AOC-1"}));
+    // The first of those that share a key keeps it; one without a serial takes its index.
+    const std::vector<ShellMonitorName> sharing{{"Meta-0", "Meta", "0x00"},
+                                                {"Meta-1", "Meta", "0x00"},
+                                                {"Meta-1", "Meta", "0x00"},
+                                                {"DP-3", "AOC", ""}};
+    EXPECT_EQ(dashToPanelMonitorKeys(sharing),
+              (std::vector<std::string>{"Meta-0x00", "Meta-1", "2", "3"}));
 }
 
 struct PanelCase {
@@ -66,10 +67,10 @@ DashToPanelSettings with(std::string positions, bool intellihide = true) {
     return settings;
 }
 
-DashToPanelSettings onOneMonitor(int primaryMonitor) {
+DashToPanelSettings onOneMonitor(std::string primaryMonitor) {
     DashToPanelSettings settings = with(R"({"0":"LEFT","1":"TOP"})");
     settings.multiMonitors = false;
-    settings.primaryMonitor = primaryMonitor;
+    settings.primaryMonitor = std::move(primaryMonitor);
     return settings;
 }
 
@@ -114,11 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
                     PanelCase{"OnlyTheSecondaryHides",
                               onlySecondaryHides(),
                               {std::pair(E::bottom, false), std::pair(E::left, true)}},
-                    PanelCase{"OnOneMonitorItsOwnPrimary",
-                              onOneMonitor(0),
+                    PanelCase{"OnOneMonitorItsOwnPrimaryByIndex",
+                              onOneMonitor("0"),
                               {std::pair(E::left, true), std::nullopt}},
+                    PanelCase{"OnOneMonitorItsOwnPrimaryByKey",
+                              onOneMonitor("GSM-0x01"),
+                              {std::nullopt, std::pair(E::top, true)}},
                     PanelCase{"OnOneMonitorTheShellsPrimaryWhereItsOwnIsNone",
-                              onOneMonitor(5),
+                              onOneMonitor("5"),
                               {std::nullopt, std::pair(E::top, true)}}),
     [](const testing::TestParamInfo<PanelCase>& row) { return std::string(row.param.name); });
 
