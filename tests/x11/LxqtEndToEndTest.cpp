@@ -2,8 +2,6 @@
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "PanelSessionFixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,37 +56,9 @@ protected:
     }
 
     bool findPanel() {
-        window_ = search(DefaultRootWindow(x_), 2);
+        window_ = findWindow(x_, DefaultRootWindow(x_), "lxqt-panel",
+                             [](const XWindowAttributes& a) { return a.height == 1080; }, 2);
         return window_ != None;
-    }
-
-    // The window manager holds the panel's window in a frame of its own.
-    Window search(Window parentWindow, int depth) const {
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        Window found = None;
-        if (XQueryTree(x_, parentWindow, &root, &parent, &children, &count) != 0) {
-            for (unsigned int i = 0; i < count && found == None; ++i) {
-                XClassHint hint{};
-                XWindowAttributes attributes{};
-                if (XGetClassHint(x_, children[i], &hint) != 0) {
-                    if (hint.res_name != nullptr && std::string(hint.res_name) == "lxqt-panel" &&
-                        XGetWindowAttributes(x_, children[i], &attributes) != 0 &&
-                        attributes.height == 1080) {
-                        found = children[i];
-                    }
-                    XFree(hint.res_name);
-                    XFree(hint.res_class);
-                }
-                if (found == None && depth > 1) {
-                    found = search(children[i], depth - 1);
-                }
-            }
-            XFree(children);
-        }
-        return found;
     }
 
     // The panel window's left column in root coordinates: -28 hidden, 0 up.

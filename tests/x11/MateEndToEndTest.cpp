@@ -2,8 +2,6 @@
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
 #include "PanelSessionFixture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <string>
 #include <vector>
 
@@ -55,29 +53,10 @@ protected:
         PanelSessionFixture::TearDown();
     }
 
-    // The panel's DOCK window: the one of class Mate-panel across DUMMY1.
+    // The panel's DOCK window across DUMMY1 (mate-panel has others).
     bool findPanel() {
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        window_ = None;
-        if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) != 0) {
-            for (unsigned int i = 0; i < count && window_ == None; ++i) {
-                XClassHint hint{};
-                XWindowAttributes attributes{};
-                if (XGetClassHint(x_, children[i], &hint) != 0) {
-                    if (hint.res_class != nullptr && std::string(hint.res_class) == "Mate-panel" &&
-                        XGetWindowAttributes(x_, children[i], &attributes) != 0 &&
-                        attributes.width == 1920) {
-                        window_ = children[i];
-                    }
-                    XFree(hint.res_name);
-                    XFree(hint.res_class);
-                }
-            }
-            XFree(children);
-        }
+        window_ = findWindow(x_, DefaultRootWindow(x_), "mate-panel",
+                             [](const XWindowAttributes& a) { return a.width == 1920; }, 1);
         return window_ != None;
     }
 

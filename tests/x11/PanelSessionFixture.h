@@ -3,6 +3,8 @@
 #include "GuardedSession.h"
 #include "X11Fixture.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -119,6 +121,39 @@ protected:
         rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
         rig().settle();
         return rig().pointer();
+    }
+
+    // The first window below parent, down to depth levels (a window manager
+    // holds a panel's window in a frame of its own), of this instance name
+    // whose attributes match.
+    static Window findWindow(Display* x, Window parentWindow, const std::string& name,
+                             const std::function<bool(const XWindowAttributes&)>& matches,
+                             int depth) {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = None;
+        if (XQueryTree(x, parentWindow, &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count && found == None; ++i) {
+                XClassHint hint{};
+                XWindowAttributes attributes{};
+                if (XGetClassHint(x, children[i], &hint) != 0) {
+                    if (hint.res_name != nullptr && hint.res_name == name &&
+                        XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+                        matches(attributes)) {
+                        found = children[i];
+                    }
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+                if (found == None && depth > 1) {
+                    found = findWindow(x, children[i], name, matches, depth - 1);
+                }
+            }
+            XFree(children);
+        }
+        return found;
     }
 
     std::filesystem::path directory_;
