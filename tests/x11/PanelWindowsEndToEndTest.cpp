@@ -47,7 +47,7 @@ protected:
         probe_ = XOpenDisplay(rig().server().display().c_str());
         ASSERT_NE(probe_, nullptr);
 
-        guarded_ = std::make_unique<GuardedSession>(rig(), &rig().session().dock());
+        guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
         guard_ = guarded_->guard;
         guard_->start({}, QuillmereModifier::option, true);
     }
