@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 
+#include "GuardEventText.h"
 #include "PlatformTexts.h"
 #include "QuillmereTextLanguage.h"
 #include "StatusMenuController.h"
@@ -76,9 +77,17 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     State state;
     const auto& displays = model_.displays();
     const auto& selected = model_.selectedDisplayID();
+    const auto shownDocks = model_.displaysWithShownDocks();
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const auto& display = displays[i];
+        const auto shown =
+            std::ranges::find(shownDocks, i, &QuillmereModel::ShownDockDisplay::displayIndex);
+        const QString noZoneNote =
+            shown == shownDocks.end()
+                ? QString()
+                : qText(ContentViewText::shownDockNotice({&*shown, 1}, localize));
         state.displays.append(QVariantMap{
+            {QStringLiteral("noZoneNote"), noZoneNote},
             {QStringLiteral("id"), qText(display.id)},
             {QStringLiteral("name"), qText(display.name)},
             {QStringLiteral("isMain"), display.isMain},
@@ -87,7 +96,8 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
             {QStringLiteral("roleLabel"),
              qText(ContentViewText::displayRoleLabel(display, displays, localize))},
             {QStringLiteral("fallbackLabel"),
-             qText(ContentViewText::fallbackDisplayLabel(i, localize))},
+             qText(ContentViewText::fallbackDisplayLabel(
+                 i, PlatformTexts::fallbackDisplayName(i), localize))},
             {QStringLiteral("menuTitle"), qText(statusMenuDisplayTitle(display, localize))},
         });
     }
@@ -114,11 +124,13 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     state.hideButtonTitle = qText(ContentViewText::hideButtonTitle(preventPopUp, localize));
     const auto dock = model_.foundDock();
     state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(
-        preventPopUp, dock ? std::optional(dock->name) : std::nullopt, localize));
+        preventPopUp,
+        PlatformTexts::dockHidingHint(dock ? std::optional(dock->name) : std::nullopt),
+        localize));
     // A failed guard tells why in the panel of the mode that failed.
     if (const auto failure = model_.guardFailure(); failure && !model_.isGuardRunning()) {
         const QString why =
-            qText(ContentViewText::guardFailureText(*failure, trust_.grant(), localize));
+            qText(guardFailureText(*failure, trust_.grant(), localize));
         const QString stopped = qText(ContentViewText::stoppedStatusText(localize));
         // The mode stays on for the user, whose button takes it off.
         if (model_.hidesDockOnAllDisplays()) {
@@ -136,6 +148,8 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
+    } else if (!shownDocks.empty()) {
+        state.dockNotice = qText(ContentViewText::shownDockNotice(shownDocks, localize));
     }
     const TextPair chinese = PlatformTexts::text(PlatformText::languageChinese, trust_.grant());
     for (QuillmereLanguage language : allQuillmereLanguages) {

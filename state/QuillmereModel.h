@@ -95,6 +95,15 @@ public:
     GuardState guardState() const { return guardService_->state(); }
     // The dock whose edge the zones follow; nothing when no dock was found.
     std::optional<platform::DockState> foundDock() const { return platform_.dock.current(); }
+    // A display whose docks and panels all always show, so that it needs no zone.
+    struct ShownDockDisplay {
+        std::size_t displayIndex; // in displays()
+        std::string displayName;
+        std::vector<std::string> docks; // as the user knows them
+        friend bool operator==(const ShownDockDisplay&, const ShownDockDisplay&) = default;
+    };
+    // Those displays, in the order of displays().
+    std::vector<ShownDockDisplay> displaysWithShownDocks() const;
     DockMouseGuard& guardService() { return *guardService_; }
     // Texts in the model's language.
     std::string localized(std::string_view english, std::string_view chinese) const;
@@ -142,6 +151,11 @@ private:
     // The end of turning a mode on, also run by the permission continuation.
     void startRequestedMode();
     void handleScreenChange();
+    // A mode on for the user that cannot guard without the grant: the views
+    // say why, and its guard starts once the grant comes, however it comes.
+    void waitForGrant();
+    // Whether a mode that waited for the grant has it now and was taken up.
+    bool startIfGranted();
     bool isSelectedDisplayPresent() const;
     void publish(ModelField field);
     template <typename T> void assign(T& field, T value, ModelField name);
@@ -150,6 +164,8 @@ private:
     void storeSelectedDisplayID(std::optional<std::string> id);
     void storeLockEnabled(bool enabled);
     void rememberSelectedDisplayName();
+    // A dock at an edge no zone follows.
+    static bool isEdgeUnknown(const platform::DockState& dock);
     void noteGuardEvent(const GuardEvent& event);
     // The mode the user turned on, whose guard failed and does not run.
     bool failedMode() const;
@@ -170,6 +186,7 @@ private:
     std::shared_ptr<DockMouseGuard> guardService_;
     std::unique_ptr<platform::Subscription> screenObserver_;
     std::unique_ptr<platform::Subscription> dockObserver_;
+    std::unique_ptr<platform::RepeatingTimer> grantWatch_;
     struct ObserverSlot;
     std::vector<std::weak_ptr<ObserverSlot>> observers_;
 };
