@@ -117,8 +117,9 @@ def code_commands(text, kind):
     elif kind == "cmake":
         pattern = r"COMMAND\s+([^\s)]+)|find_program\(\w+\s+([^\s)]+)"
         words += [match.group(1) or match.group(2) for match in re.finditer(pattern, text)]
-    elif kind == "c++":  # {"prog", "--option", ...}, system("prog ..."), QProcess's execute("prog", ...)
-        for items in re.findall(r"\{\s*(\"[^{}]*)\}", text):
+    elif kind == "c++":  # run({"prog", "--option", ...}), system("prog ..."), QProcess's execute("prog", ...)
+        # A list given straight to a call; the fakes' tables of command lines are not run.
+        for items in re.findall(r"\(\s*\{\s*(\"[^{}]*)\}", text):
             strings = re.findall(r"\"([^\"\n]*)\"", items)
             if any(item.startswith("-") for item in strings[1:]):
                 words += strings[:1]
