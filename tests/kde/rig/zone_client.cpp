@@ -5,6 +5,8 @@
 //   call METHOD SIG ARGS  a call of any signature, to try the plugin's checks:
 //                   SIG is one of "", "u", "ai", "s", "aai"; ARGS as for zones
 //   big N           SetZones with N integers
+//   unlock MASK     from now on, release each push made with one of these
+//                   modifiers held, as Quillmere does for its unlock key
 //   quit
 // Each answer is printed as "reply ..." or "error NAME", each Pushed as
 // "pushed PUSH X Y MODIFIERS".
@@ -49,9 +51,17 @@ void print(const QDBusMessage& answer) {
 
 class Listener : public QObject {
     Q_OBJECT
+public:
+    uint unlock = 0;
 public Q_SLOTS:
     void pushed(uint push, double x, double y, uint modifiers) {
         std::cout << "pushed " << push << " " << x << " " << y << " " << modifiers << std::endl;
+        if (modifiers & unlock) {
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Release"));
+            call << push;
+            print(QDBusConnection::sessionBus().call(call));
+        }
     }
     void vacated() { std::cout << "vacated" << std::endl; }
     void outputsChanged() { std::cout << "outputs-changed" << std::endl; }
@@ -87,6 +97,10 @@ int main(int argc, char** argv) {
             call = QDBusMessage::createMethodCall(service, path, interface,
                                                   QStringLiteral("SetZones"));
             call << QVariant::fromValue(ints(words.value(1)));
+        } else if (verb == QLatin1String("unlock")) {
+            listener.unlock = words.value(1).toUInt();
+            std::cout << "ok" << std::endl;
+            return;
         } else if (verb == QLatin1String("release")) {
             call =
                 QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Release"));
