@@ -77,11 +77,13 @@ ZoneService::ZoneService(MotionGuard& guard, QObject* parent)
             &ZoneService::handleOutputsChanged);
     bus_.registerVirtualObject(QLatin1String(contract::objectPath), this,
                                QDBusConnection::SingleNode);
+    broadcast("Started");
 }
 
 ZoneService::~ZoneService() {
     bus_.unregisterObject(QLatin1String(contract::objectPath));
     guard_.clear();
+    broadcast("Stopped");
 }
 
 QString ZoneService::introspect(const QString&) const {
