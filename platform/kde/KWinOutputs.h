@@ -18,6 +18,7 @@ struct KWinOutput {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint8_t> edid;
+    friend bool operator==(const KWinOutput&, const KWinOutput&) = default;
 };
 
 // The displays, primary (KWin's first) first, in global display space: the

@@ -106,6 +106,7 @@ void KWinPlugin::probe() {
 
 void KWinPlugin::acceptVersion(const QDBusMessage& reply) {
     const bool was = answers_;
+    const bool kwinWas = kwinAnswers_;
     answers_ = reply.type() == QDBusMessage::ReplyMessage &&
                reply.signature() == QLatin1String("us") &&
                reply.arguments().constFirst().toUInt() == kwin::contract::protocolVersion;
@@ -117,11 +118,13 @@ void KWinPlugin::acceptVersion(const QDBusMessage& reply) {
         // A plugin that (re)started holds nothing of ours.
         sendZones();
     }
-    Q_EMIT changed();
+    if (answers_ != was || kwinAnswers_ != kwinWas) {
+        Q_EMIT changed();
+    }
 }
 
 void KWinPlugin::acceptOutputs(const QDBusMessage& reply) {
-    if (auto read = outputsOf(reply)) {
+    if (auto read = outputsOf(reply); read && *read != outputs_) {
         outputs_ = std::move(*read);
         Q_EMIT changed();
     }
@@ -173,7 +176,6 @@ void KWinPlugin::sendZones() {
                     std::fprintf(stderr, "Quillmere: the KWin plugin refused the zones: %s\n",
                                  qPrintable(answer->error().message()));
                 }
-                Q_EMIT changed();
             });
 }
 

@@ -1,5 +1,5 @@
 // Logs where the pointer is and which panels show, for the end-to-end rows:
-// "quillmere-rig cursor X Y" after each move, "quillmere-rig panel NAME
+// "quillmere-rig cursor X Y MS" after each move (MS: the clock in ms), "quillmere-rig panel NAME
 // shown|hidden X Y W H" as a panel comes up or goes away.
 function geometryText(w) {
     var g = w.frameGeometry;
@@ -20,6 +20,6 @@ workspace.windowList().forEach(watch);
 workspace.windowAdded.connect(watch);
 workspace.cursorPosChanged.connect(function () {
     var p = workspace.cursorPos;
-    console.warn("quillmere-rig cursor " + p.x + " " + p.y);
+    console.warn("quillmere-rig cursor " + p.x + " " + p.y + " " + Date.now());
 });
 console.warn("quillmere-rig ready");

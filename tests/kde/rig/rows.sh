@@ -66,6 +66,9 @@ rig_shown_since() { # MARK OUTPUT
 
 rig_last_cursor_y() { grep 'quillmere-rig cursor' "$RIG_LOG" | tail -1 | awk '{print $5}'; }
 
+# A figure for the closing note, kept beside the build.
+rig_figure() { echo "$RIG_ROW: $*" >>/build/rig-figures.log; }
+
 # Moves the pointer off the panels, so a shown one hides again.
 rig_away() {
   printf 'abs 640 300\nsync\nabs 1920 300\nsync\nabs 640 400\nsync\n' | fake_input >/dev/null
@@ -159,6 +162,9 @@ row_jump() {
   ! rig_shown_since "$mark" 0 || rig_fail "a jump brought the first output's panel up"
   ! rig_shown_since "$mark" 1 || rig_fail "a jump brought the second output's panel up"
   (($(rig_last_cursor_y) < 788)) || rig_fail "the pointer ended in the zone at y $(rig_last_cursor_y)"
+  # From the jump's arrival in the zone to the warp's arrival outside it.
+  rig_figure "$(rig_since "$mark" | awk '$3 == "cursor" { if (inside != "") { d = $6 - inside; if (d > most) most = d; n++; inside = "" } if ($5 >= 788) inside = $6 }
+    END { printf "jump into a zone to outside it: at most %d ms over %d jumps", most, n }')"
 }
 
 row_foreign_requests() {
@@ -209,6 +215,101 @@ row_plugin_reload() {
   holder_say app "call GetVersion "
   [[ $(holder_last app) == "reply 1 "* ]] || rig_fail "the plugin did not come back: $(holder_last app)"
   holder_say app "zones $both_bottoms"
+  mark=$(rig_mark)
+  rig_push 0
+  ! rig_shown_since "$mark" 0 || rig_fail "the panel came up with the plugin loaded again"
+}
+
+# Quillmere itself, from the Debian 13 build, on the session's Wayland.
+app_start() { # ENABLED HIDES_ON_ALL [SELECTED_ID]
+  mkdir -p "$HOME/.config/Quillmere"
+  printf '[General]\nisQuillmereEnabled=%s\nselectedDisplayID="%s"\nhidesDockOnAllDisplays=%s\n' \
+    "$1" "${3:-}" "$2" >"$HOME/.config/Quillmere/Quillmere.conf"
+  /build/shell/quillmere >/tmp/app.out 2>/tmp/app.err &
+  app_pid=$!
+  holder_start probe
+}
+
+# Whether a program holds the plugin's zones: a foreign request is refused as
+# such before its zone (off every edge) is read.
+rig_held() {
+  holder_say probe "zones 0,700,1280,12,2"
+  [[ $(holder_last probe) == "error org.freedesktop.DBus.Error.AccessDenied" ]]
+}
+
+app_display_ids() {
+  /build/tools/quillmere-diag displays --json | grep -oE '"id":"([^"\\]|\\.)*"' | sed 's/^"id":"//; s/"$//'
+}
+
+row_app_prevent() {
+  local mark
+  app_start true true
+  rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
+  ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up"
+  (($(rig_last_cursor_y) < 788)) || rig_fail "the pointer ended in the zone at y $(rig_last_cursor_y)"
+  # Quitting lets every panel up again.
+  kill -TERM "$app_pid"
+  wait "$app_pid"
+  ! rig_held || rig_fail "the zones outlived Quillmere"
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+  rig_shown_since "$mark" 0 || rig_fail "the first output's panel did not come up after quitting"
+  rig_shown_since "$mark" 1 || rig_fail "the second output's panel did not come up after quitting"
+}
+
+row_app_pin_and_unlock_key() {
+  local mark ids
+  mapfile -t ids < <(app_display_ids)
+  ((${#ids[@]} == 2)) || rig_fail "quillmere-diag sees ${#ids[@]} displays: $(/build/tools/quillmere-diag displays 2>&1)" || return 1
+  app_start true false "${ids[1]}"
+  rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+  ! rig_shown_since "$mark" 0 || rig_fail "the blocked output's panel came up"
+  rig_shown_since "$mark" 1 || rig_fail "the pinned output's panel did not come up"
+  rig_away
+  mark=$(rig_mark)
+  rig_push 0 'key 56 1' sync
+  printf 'key 56 0\nsync\n' | fake_input >/dev/null
+  rig_shown_since "$mark" 0 || rig_fail "the unlock key did not let the blocked output's panel up"
+}
+
+one_display() { [[ $(/build/tools/quillmere-diag displays | grep -c '^display') == 1 ]]; }
+
+row_app_output_off_on() {
+  local mark
+  app_start true true
+  rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
+  kscreen-doctor output.Virtual-1.disable >/dev/null 2>&1
+  rig_wait 5 one_display || rig_fail "the second output did not turn off" || return 1
+  kscreen-doctor output.Virtual-1.enable output.Virtual-1.position.1280,0 >/dev/null 2>&1
+  rig_wait 10 rig_panels_hidden || rig_fail "the panels did not come back hidden" || return 1
+  sleep 1
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
+  ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up after the output came back"
+}
+
+row_app_plugin_reload() {
+  local mark started took
+  app_start true true
+  rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
+  qdbus6 org.kde.KWin /Plugins org.kde.KWin.Plugins.UnloadPlugin quillmere >/dev/null
+  sleep 0.5
+  started=$(date +%s%N)
+  qdbus6 org.kde.KWin /Plugins org.kde.KWin.Plugins.LoadPlugin quillmere >/dev/null
+  # Asked every 0.2 s (the probe's own pace): within a second, or it failed.
+  rig_wait 1 rig_held || rig_fail "Quillmere did not guard again within 1 s" || return 1
+  took=$((($(date +%s%N) - started) / 1000000))
+  rig_figure "guarding again $took ms after the plugin came back"
   mark=$(rig_mark)
   rig_push 0
   ! rig_shown_since "$mark" 0 || rig_fail "the panel came up with the plugin loaded again"

@@ -3,6 +3,8 @@
 # bottom of each output, the observer script, then the row ($RIG_ROW).
 set -uo pipefail
 export WAYLAND_DISPLAY=wl-rig QT_QPA_PLATFORM=wayland
+# As a Plasma 6 Wayland session has them.
+export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=6
 export PATH=/build/rig:$PATH
 cd /tmp
 # plasmashell aborts without it, and no systemd activates it here.
