@@ -304,8 +304,9 @@ row_app_plugin_reload() {
   rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
   qdbus6 org.kde.KWin /Plugins org.kde.KWin.Plugins.UnloadPlugin quillmere >/dev/null
   sleep 0.5
-  started=$(date +%s%N)
   qdbus6 org.kde.KWin /Plugins org.kde.KWin.Plugins.LoadPlugin quillmere >/dev/null
+  # From the moment KWin has it loaded again.
+  started=$(date +%s%N)
   # Asked every 0.2 s (the probe's own pace): within a second, or it failed.
   rig_wait 1 rig_held || rig_fail "Quillmere did not guard again within 1 s" || return 1
   took=$((($(date +%s%N) - started) / 1000000))
