@@ -24,6 +24,9 @@ std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize);
 // While the block is on, the hint names the found dock's own hiding option.
 std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::string>& dockName,
                                 const Localize& localize);
+// Why those displays get no zone: their docks always show there. Empty for none.
+std::string shownDockNotice(std::span<const QuillmereModel::ShownDockDisplay> displays,
+                            const Localize& localize);
 // What a waiting pin waits for; empty when it does not wait. displayName may be empty.
 std::string pinNotice(PinWait wait, const std::string& displayName, const Localize& localize);
 // Why the guard stopped by itself or could not start (untrusted, tapFailed,

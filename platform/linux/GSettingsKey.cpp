@@ -82,6 +82,14 @@ std::optional<bool> GSettingsKey::boolean() const {
     return g_variant_get_boolean(value.get()) != FALSE;
 }
 
+std::optional<int> GSettingsKey::integer() const {
+    const Variant value = state_->value();
+    if (std::string_view(g_variant_get_type_string(value.get())) != "i") {
+        return std::nullopt;
+    }
+    return g_variant_get_int32(value.get());
+}
+
 std::optional<std::vector<std::string>> GSettingsKey::strings() const {
     const Variant value = state_->value();
     if (std::string_view(g_variant_get_type_string(value.get())) != "as") {

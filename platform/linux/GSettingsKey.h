@@ -24,6 +24,7 @@ public:
     // Nothing when the value has another type.
     std::optional<std::string> string() const;
     std::optional<bool> boolean() const;
+    std::optional<int> integer() const;
     std::optional<std::vector<std::string>> strings() const;
 
 private:

@@ -202,7 +202,8 @@ protected:
     check(counter.waitForChange(), "Plank's start is not followed");
     check(found(docks) == "Plank" && orientation(docks) == "right",
           "running: " + found(docks) + " at " + orientation(docks));
-    check(docks.current() == platform::DockState{"Plank", DockPosition::right, true},
+    const platform::DockPlacement everywhere{{}, DockPosition::right, true, "Plank"};
+    check(docks.current() == platform::DockState{"Plank", DockPosition::right, true, {everywhere}},
           "Plank's state is not what it says");
     g_settings_set_string(dock1, "position", "top");
     check(counter.waitForChange() && orientation(docks) == "top", "moving Plank is not followed");
