@@ -48,6 +48,9 @@ KWinArrangement describeOutputs(std::span<const KWinOutput> outputs) {
              .colour = platform::ScreenIdentity::unnamedColourSpace()});
         screen.isMain = i == 0;
         screen.isBuiltIn = builtIn(output.connector);
+        // Plasma numbers its screens in KWin's order.
+        screen.output = output.connector;
+        screen.monitor = static_cast<int>(i);
         arrangement.screens.push_back(std::move(screen));
     }
     return arrangement;

@@ -4,6 +4,7 @@
 #include "KWinPlugin.h"
 #include "kwin-contract/KWinContract.h"
 #include "platform/linux/LinuxDock.h"
+#include "platform/linux/PlasmaPanels.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <QDBusMessage>
@@ -143,6 +144,7 @@ public:
         : plugin(bus), displays(plugin), taps(plugin), trust(plugin),
           loginItem(executablePath.empty() ? desktop::runningExecutablePath()
                                            : std::move(executablePath)) {
+        dock.addSource(std::make_unique<desktop::PlasmaPanels>());
         // New outputs move the origin: the zones follow in KWin's pixels.
         QObject::connect(&plugin, &KWinPlugin::changed, &plugin, [this] { taps.update(); });
     }

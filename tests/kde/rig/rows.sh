@@ -64,6 +64,7 @@ rig_shown_since() { # MARK OUTPUT
   rig_since "$1" | awk -v o="$2" '$2 == "quillmere-rig" && $3 == "panel" && $5 == "shown" && int($6 / 1280) == o {f=1} END {exit !f}'
 }
 
+rig_last_cursor_x() { grep 'quillmere-rig cursor' "$RIG_LOG" | tail -1 | awk '{print $4}'; }
 rig_last_cursor_y() { grep 'quillmere-rig cursor' "$RIG_LOG" | tail -1 | awk '{print $5}'; }
 
 # A figure for the closing note, kept beside the build.
@@ -314,4 +315,49 @@ row_app_plugin_reload() {
   mark=$(rig_mark)
   rig_push 0
   ! rig_shown_since "$mark" 0 || rig_fail "the panel came up with the plugin loaded again"
+}
+
+# Pushes against the right edge of OUTPUT, as rig_push does at the bottom.
+rig_push_right() { # OUTPUT
+  local x=$((1280 * $1 + 1270)) i
+  {
+    printf 'abs %s 400\nsync\n' "$((x - 100))"
+    printf 'abs %s 400\nsync\n' "$x"
+    for i in $(seq 15); do printf 'rel 8 0\nsync\nsleep 40\n'; done
+  } | fake_input >/dev/null
+  sleep 0.3
+}
+
+row_app_follows_a_moved_panel() {
+  local mark
+  app_start true true
+  rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
+  # As a user moves it: the second screen's panel to the right edge.
+  qdbus6 org.kde.plasmashell /PlasmaShell org.kde.PlasmaShell.evaluateScript '
+    panels().forEach(function (p) { if (p.screen == 1) p.location = "right"; });' >/dev/null
+  rig_wait 10 rig_panels_hidden || rig_fail "the moved panel did not hide" || return 1
+  sleep 1
+  mark=$(rig_mark)
+  rig_push_right 1
+  ! rig_shown_since "$mark" 1 || rig_fail "the moved panel came up at the right edge"
+  (($(rig_last_cursor_x) < 2548)) || rig_fail "the pointer reached the right edge's zone at x $(rig_last_cursor_x)"
+  # Its old edge is free: the pointer gets to the bottom row there.
+  rig_push 1
+  (($(rig_last_cursor_y) == 799)) || rig_fail "the pointer was held at the panel's old edge, y $(rig_last_cursor_y)"
+  rig_push 0
+  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
+}
+
+# Not a row: keeps Plasma's own files for the reader's tests.
+dump_plasma_files() {
+  local out=/build/plasma-files
+  mkdir -p $out/rig $out/mixed
+  sleep 2
+  cp "$HOME/.config/plasma-org.kde.plasma.desktop-appletsrc" "$HOME/.config/plasmashellrc" $out/rig/
+  qdbus6 org.kde.plasmashell /PlasmaShell org.kde.PlasmaShell.evaluateScript '
+    var p = panels(); p[0].location = "top"; p[0].hiding = "none";
+    p[1].location = "left"; p[1].hiding = "dodgewindows";
+    var q = new Panel; q.screen = 1; q.location = "right"; q.hiding = "autohide";' >/dev/null
+  sleep 3
+  cp "$HOME/.config/plasma-org.kde.plasma.desktop-appletsrc" "$HOME/.config/plasmashellrc" $out/mixed/
 }
