@@ -18,6 +18,7 @@ namespace quillmere {
 namespace {
 
 constexpr int statusRefreshInterval = 1000;
+constexpr std::size_t maxPictures = 8;
 
 } // namespace
 
@@ -131,7 +132,7 @@ void AppDelegate::updateStatusItemIcon() {
     if (picture == trayIconPicture_) {
         return;
     }
-    statusItem_->setIcon(statusBarImage(symbol, picture.second).value_or(QIcon()));
+    statusItem_->setIcon(statusItemPicture(symbol, picture.second).value_or(QIcon()));
     trayIconPicture_ = std::move(picture);
 }
 
@@ -143,6 +144,21 @@ QString AppDelegate::symbolicIconName(const QString& symbolName) {
         return QStringLiteral("quillmere-unlocked-symbolic");
     }
     return {};
+}
+
+std::optional<QIcon> AppDelegate::statusItemPicture(const QString& symbolName,
+                                                    std::optional<QColor> panelForeground) {
+    std::pair key(symbolName,
+                  panelForeground ? std::optional(panelForeground->rgba()) : std::nullopt);
+    if (const auto found = pictures_.find(key); found != pictures_.end()) {
+        return found->second;
+    }
+    // Two symbols in a colour or two; a tray whose colours keep changing starts again.
+    if (pictures_.size() >= maxPictures) {
+        pictures_.clear();
+    }
+    return pictures_.emplace(std::move(key), statusBarImage(symbolName, panelForeground))
+        .first->second;
 }
 
 std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName,

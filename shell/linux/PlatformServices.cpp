@@ -17,6 +17,7 @@
 #include "platform/kde/KdeSession.h"
 #include "platform/kde/PluginOpener.h"
 #include "platform/linux/DesktopSettingsOpener.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionChooser.h"
 #include "platform/linux/SessionKind.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
@@ -175,6 +176,7 @@ QString PlatformServices::prepareEnvironment() {
     // block is freed, and the next window's pictures would then fragment the
     // heap that stays behind when the window closes.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    desktop::useOnlyTheSessionBus();
     // On GNOME's Wayland the windows go through XWayland, where they may still
     // place themselves under the tray icon and on the chosen display.
     if (desktop::currentSessionKind() == desktop::SessionKind::gnomeWayland &&
@@ -235,7 +237,7 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& 
         const QString& symbol = delegate.statusItemSymbol();
         const QString name = AppDelegate::symbolicIconName(symbol);
         QList<StatusNotifierPixmap> pixmaps;
-        if (const auto icon = AppDelegate::statusBarImage(symbol, std::nullopt)) {
+        if (const auto icon = delegate.statusItemPicture(symbol, std::nullopt)) {
             for (const QSize& size : icon->availableSizes()) {
                 pixmaps.append(StatusNotifierPixmap::fromImage(icon->pixmap(size).toImage()));
             }

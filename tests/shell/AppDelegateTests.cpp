@@ -8,6 +8,7 @@
 #include "engine/QuillmerePreferences.h"
 #include "platform/qt/QuillmereTheme.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -138,6 +139,27 @@ private Q_SLOTS:
         QSignalSpy rebuilt(&f.delegate.statusMenu(), &StatusMenuController::rowsChanged);
         f.model->setAppLanguage(QuillmereLanguage::chinese);
         QCOMPARE(rebuilt.count(), 0);
+    }
+
+    // Qt caches what an icon draws under the icon's own key: a guard that
+    // goes on and off (a pinned display unplugged and back) shows the same
+    // two icons again, not new ones that pile up in that cache.
+    void theGuardGoingOnAndOffShowsTheSameTwoPictures() {
+        DelegateFixture f;
+        f.delegate.applicationDidFinishLaunching();
+        QVERIFY(f.delegate.statusItem());
+        QSet<qint64> inTray;
+        QSet<qint64> forOtherItems;
+        for (int change = 0; change < 6; ++change) {
+            f.model->toggleSelectedDisplayLock();
+            inTray.insert(f.delegate.statusItem()->icon().cacheKey());
+            const auto other =
+                f.delegate.statusItemPicture(f.delegate.statusItemSymbol(), std::nullopt);
+            QVERIFY(other);
+            forOtherItems.insert(other->cacheKey());
+        }
+        QCOMPARE(inTray.size(), 2);
+        QCOMPARE(forOtherItems.size(), 2);
     }
 
     void trayPicturesExistForTheTwoLocks() {

@@ -4,6 +4,7 @@
 #include "engine/DockUtils.h"
 #include "engine/QuillmerePreferences.h"
 #include "platform/gnome/ExtensionState.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionChooser.h"
 #include "state/QuillmereConfiguration.h"
 
@@ -268,6 +269,7 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
         err << "quillmere-diag: usage: quillmere-diag " << displaysCommand.usage << '\n';
         return exitUsage;
     }
+    desktop::useOnlyTheSessionBus();
     // Qt's D-Bus and the X connection's notifier want an application object.
     int argc = 1;
     char name[] = "quillmere-diag";
