@@ -93,6 +93,18 @@ holder_last() { tail -1 "/tmp/$1.out"; }
 
 both_bottoms=0,788,1280,12,2,1280,788,1280,12,2
 
+# Pushes at both outputs' bottom edges: neither panel comes up, and the
+# pointer stops outside the zones.
+rig_both_held() {
+  local mark
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
+  ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up"
+  (($(rig_last_cursor_y) < 788)) || rig_fail "the pointer ended in the zone at y $(rig_last_cursor_y)"
+}
+
 row_panels_come_up() {
   local mark
   mark=$(rig_mark)
@@ -109,12 +121,7 @@ row_prevent() {
   holder_start app
   holder_say app "zones $both_bottoms"
   [[ $(holder_last app) == reply ]] || rig_fail "the zones were refused: $(holder_last app)"
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
-  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
-  ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up"
-  (($(rig_last_cursor_y) < 788)) || rig_fail "the pointer ended in the zone at y $(rig_last_cursor_y)"
+  rig_both_held
   grep -c pushed /tmp/app.out | awk '{exit !($1 >= 2 && $1 <= 4)}' || rig_fail "not one report per push: $(grep -c pushed /tmp/app.out)"
 }
 
@@ -246,12 +253,7 @@ row_app_prevent() {
   local mark
   app_start true true
   rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
-  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
-  ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up"
-  (($(rig_last_cursor_y) < 788)) || rig_fail "the pointer ended in the zone at y $(rig_last_cursor_y)"
+  rig_both_held
   # Quitting lets every panel up again.
   kill -TERM "$app_pid"
   wait "$app_pid"
@@ -292,11 +294,7 @@ row_app_output_off_on() {
   kscreen-doctor output.Virtual-1.enable output.Virtual-1.position.1280,0 >/dev/null 2>&1
   rig_wait 10 rig_panels_hidden || rig_fail "the panels did not come back hidden" || return 1
   sleep 1
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
-  ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
-  ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up after the output came back"
+  rig_both_held
 }
 
 row_app_plugin_reload() {

@@ -33,32 +33,20 @@ bool inside(const Box& inner, const Box& outer) {
 // the output's side somewhere along [from, to).
 bool continued(const Box& output, Side side, std::int64_t from, std::int64_t to,
                std::span<const OutputFrame> outputs) {
+    const bool horizontal = side == Side::top || side == Side::bottom;
+    // The row (or column) beyond the side, across the side's own axis.
+    const std::int64_t beyond = side == Side::top      ? output.minY - 1
+                                : side == Side::bottom ? output.maxY
+                                : side == Side::left   ? output.minX - 1
+                                                       : output.maxX;
     for (const OutputFrame& frame : outputs) {
         const Box other = boxOf(frame);
-        if (other.minX >= other.maxX || other.minY >= other.maxY) {
-            continue;
-        }
-        bool beyond = false;
-        bool overlaps = false;
-        switch (side) {
-        case Side::top:
-            beyond = other.minY <= output.minY - 1 && output.minY - 1 < other.maxY;
-            overlaps = other.minX < to && from < other.maxX;
-            break;
-        case Side::bottom:
-            beyond = other.minY <= output.maxY && output.maxY < other.maxY;
-            overlaps = other.minX < to && from < other.maxX;
-            break;
-        case Side::left:
-            beyond = other.minX <= output.minX - 1 && output.minX - 1 < other.maxX;
-            overlaps = other.minY < to && from < other.maxY;
-            break;
-        case Side::right:
-            beyond = other.minX <= output.maxX && output.maxX < other.maxX;
-            overlaps = other.minY < to && from < other.maxY;
-            break;
-        }
-        if (beyond && overlaps) {
+        const std::int64_t acrossMin = horizontal ? other.minY : other.minX;
+        const std::int64_t acrossMax = horizontal ? other.maxY : other.maxX;
+        const std::int64_t alongMin = horizontal ? other.minX : other.minY;
+        const std::int64_t alongMax = horizontal ? other.maxX : other.maxY;
+        if (other.minX < other.maxX && other.minY < other.maxY && acrossMin <= beyond &&
+            beyond < acrossMax && alongMin < to && from < alongMax) {
             return true;
         }
     }
