@@ -6,7 +6,7 @@ case $1 in
 prepare)
   cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=OFF \
     -DQUILLMERE_BUILD_BENCH=OFF >/build/configure.log 2>&1 || { tail -30 /build/configure.log; exit 1; }
-  cmake --build /build -j6 --target quillmere_kwin_plugin quillmere quillmere-diag
+  cmake --build /build -j6 --target quillmere_kwin_plugin_deb quillmere quillmere-diag
   mkdir -p /build/rig
   cd /build/rig
   protocol=/usr/share/plasma-wayland-protocols/fake-input.xml
@@ -18,8 +18,8 @@ prepare)
     $(pkg-config --cflags --libs Qt6DBus Qt6Core)
   ;;
 run)
-  install -D -m 0644 /build/kwin-plugins/kwin/plugins/quillmere.so \
-    /usr/lib/x86_64-linux-gnu/qt6/plugins/kwin/plugins/quillmere.so
+  # As a user installs it: dpkg refuses it for any other kwin-wayland.
+  dpkg -i /build/packages/quillmere-kwin-plugin_*.deb >/tmp/dpkg.log 2>&1 || { cat /tmp/dpkg.log; exit 1; }
   # A copy without the file capabilities this process may not hold.
   cp /usr/bin/kwin_wayland /usr/local/bin/kwin_wayland
   export HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime

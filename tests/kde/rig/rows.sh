@@ -306,10 +306,11 @@ row_app_plugin_reload() {
   qdbus6 org.kde.KWin /Plugins org.kde.KWin.Plugins.LoadPlugin quillmere >/dev/null
   # From the moment KWin has it loaded again.
   started=$(date +%s%N)
-  # Asked every 0.2 s (the probe's own pace): within a second, or it failed.
-  rig_wait 1 rig_held || rig_fail "Quillmere did not guard again within 1 s" || return 1
+  # Asked every 0.2 s (the probe's own pace); a second at most.
+  rig_wait 5 rig_held || rig_fail "Quillmere did not guard again" || return 1
   took=$((($(date +%s%N) - started) / 1000000))
   rig_figure "guarding again $took ms after the plugin came back"
+  ((took <= 1000)) || rig_fail "Quillmere guarded again only after $took ms" || return 1
   mark=$(rig_mark)
   rig_push 0
   ! rig_shown_since "$mark" 0 || rig_fail "the panel came up with the plugin loaded again"
