@@ -7,9 +7,12 @@
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
@@ -134,6 +137,24 @@ void AppDelegate::updateStatusItemIcon() {
     }
     statusItem_->setIcon(statusItemPicture(symbol, picture.second).value_or(QIcon()));
     trayIconPicture_ = std::move(picture);
+}
+
+std::optional<std::string> AppDelegate::displayUnderPointer() const {
+    const QPoint pointer = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen) {
+        return std::nullopt;
+    }
+    // Qt keeps each screen's corner where the window system has it and scales its size.
+    const QRect area = screen->geometry();
+    const QPointF native =
+        QPointF(area.topLeft()) + QPointF(pointer - area.topLeft()) * screen->devicePixelRatio();
+    for (const auto& display : model_.displays()) {
+        if (display.cgFrame.contains(Point{native.x(), native.y()})) {
+            return display.id;
+        }
+    }
+    return std::nullopt;
 }
 
 QString AppDelegate::symbolicIconName(const QString& symbolName) {

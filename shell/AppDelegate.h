@@ -58,6 +58,9 @@ public:
     // host loads and recolours to suit its panel.
     static QString symbolicIconName(const QString& symbolName);
 
+    // The identifier of the display the pointer is on, as the model knows it.
+    std::optional<std::string> displayUnderPointer() const;
+
     StatusMenuController& statusMenu() { return *statusMenu_; }
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
     // The symbol the tray icon shows now, empty before the first update.

@@ -346,20 +346,15 @@ void LinuxDock::addSource(std::unique_ptr<PlacementSource> source) {
 }
 
 std::optional<platform::DockState> LinuxDock::current() const {
-    const auto dock = chosenDock();
+    impl_->start();
     std::vector<platform::DockPlacement> placements = impl_->placements();
-    if (dock) {
-        return platform::DockState{std::string(dockKindName(dock->kind)),
-                                   dockPositionNamed(dock->position), dock->hides,
-                                   std::move(placements)};
-    }
     if (placements.empty()) {
         return std::nullopt;
     }
-    // The panel the texts name: the first that hides, else the first.
+    // The one the texts name: the first that hides, else the first; with the
+    // docks first, in chooseDock's order.
     const auto hiding = std::ranges::find_if(placements, &platform::DockPlacement::hides);
-    const platform::DockPlacement& named =
-        hiding != placements.end() ? *hiding : placements.front();
+    const platform::DockPlacement named = hiding != placements.end() ? *hiding : placements.front();
     return platform::DockState{named.source, named.edge, named.hides, std::move(placements)};
 }
 

@@ -28,7 +28,10 @@ public:
 
 // The placements of several sources as one list, in the sources' order: an
 // inferring source's placements of a panel (by source name) that a reading
-// source also places are left out.
+// source also places are left out. So a reader names its panel as the X11
+// window rule does (x11::panelNameOfClass): "xfce4-panel", "MATE panel",
+// "tint2", "LXQt panel", "Budgie panel", "Plasma", "Latte Dock", "Cairo-Dock",
+// "Plank", "Cinnamon panel".
 std::vector<platform::DockPlacement>
 mergePlacements(const std::vector<std::vector<platform::DockPlacement>>& reading,
                 const std::vector<std::vector<platform::DockPlacement>>& inferred);

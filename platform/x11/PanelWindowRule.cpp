@@ -169,13 +169,13 @@ std::string panelNameOfClass(std::string_view windowClass) {
         {"mate-panel", "MATE panel"},
         {"tint2", "tint2"},
         {"lxqt-panel", "LXQt panel"},
-        {"budgie-panel", "Budgie"},
+        {"budgie-panel", "Budgie panel"},
         {"plasmashell", "Plasma"},
         {"latte-dock", "Latte Dock"},
         {"lattedock", "Latte Dock"},
         {"cairo-dock", "Cairo-Dock"},
         {"plank", "Plank"},
-        {"cinnamon", "Cinnamon"}};
+        {"cinnamon", "Cinnamon panel"}};
     std::string lower(windowClass);
     std::ranges::transform(lower, lower.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -57,8 +57,7 @@ Tree childrenOf(Display* display, Window window) {
 
 X11PanelWindows::X11PanelWindows(X11Connection& connection, X11DisplayList& displays,
                                  platform::MainQueue& queue)
-    : connection_(connection), displays_(displays), queue_(queue),
-      self_(std::make_shared<X11PanelWindows*>(this)) {
+    : connection_(connection), displays_(displays), queue_(queue) {
     if (!connection_.usable()) {
         return;
     }
@@ -136,10 +135,10 @@ void X11PanelWindows::lookSoon() {
         return;
     }
     isLookPending_ = true;
-    queue_.submitAfter(settleSeconds, [weak = std::weak_ptr(self_)] {
-        if (const auto self = weak.lock()) {
-            (*self)->isLookPending_ = false;
-            (*self)->look();
+    queue_.submitAfter(settleSeconds, [this, alive = std::weak_ptr<bool>(lifetime_)] {
+        if (alive.lock()) {
+            isLookPending_ = false;
+            look();
         }
     });
 }

@@ -60,8 +60,8 @@ private:
     std::vector<platform::DockPlacement> found_;
     std::unique_ptr<platform::Subscription> displayWatch_;
     platform::Subscribers subscribers_;
-    // Held by the tasks it submits, which do nothing once it is gone.
-    std::shared_ptr<X11PanelWindows*> self_;
+    // Held weakly by the tasks it submits, which do nothing once it is gone.
+    std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };
 
 } // namespace quillmere::x11

@@ -6,6 +6,7 @@
 #include "X11EventTapFactory.h"
 #include "X11PanelWindows.h"
 #include "platform/linux/LinuxDock.h"
+#include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/PlasmaPanels.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -23,6 +24,15 @@ public:
           taps(*connection, displays, queue, trust.isProcessTrusted()),
           loginItem(executablePath.empty() ? desktop::runningExecutablePath()
                                            : std::move(executablePath)) {
+        dock.addSource(std::make_unique<desktop::PanelSettingsSource>([this] {
+            std::vector<desktop::PanelScreen> screens;
+            for (const platform::ScreenDescription& screen : displays.screens()) {
+                screens.push_back({screen.output, static_cast<int>(screen.frame.x),
+                                   static_cast<int>(screen.frame.y), screen.isMain,
+                                   screen.monitor});
+            }
+            return screens;
+        }, DisplayString(connection->display())));
         auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
         panels = windows.get();
         dock.addSource(std::move(windows));

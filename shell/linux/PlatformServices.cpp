@@ -8,6 +8,7 @@
 #include "DesktopNotice.h"
 #include "InterfaceFont.h"
 #include "PlatformTexts.h"
+#include "QuillmereBusService.h"
 #include "StatusMenuController.h"
 #include "StatusNotifierItem.h"
 #include "engine/QuillmerePreferences.h"
@@ -134,11 +135,13 @@ struct OpenServices {
                                         found ? desktop::dockKindNamed(found->name) : std::nullopt,
                                         trust.grant()};
             },
-            [this, &trust](desktop::SettingsPlace place) {
-                const TextPair text = PlatformTexts::text(
-                    place == platform::SettingsPlace::permission ? PlatformText::permissionNotice
-                                                                 : PlatformText::dockSettingsNotice,
-                    trust.grant());
+            [this, &trust, &dock](desktop::SettingsPlace place) {
+                const auto found = dock.current();
+                const TextPair text =
+                    place == platform::SettingsPlace::permission
+                        ? PlatformTexts::text(PlatformText::permissionNotice, trust.grant())
+                        : PlatformTexts::dockSettingsNotice(found ? std::optional(found->name)
+                                                                  : std::nullopt);
                 showDesktopNotice(
                     QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
                                                      text.english, text.chinese, languages)));
@@ -219,6 +222,18 @@ void PlatformServices::openPermissionPlace() {
 
 platform::Platform& PlatformServices::platform() {
     return *impl_->services->platform;
+}
+
+std::unique_ptr<QObject> PlatformServices::createRemoteService(QuillmereRemoteControl& control,
+                                                               QuillmereModel& model) {
+    auto service =
+        std::make_unique<QuillmereBusService>(QDBusConnection::sessionBus(), control, model);
+    // Without a session bus, or with the name another Quillmere's, the command line still reaches
+    // this one.
+    if (!service->start()) {
+        return nullptr;
+    }
+    return service;
 }
 
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& delegate,

@@ -72,6 +72,9 @@ TextPair macOSText(PlatformText text) {
         return {};
     case PlatformText::settingsShortcutHint:
         return {"Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出"};
+    // The command line is inside the bundle, and no macOS setting binds a key to it.
+    case PlatformText::settingsCommandShortcuts:
+        return {};
     case PlatformText::settingsSupportText:
         return {"Contact support by email if you run into display detection, permission, or "
                 "locking issues",
@@ -94,6 +97,10 @@ TextPair PlatformTexts::dockHidingHint(const std::optional<std::string>&) {
     return {"If the Dock is still visible, manually enable “Automatically hide and show the "
             "Dock”",
             "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”"};
+}
+
+TextPair PlatformTexts::dockSettingsNotice(const std::optional<std::string>&) {
+    return text(PlatformText::dockSettingsNotice, platform::TrustGrant::accessibilityPermission);
 }
 
 std::string_view PlatformTexts::shortcutText(QuillmereModifier modifier) {

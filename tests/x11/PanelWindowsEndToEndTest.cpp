@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 // gtest first: the X11 headers' macros (None, Bool) clash with its names.
+#include "GuardedSession.h"
 #include "X11Fixture.h"
-#include "engine/DockMouseGuard.h"
-#include "platform/fake/FakeServices.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,17 +47,14 @@ protected:
         probe_ = XOpenDisplay(rig().server().display().c_str());
         ASSERT_NE(probe_, nullptr);
 
-        platform_ = std::make_unique<platform::Platform>(
-            platform::Platform{rig().queue(), rig().session().taps(), rig().session().displays(),
-                               rig().session().dock(), rig().session().trust(), opener_, settings_,
-                               languages_, loginItem_});
-        guard_ = DockMouseGuard::create(*platform_);
+        guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
+        guard_ = guarded_->guard;
         guard_->start({}, QuillmereModifier::option, true);
     }
 
     void TearDown() override {
         guard_.reset();
-        platform_.reset();
+        guarded_.reset();
         if (probe_ != nullptr) {
             XCloseDisplay(probe_);
         }
@@ -155,11 +151,7 @@ protected:
     pid_t left_ = -1;
     pid_t top_ = -1;
     Display* probe_ = nullptr;
-    fake::FakeOpener opener_;
-    fake::FakeSettingsStore settings_;
-    fake::FakeLanguageSource languages_;
-    fake::FakeLoginItem loginItem_;
-    std::unique_ptr<platform::Platform> platform_;
+    std::unique_ptr<GuardedSession> guarded_;
     std::shared_ptr<DockMouseGuard> guard_;
 };
 

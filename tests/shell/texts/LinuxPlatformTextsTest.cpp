@@ -20,6 +20,17 @@ bool mayBeEmpty(PlatformText text, TrustGrant grant) {
             grant != TrustGrant::kwinPlugin);
 }
 
+// KDE Plasma's settings application is called System Settings too, and its
+// shortcut page has a Command or Script entry: those words are its own.
+std::string withoutPlasmasOwnWords(std::string_view text) {
+    std::string kept(text);
+    const std::size_t plasma = kept.find("KDE Plasma");
+    if (plasma != std::string::npos) {
+        kept.erase(plasma, kept.find("Xfce", plasma) - plasma);
+    }
+    return kept;
+}
+
 TEST(LinuxPlatformTexts, NoLinuxTextNamesWhatOnlyAMacHas) {
     const char* macWords[] = {
         "macOS",         "Mac ",       "System Settings", "Privacy & Security",
@@ -32,9 +43,9 @@ TEST(LinuxPlatformTexts, NoLinuxTextNamesWhatOnlyAMacHas) {
             EXPECT_EQ(pair.english.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
             EXPECT_EQ(pair.chinese.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
             for (const char* word : macWords) {
-                EXPECT_EQ(pair.english.find(word), std::string_view::npos)
+                EXPECT_EQ(withoutPlasmasOwnWords(pair.english).find(word), std::string::npos)
                     << platformTextName(text) << ": " << word;
-                EXPECT_EQ(pair.chinese.find(word), std::string_view::npos)
+                EXPECT_EQ(withoutPlasmasOwnWords(pair.chinese).find(word), std::string::npos)
                     << platformTextName(text) << ": " << word;
             }
         }
@@ -90,6 +101,25 @@ TEST(LinuxPlatformTexts, ASessionNothingGuardsSaysWhichSessionsCanBe) {
     EXPECT_NE(std::string(how.chinese).find("“Plasma (X11)”"), std::string::npos);
 }
 
+// Each desktop's own place for a key that runs a command, in its own words,
+// and the two commands a key wants.
+TEST(LinuxPlatformTexts, TheCommandShortcutsNameEachDesktopsPlace) {
+    const TextPair pair =
+        PlatformTexts::text(PlatformText::settingsCommandShortcuts, TrustGrant::nothing);
+    for (const std::string_view words :
+         {"quillmere --prevent toggle", "quillmere --pin",
+          "GNOME: Settings › Keyboard › View and Customize Shortcuts › Custom Shortcuts",
+          "KDE Plasma: System Settings › Keyboard › Shortcuts › Add New › Command or Script",
+          "Xfce: Settings › Keyboard › Application Shortcuts"}) {
+        EXPECT_NE(pair.english.find(words), std::string_view::npos) << words;
+    }
+    for (const std::string_view words :
+         {"quillmere --prevent toggle", "quillmere --pin",
+          "GNOME：设置 › 键盘 › 查看及自定义快捷键 › 自定义快捷键", "Xfce：设置 › 键盘 › 应用程序快捷键"}) {
+        EXPECT_NE(pair.chinese.find(words), std::string_view::npos) << words;
+    }
+}
+
 TEST(LinuxPlatformTexts, OnX11TheNoticeSaysNothingIsNeeded) {
     const TextPair notice =
         PlatformTexts::text(PlatformText::permissionNotice, TrustGrant::nothing);
@@ -140,6 +170,14 @@ TEST(LinuxPlatformTexts, TheHidingHintNamesTheFoundDocksOwnOption) {
         {"Ubuntu Dock", "“Auto-hide the Dock”"},
         {"Plank", "hide mode in Plank's preferences"},
         {"xfce4-panel", "“Automatically hide the panel”"},
+        {"Cinnamon panel", "“Auto-hide panel” in the Panel settings"},
+        {"MATE panel", "“Autohide” in the panel's Properties"},
+        {"Budgie panel", "“Automatically hide” for the panel in Budgie Desktop Settings"},
+        {"Latte Dock", "“Auto Hide”"},
+        {"LXQt panel", "“Auto-hide” in Configure Panel"},
+        {"tint2", "“Autohide” for the panel in tint2's settings"},
+        {"Cairo-Dock", "“Keep the dock hidden”"},
+        {"a dock nobody knows", "its automatic hiding"},
         {std::nullopt, "its automatic hiding"},
     };
     for (const Row& row : rows) {
@@ -148,6 +186,28 @@ TEST(LinuxPlatformTexts, TheHidingHintNamesTheFoundDocksOwnOption) {
         EXPECT_EQ(hint.english.find("Automatically hide and show"), std::string_view::npos);
         EXPECT_TRUE(hint.chinese.ends_with("。")) << hint.chinese;
         EXPECT_EQ(hint.chinese.find("程序坞"), std::string_view::npos) << hint.chinese;
+    }
+}
+
+// Where no program opens the panel's settings, the notice says the way on the panel itself.
+TEST(LinuxPlatformTexts, TheSettingsNoticeSaysWhereThePanelKeepsItsSettings) {
+    const TextPair general =
+        PlatformTexts::text(PlatformText::dockSettingsNotice, TrustGrant::nothing);
+    const std::pair<std::optional<std::string>, const char*> rows[] = {
+        {"MATE panel", "choose Properties"},
+        {"LXQt panel", "choose Configure Panel"},
+        {"Cairo-Dock", "choose Cairo-Dock, then Configure"},
+    };
+    for (const auto& [dock, way] : rows) {
+        const TextPair notice = PlatformTexts::dockSettingsNotice(dock);
+        EXPECT_NE(notice.english.find(way), std::string::npos) << notice.english;
+        EXPECT_TRUE(notice.chinese.ends_with("。")) << notice.chinese;
+        EXPECT_NE(notice.chinese.find("右击"), std::string::npos) << notice.chinese;
+    }
+    const std::optional<std::string> others[] = {"tint2", std::nullopt, "Plank"};
+    for (const auto& dock : others) {
+        EXPECT_EQ(PlatformTexts::dockSettingsNotice(dock).english, general.english);
+        EXPECT_EQ(PlatformTexts::dockSettingsNotice(dock).chinese, general.chinese);
     }
 }
 
