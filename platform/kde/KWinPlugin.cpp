@@ -148,11 +148,12 @@ void KWinPlugin::handleStopped() {
     Q_EMIT changed();
 }
 
-void KWinPlugin::setZones(std::vector<std::int32_t> zones) {
-    if (zones == zones_ && accepted_) {
+void KWinPlugin::setZones(std::vector<std::int32_t> zones, unsigned unlock) {
+    if (zones == zones_ && unlock == unlock_ && accepted_) {
         return;
     }
     zones_ = std::move(zones);
+    unlock_ = unlock;
     accepted_ = false;
     if (answers_) {
         sendZones();
@@ -161,7 +162,7 @@ void KWinPlugin::setZones(std::vector<std::int32_t> zones) {
 
 void KWinPlugin::sendZones() {
     QDBusMessage call = pluginCall("SetZones");
-    call << QVariant::fromValue(QList<int>(zones_.begin(), zones_.end()));
+    call << QVariant::fromValue(QList<int>(zones_.begin(), zones_.end())) << uint(unlock_);
     const std::weak_ptr<bool> alive = lifetime_;
     const std::vector<std::int32_t> sent = zones_;
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);

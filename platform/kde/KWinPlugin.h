@@ -37,8 +37,9 @@ public:
     bool installed() const { return installed_; }
     const std::vector<KWinOutput>& outputs() const { return outputs_; }
 
-    // The zones to hold, as the plugin's integers; empty lets them go.
-    void setZones(std::vector<std::int32_t> zones);
+    // The zones to hold, as the plugin's integers, and the modifiers under
+    // which a push passes at once (the contract's mask); empty lets them go.
+    void setZones(std::vector<std::int32_t> zones, unsigned unlock);
     // Whether the plugin took the last zones sent.
     bool zonesAccepted() const { return accepted_; }
     void release(std::uint32_t push);
@@ -71,6 +72,7 @@ private:
     bool accepted_ = false;
     std::vector<KWinOutput> outputs_;
     std::vector<std::int32_t> zones_;
+    unsigned unlock_ = 0;
     unsigned generation_ = 0;
     std::shared_ptr<bool> lifetime_ = std::make_shared<bool>(true);
 };

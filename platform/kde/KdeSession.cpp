@@ -31,6 +31,20 @@ platform::ModifierKeys modifierKeysOf(unsigned mask) {
     return keys;
 }
 
+unsigned maskOf(platform::ModifierKey key) {
+    switch (key) {
+    case platform::ModifierKey::shift:
+        return kwin::contract::shift;
+    case platform::ModifierKey::control:
+        return kwin::contract::control;
+    case platform::ModifierKey::alt:
+        return kwin::contract::alt;
+    case platform::ModifierKey::super:
+        return kwin::contract::super;
+    }
+    return 0;
+}
+
 class PluginTrust final : public platform::AccessibilityTrust {
 public:
     explicit PluginTrust(const KWinPlugin& plugin) : plugin_(plugin) {}
@@ -78,11 +92,14 @@ public:
     void update() {
         const auto live = tap_.lock();
         if (!live || !live->enabled) {
-            plugin_.setZones({});
+            plugin_.setZones({}, 0);
             return;
         }
         const KWinArrangement arrangement = describeOutputs(plugin_.outputs());
-        plugin_.setZones(pluginZones(live->zones, arrangement.originX, arrangement.originY));
+        // The key the filter lets pushes through with: the plugin does so at once.
+        const auto key = live->handlers.unlockKey;
+        plugin_.setZones(pluginZones(live->zones, arrangement.originX, arrangement.originY),
+                         key ? maskOf(*key) : 0);
     }
 
 private:

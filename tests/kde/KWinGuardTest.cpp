@@ -193,6 +193,23 @@ TEST(MotionGuardTest, AReleasedPushPassesUntilItEndsAndAModifierChangeBeginsANew
     EXPECT_FALSE(guard.release(keyUp.push));
 }
 
+TEST(MotionGuardTest, TheUnlockKeyLetsAPushThroughAtOnceAndItStillIsReported) {
+    std::vector<Zone> zones;
+    ASSERT_EQ(readZones(std::vector<std::int32_t>{0, 788, 1280, 12, 2}, twoOutputs, zones),
+              ZoneRefusal::none);
+    constexpr std::uint32_t alt = 0x08000000, shift = 0x02000000;
+    MotionGuard guard;
+    guard.setZones(zones, alt);
+    EXPECT_TRUE(guard.motion(600, 795, shift).hold);
+    // Pressed mid-push: the very next motion passes, and is reported.
+    const Verdict pressed = guard.motion(600, 796, shift | alt);
+    EXPECT_FALSE(pressed.hold);
+    EXPECT_TRUE(pressed.report);
+    EXPECT_FALSE(guard.motion(600, 799, shift | alt).hold);
+    // Let go while still in the zone: held again.
+    EXPECT_TRUE(guard.motion(600, 799, shift).hold);
+}
+
 TEST(MotionGuardTest, NewZonesEndThePushAndNoZonesHoldNothing) {
     MotionGuard guard = guardWith({0, 788, 1280, 12, 2});
     const Verdict v = guard.motion(600, 795, 0);

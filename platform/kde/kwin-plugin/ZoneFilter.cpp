@@ -24,6 +24,15 @@ unsigned modifierMask(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
+Qt::KeyboardModifiers keyboardModifiers(unsigned mask) {
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ShiftModifier, (mask & contract::shift) != 0);
+    modifiers.setFlag(Qt::ControlModifier, (mask & contract::control) != 0);
+    modifiers.setFlag(Qt::AltModifier, (mask & contract::alt) != 0);
+    modifiers.setFlag(Qt::MetaModifier, (mask & contract::super) != 0);
+    return modifiers;
+}
+
 // Any weight below the screen edge's runs before it; this one right after
 // the lock screen's, which takes every event while the screen is locked.
 ZoneFilter::ZoneFilter(MotionGuard& guard,

@@ -8,8 +8,9 @@
 
 namespace quillmere::kwin {
 
-// The contract's modifier mask of what KWin reports.
+// The contract's modifier mask of what KWin reports, and back.
 unsigned modifierMask(Qt::KeyboardModifiers modifiers);
+Qt::KeyboardModifiers keyboardModifiers(unsigned mask);
 
 // Runs just before KWin's screen-edge filter: a motion that lands in a zone
 // never reaches the edge (nor any client) and the pointer goes just outside.

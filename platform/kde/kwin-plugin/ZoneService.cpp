@@ -1,5 +1,6 @@
 #include "ZoneService.h"
 
+#include "ZoneFilter.h"
 #include "kwin-contract/KWinContract.h"
 #include "kwin-contract/KWinIntrospection.h"
 
@@ -103,7 +104,7 @@ bool ZoneService::handleMessage(const QDBusMessage& message, const QDBusConnecti
         }
         reply(message.createErrorReply(
             errorName("InvalidArgs"),
-            QStringLiteral("%1 takes (%2)").arg(member, QLatin1String(wanted))));
+            QStringLiteral("%1 takes (%2), not (%3)").arg(member, QLatin1String(wanted), signature)));
         return false;
     };
     if (member == QLatin1String("GetVersion")) {
@@ -116,7 +117,7 @@ bool ZoneService::handleMessage(const QDBusMessage& message, const QDBusConnecti
             getOutputs(message);
         }
     } else if (member == QLatin1String("SetZones")) {
-        if (expect("ai")) {
+        if (expect("aiu")) {
             setZones(message);
         }
     } else if (member == QLatin1String("Release")) {
@@ -191,7 +192,8 @@ void ZoneService::setZones(const QDBusMessage& message) {
         checkHolderStillThere();
     }
     zones_ = std::move(zones);
-    guard_.setZones(zones_);
+    unlock_ = keyboardModifiers(message.arguments().at(1).toUInt()).toInt();
+    guard_.setZones(zones_, unlock_);
     reply(message.createReply());
 }
 

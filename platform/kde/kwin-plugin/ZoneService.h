@@ -44,6 +44,7 @@ private:
     QDBusServiceWatcher watcher_;
     QString holder_;
     std::vector<Zone> zones_;
+    std::uint32_t unlock_ = 0; // in KWin's own flags
 };
 
 } // namespace quillmere::kwin

@@ -120,7 +120,7 @@ row_prevent() {
   local mark
   holder_start app
   holder_say app "zones $both_bottoms"
-  [[ $(holder_last app) == reply ]] || rig_fail "the zones were refused: $(holder_last app)"
+  [[ $(holder_last app) == reply ]] || rig_fail "the zones were refused: $(cat /tmp/app.out)"
   rig_both_held
   grep -c pushed /tmp/app.out | awk '{exit !($1 >= 2 && $1 <= 4)}' || rig_fail "not one report per push: $(grep -c pushed /tmp/app.out)"
 }
@@ -242,7 +242,7 @@ app_start() { # ENABLED HIDES_ON_ALL [SELECTED_ID]
 # such before its zone (off every edge) is read.
 rig_held() {
   holder_say probe "zones 0,700,1280,12,2"
-  [[ $(holder_last probe) == "error org.freedesktop.DBus.Error.AccessDenied" ]]
+  [[ $(holder_last probe) == "error org.freedesktop.DBus.Error.AccessDenied "* ]]
 }
 
 app_display_ids() {

@@ -1,6 +1,7 @@
 // A D-Bus client of the KWin plugin for the end-to-end rows, reading lines on
 // stdin and printing what it hears:
-//   zones N,N,...   SetZones with these integers ("zones" alone: none)
+//   zones N,N,... [UNLOCK]  SetZones with these integers ("zones" alone:
+//                   none) and that unlock mask (default 0)
 //   release PUSH    Release
 //   call METHOD SIG ARGS  a call of any signature, to try the plugin's checks:
 //                   SIG is one of "", "u", "ai", "s", "aai"; ARGS as for zones
@@ -37,7 +38,8 @@ QList<int> ints(const QString& text) {
 
 void print(const QDBusMessage& answer) {
     if (answer.type() == QDBusMessage::ErrorMessage) {
-        std::cout << "error " << answer.errorName().toStdString() << std::endl;
+        std::cout << "error " << answer.errorName().toStdString() << " "
+                  << answer.errorMessage().toStdString() << std::endl;
         return;
     }
     std::cout << "reply";
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
         } else if (verb == QLatin1String("zones")) {
             call = QDBusMessage::createMethodCall(service, path, interface,
                                                   QStringLiteral("SetZones"));
-            call << QVariant::fromValue(ints(words.value(1)));
+            call << QVariant::fromValue(ints(words.value(1))) << words.value(2).toUInt();
         } else if (verb == QLatin1String("unlock")) {
             listener.unlock = words.value(1).toUInt();
             std::cout << "ok" << std::endl;
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
         } else if (verb == QLatin1String("big")) {
             call = QDBusMessage::createMethodCall(service, path, interface,
                                                   QStringLiteral("SetZones"));
-            call << QVariant::fromValue(QList<int>(words.value(1).toInt(), 7));
+            call << QVariant::fromValue(QList<int>(words.value(1).toInt(), 7)) << 0u;
         } else if (verb == QLatin1String("call")) {
             call = QDBusMessage::createMethodCall(service, path, interface, words.value(1));
             const QString signature = words.value(2);

@@ -4,8 +4,9 @@
 
 namespace quillmere::kwin {
 
-void MotionGuard::setZones(std::span<const Zone> zones) {
+void MotionGuard::setZones(std::span<const Zone> zones, std::uint32_t unlock) {
     count_ = std::min(zones.size(), zones_.size());
+    unlock_ = unlock;
     std::copy_n(zones.begin(), count_, zones_.begin());
     inPush_ = false;
     released_ = false;
@@ -66,7 +67,7 @@ Verdict MotionGuard::enter(std::size_t zone, double x, double y, std::uint32_t m
         verdict.report = true;
     }
     verdict.push = push_;
-    if (released_) {
+    if (released_ || (modifiers & unlock_) != 0) {
         return verdict;
     }
     const Point to = exit(zone, x, y);

@@ -26,7 +26,9 @@ struct Verdict {
 class MotionGuard {
 public:
     // Zones beyond the contract's limit are ignored (readZones refuses them).
-    void setZones(std::span<const Zone> zones);
+    // While a modifier of unlock (in the motions' own flags) is held, every
+    // push passes at once.
+    void setZones(std::span<const Zone> zones, std::uint32_t unlock = 0);
     void clear() { setZones({}); }
     std::span<const Zone> zones() const { return {zones_.data(), count_}; }
 
@@ -65,6 +67,7 @@ private:
     bool released_ = false;
     std::uint32_t push_ = 0;
     std::uint32_t modifiers_ = 0;
+    std::uint32_t unlock_ = 0;
 };
 
 } // namespace quillmere::kwin
