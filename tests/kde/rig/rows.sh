@@ -249,11 +249,16 @@ app_display_ids() {
   /build/tools/quillmere-diag displays --json | grep -oE '"id":"([^"\\]|\\.)*"' | sed 's/^"id":"//; s/"$//'
 }
 
+# The process's CPU time so far, in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
 row_app_prevent() {
-  local mark
+  local mark before
   app_start true true
   rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
+  before=$(cpu_ticks "$app_pid")
   rig_both_held
+  rig_figure "Quillmere's CPU over two held pushes of 0.6 s: $(($(cpu_ticks "$app_pid") - before)) ticks of 1/$(getconf CLK_TCK) s"
   # Quitting lets every panel up again.
   kill -TERM "$app_pid"
   wait "$app_pid"
