@@ -1,11 +1,13 @@
 #include "PlasmaPanels.h"
 
+#include "IniText.h"
+#include "PanelPlacement.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <gio/gio.h>
-#include <map>
 #include <optional>
 
 namespace quillmere::desktop {
@@ -16,85 +18,16 @@ constexpr const char* shellFile = "plasmashellrc";
 // Past this a file is not one plasmashell wrote: read no further.
 constexpr std::size_t mostBytes = 4 << 20;
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
+std::optional<int> number(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::optional<int> number(std::string_view text) {
-    text = trimmed(text);
     int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (error != std::errc() || end != text->data() + text->size()) {
         return std::nullopt;
     }
     return value;
-}
-
-// A KConfig file's groups with only two-part names ([A][B]), each a map of
-// its keys (without [$...] flags) to their raw values.
-using Groups = std::map<std::pair<std::string, std::string>, std::map<std::string, std::string>>;
-
-Groups readGroups(std::string_view text) {
-    Groups groups;
-    std::map<std::string, std::string>* current = nullptr;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = trimmed(text.substr(start, end - start));
-        start = end + 1;
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            current = nullptr;
-            // [A][B] exactly: no deeper group, no flags.
-            const std::size_t close = line.find(']');
-            if (close == std::string_view::npos || close + 1 >= line.size() ||
-                line[close + 1] != '[' || line.back() != ']') {
-                continue;
-            }
-            const std::string_view second = line.substr(close + 2, line.size() - close - 3);
-            if (second.find_first_of("[]") != std::string_view::npos) {
-                continue;
-            }
-            current = &groups[{std::string(line.substr(1, close - 1)), std::string(second)}];
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (current == nullptr || equals == std::string_view::npos) {
-            continue;
-        }
-        std::string_view key = trimmed(line.substr(0, equals));
-        if (const std::size_t flags = key.find('['); flags != std::string_view::npos) {
-            key = trimmed(key.substr(0, flags));
-        }
-        (*current)[std::string(key)] = std::string(trimmed(line.substr(equals + 1)));
-    }
-    return groups;
-}
-
-std::optional<DockPosition> edgeOf(int location) {
-    switch (location) {
-    case 3:
-        return DockPosition::top;
-    case 4:
-        return DockPosition::bottom;
-    case 5:
-        return DockPosition::left;
-    case 6:
-        return DockPosition::right;
-    default:
-        return std::nullopt;
-    }
 }
 
 std::string readFile(const std::string& path) {
@@ -117,37 +50,20 @@ std::string configDirectory() {
 
 std::vector<PlasmaPanel> parsePlasmaPanels(std::string_view appletsrc,
                                            std::string_view plasmashellrc) {
-    const Groups applets = readGroups(appletsrc);
-    const Groups views = readGroups(plasmashellrc);
+    const IniText applets(appletsrc);
+    const IniText views(plasmashellrc);
     std::vector<PlasmaPanel> panels;
-    for (const auto& [name, keys] : applets) {
-        if (name.first != "Containments") {
+    for (const std::string& id : applets.childGroups("Containments")) {
+        const std::string group = "Containments/" + id;
+        const auto containment = number(id);
+        const auto edge = plasmaLocation(applets.value(group, "location"));
+        const auto screen = number(applets.value(group, "lastScreen"));
+        if (applets.value(group, "plugin") != "org.kde.panel" || !containment || !edge || !screen ||
+            *screen < 0) {
             continue;
         }
-        const auto plugin = keys.find("plugin");
-        const auto location = keys.find("location");
-        const auto screen = keys.find("lastScreen");
-        const auto id = number(name.second);
-        if (!id || plugin == keys.end() || plugin->second != "org.kde.panel" ||
-            location == keys.end() || screen == keys.end()) {
-            continue;
-        }
-        const auto where = number(location->second);
-        const auto edge = where ? edgeOf(*where) : std::nullopt;
-        const auto on = number(screen->second);
-        if (!edge || !on || *on < 0) {
-            continue;
-        }
-        PlasmaPanel panel{*id, *on, *edge, false};
-        const auto view = views.find({"PlasmaViews", "Panel " + std::to_string(*id)});
-        if (view != views.end()) {
-            const auto visibility = view->second.find("panelVisibility");
-            if (visibility != view->second.end()) {
-                const auto mode = number(visibility->second);
-                panel.hides = mode == 1 || mode == 2;
-            }
-        }
-        panels.push_back(panel);
+        const auto mode = number(views.value("PlasmaViews/Panel " + id, "panelVisibility"));
+        panels.push_back({*containment, *screen, *edge, mode == 1 || mode == 2});
     }
     std::ranges::sort(panels, {}, &PlasmaPanel::containment);
     return panels;

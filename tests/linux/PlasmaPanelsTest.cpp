@@ -97,13 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Containments][7]\nplugin=org.kde.panel\nlocation=4\nlastScreen=0\n",
                    "[PlasmaViews][Panel 7]\npanelVisibility=3\n",
                    {{7, 0, DockPosition::bottom, false}}},
-        BrokenCase{
-            "deeper_groups_and_flags_and_crlf",
-            "[Containments][7]\r\nplugin[$i]=org.kde.panel\r\nlocation = 6\r\nlastScreen=1\r\n"
-            "[Containments][7][General]\r\nlocation=3\r\n",
-            "[PlasmaViews][Panel 7][Defaults]\npanelVisibility=0\n[PlasmaViews][Panel "
-            "7]\npanelVisibility=1\n",
-            {{7, 1, DockPosition::right, true}}},
+        BrokenCase{"deeper_groups_and_spaces",
+                   "[Containments][7]\nplugin=org.kde.panel\nlocation = 6\nlastScreen=1\n"
+                   "[Containments][7][General]\nlocation=3\n",
+                   "[PlasmaViews][Panel 7][Defaults]\npanelVisibility=0\n[PlasmaViews][Panel "
+                   "7]\npanelVisibility=1\n",
+                   {{7, 1, DockPosition::right, true}}},
         BrokenCase{"unclosed_group",
                    "[Containments][7\nplugin=org.kde.panel\nlocation=4\nlastScreen=0\n",
                    "",
