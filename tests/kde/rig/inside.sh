@@ -4,8 +4,10 @@
 set -euo pipefail
 case $1 in
 prepare)
+  export CCACHE_DIR=/var/cache/ccache CCACHE_MAXSIZE=500M
   cmake -S /src -B /build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_BUILD_TESTS=OFF \
-    -DQUILLMERE_BUILD_BENCH=OFF >/build/configure.log 2>&1 || { tail -30 /build/configure.log; exit 1; }
+    -DQUILLMERE_BUILD_BENCH=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    >/build/configure.log 2>&1 || { tail -30 /build/configure.log; exit 1; }
   cmake --build /build -j6 --target quillmere_kwin_plugin_deb quillmere quillmere-diag
   mkdir -p /build/rig
   cd /build/rig
