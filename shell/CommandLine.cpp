@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "engine/PrintableArgument.h"
 #include "state/QuillmereConfiguration.h"
 
 #include <string_view>
@@ -23,8 +24,9 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
         }
         if (line.request != Request::invalid) {
             line.request = Request::invalid;
-            line.problem = arg.starts_with('-') ? "unrecognized option '" + std::string(arg) + "'"
-                                                : "unexpected argument '" + std::string(arg) + "'";
+            const std::string shown = printableArgument(arg);
+            line.problem = arg.starts_with('-') ? "unrecognized option '" + shown + "'"
+                                                : "unexpected argument '" + shown + "'";
         }
     }
     return line;

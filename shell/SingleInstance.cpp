@@ -1,17 +1,18 @@
 #include "SingleInstance.h"
 
+#include "LaunchRequestReader.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <memory>
 #include <unistd.h>
 
 namespace quillmere {
 
 namespace {
-
-const QByteArray reopenRequest = "reopen\n";
 
 QString defaultDirectory() {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -49,10 +50,18 @@ SingleInstance::SingleInstance(const QString& display, const QString& directory,
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_.nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->canReadLine() && socket->readLine() == reopenRequest) {
+            auto reader = std::make_shared<LaunchRequestReader>();
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+                switch (reader->take(socket->readAll())) {
+                case LaunchRequestReader::Heard::reopen:
                     Q_EMIT reopenRequested();
                     socket->disconnectFromServer();
+                    break;
+                case LaunchRequestReader::Heard::refused:
+                    socket->abort();
+                    break;
+                case LaunchRequestReader::Heard::nothing:
+                    break;
                 }
             });
         }
@@ -86,7 +95,7 @@ bool SingleInstance::handOver(int timeoutMilliseconds) {
         QLocalSocket socket;
         socket.connectToServer(socketPath_);
         if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-            socket.write(reopenRequest);
+            socket.write(LaunchRequestReader::reopenRequest.toByteArray());
             const bool sent =
                 socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
             // Wait for the answer (it hangs up) so the request is not lost with us.

@@ -1,6 +1,8 @@
 #include "ShellTestSupport.h"
+#include "LaunchRequestReader.h"
 #include "SingleInstance.h"
 
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,57 @@ private Q_SLOTS:
         auto answered = std::async(std::launch::async, [&second] { return second.handOver(); });
         QTRY_COMPARE(reopen.count(), 1);
         QVERIFY(answered.get());
+    }
+
+    // Found by fuzz/single_instance: the instance kept whatever a program of
+    // the user's sent without a line break, without end.
+    void aSenderWithoutALineBreakIsHungUpOnAndTheNextLaunchHeard() {
+        QTemporaryDir dir;
+        SingleInstance first(":6", dir.path());
+        QVERIFY(first.claim());
+        QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+        QLocalSocket flood;
+        flood.connectToServer(first.socketPath());
+        QVERIFY(flood.waitForConnected(2000));
+        flood.write(QByteArray(100'000, 'x'));
+        QTRY_COMPARE(flood.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(reopen.count(), 0);
+
+        SingleInstance second(":6", dir.path());
+        auto answered = std::async(std::launch::async, [&second] { return second.handOver(); });
+        QTRY_COMPARE(reopen.count(), 1);
+        QVERIFY(answered.get());
+    }
+
+    // What a socket hands over, piece by piece: the request is a line of its own.
+    void launchRequests_data() {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<int>("heard");
+        const int nothing = int(LaunchRequestReader::Heard::nothing);
+        const int reopen = int(LaunchRequestReader::Heard::reopen);
+        const int refused = int(LaunchRequestReader::Heard::refused);
+        QTest::newRow("the request") << QByteArrayList{"reopen\n"} << reopen;
+        QTest::newRow("in pieces") << QByteArrayList{"re", "op", "en", "\n"} << reopen;
+        QTest::newRow("after another line") << QByteArrayList{"hello\nreopen\n"} << reopen;
+        QTest::newRow("not yet ended") << QByteArrayList{"reopen"} << nothing;
+        QTest::newRow("part of a longer line") << QByteArrayList{"xreopen\n"} << nothing;
+        QTest::newRow("a line as long as allowed")
+            << QByteArrayList{QByteArray(63, 'x') + '\n', "reopen\n"} << reopen;
+        QTest::newRow("a line too long, in pieces")
+            << QByteArrayList{QByteArray(40, 'x'), QByteArray(40, 'x'), "\nreopen\n"} << refused;
+    }
+    void launchRequests() {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(int, heard);
+        LaunchRequestReader reader;
+        auto last = LaunchRequestReader::Heard::nothing;
+        for (const QByteArray& piece : pieces) {
+            last = reader.take(piece);
+            if (last != LaunchRequestReader::Heard::nothing) {
+                break;
+            }
+        }
+        QCOMPARE(int(last), heard);
     }
 
     void nobodyToHandOverTo() {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServer>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <memory>
+#include <string>
+
+struct DBusConnection;
+
+namespace quillmere::fuzz {
+
+// A D-Bus link inside the fuzzer, Qt's end on one side as the application has
+// it and libdbus on the other, which answers each call with a reply that the
+// input makes: of a signature near the one expected, with values of any
+// size. So the reply reaches the code under test as Qt demarshals one from
+// the bus, with every mismatch of types a real sender can make.
+class DBusPeer final {
+public:
+    DBusPeer();
+    ~DBusPeer();
+    DBusPeer(const DBusPeer&) = delete;
+    DBusPeer& operator=(const DBusPeer&) = delete;
+
+    // A reply as Qt hands it over; its signature is `expected`, or near it.
+    QDBusMessage reply(const std::string& expected, FuzzedDataProvider& input);
+
+private:
+    QDBusServer server_;
+    std::unique_ptr<QDBusConnection> qt_;
+    DBusConnection* peer_ = nullptr;
+};
+
+} // namespace quillmere::fuzz
