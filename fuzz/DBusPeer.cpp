@@ -14,8 +14,9 @@ namespace {
 constexpr int deepest = 6;
 
 // Types a variant may hold, and what a signature's type may turn into.
-const char* const variantTypes[] = {"i", "u", "s", "b", "d", "x", "t", "y", "n", "q", "o", "g", "v",
-                                    "as", "ai", "au", "ad", "a{sv}", "(ii)", "(iiii)", "a(iiii)", "ay"};
+const char* const variantTypes[] = {"i",  "u",     "s",    "b",      "d",       "x",  "t",  "y",
+                                    "n",  "q",     "o",    "g",      "v",       "as", "ai", "au",
+                                    "ad", "a{sv}", "(ii)", "(iiii)", "a(iiii)", "ay"};
 constexpr char basicCodes[] = "ybnqiuxtdsogv";
 
 std::string text(FuzzedDataProvider& input) {
@@ -36,12 +37,14 @@ std::string text(FuzzedDataProvider& input) {
     return utf8;
 }
 
-void appendValue(DBusMessageIter* out, DBusSignatureIter* type, FuzzedDataProvider& input, int depth);
+void appendValue(DBusMessageIter* out, DBusSignatureIter* type, FuzzedDataProvider& input,
+                 int depth);
 
 void appendContainer(DBusMessageIter* out, int kind, const char* signature, DBusSignatureIter* type,
                      FuzzedDataProvider& input, int depth) {
     DBusMessageIter inner;
-    check(dbus_message_iter_open_container(out, kind, signature, &inner) != FALSE, "a container opens");
+    check(dbus_message_iter_open_container(out, kind, signature, &inner) != FALSE,
+          "a container opens");
     DBusSignatureIter fields;
     dbus_signature_iter_recurse(type, &fields);
     if (kind == DBUS_TYPE_ARRAY) {
@@ -58,7 +61,8 @@ void appendContainer(DBusMessageIter* out, int kind, const char* signature, DBus
     check(dbus_message_iter_close_container(out, &inner) != FALSE, "a container closes");
 }
 
-void appendValue(DBusMessageIter* out, DBusSignatureIter* type, FuzzedDataProvider& input, int depth) {
+void appendValue(DBusMessageIter* out, DBusSignatureIter* type, FuzzedDataProvider& input,
+                 int depth) {
     const int code = dbus_signature_iter_get_current_type(type);
     switch (code) {
     case DBUS_TYPE_BYTE: {
@@ -128,10 +132,13 @@ void appendValue(DBusMessageIter* out, DBusSignatureIter* type, FuzzedDataProvid
         return;
     }
     case DBUS_TYPE_VARIANT: {
-        const char* inner =
-            depth >= deepest ? "i" : variantTypes[input.ConsumeIntegralInRange<std::size_t>(0, std::size(variantTypes) - 1)];
+        const char* inner = depth >= deepest
+                                ? "i"
+                                : variantTypes[input.ConsumeIntegralInRange<std::size_t>(
+                                      0, std::size(variantTypes) - 1)];
         DBusMessageIter held;
-        check(dbus_message_iter_open_container(out, code, inner, &held) != FALSE, "a variant opens");
+        check(dbus_message_iter_open_container(out, code, inner, &held) != FALSE,
+              "a variant opens");
         DBusSignatureIter innerType;
         dbus_signature_iter_init(&innerType, inner);
         appendValue(&held, &innerType, input, depth + 1);
@@ -162,7 +169,8 @@ std::string signatureNear(const std::string& expected, FuzzedDataProvider& input
     }
     std::string changed = expected;
     const std::size_t at = input.ConsumeIntegralInRange<std::size_t>(0, changed.size() - 1);
-    const char code = basicCodes[input.ConsumeIntegralInRange<std::size_t>(0, sizeof basicCodes - 2)];
+    const char code =
+        basicCodes[input.ConsumeIntegralInRange<std::size_t>(0, sizeof basicCodes - 2)];
     switch (input.ConsumeIntegralInRange(0, 2)) {
     case 0:
         changed[at] = code;
@@ -180,9 +188,10 @@ std::string signatureNear(const std::string& expected, FuzzedDataProvider& input
 
 DBusPeer::DBusPeer() : server_(QStringLiteral("unix:tmpdir=%1").arg(QDir::tempPath())) {
     check(server_.isConnected(), "the server listens");
-    QObject::connect(&server_, &QDBusServer::newConnection, [this](const QDBusConnection& connection) {
-        qt_ = std::make_unique<QDBusConnection>(connection);
-    });
+    QObject::connect(&server_, &QDBusServer::newConnection,
+                     [this](const QDBusConnection& connection) {
+                         qt_ = std::make_unique<QDBusConnection>(connection);
+                     });
     DBusError error;
     dbus_error_init(&error);
     peer_ = dbus_connection_open_private(server_.address().toUtf8().constData(), &error);
@@ -199,9 +208,8 @@ DBusPeer::~DBusPeer() {
 }
 
 QDBusMessage DBusPeer::reply(const std::string& expected, FuzzedDataProvider& input) {
-    const QDBusPendingCall pending = qt_->asyncCall(
-        QDBusMessage::createMethodCall(QString(), QStringLiteral("/fuzz"), QStringLiteral("fuzz.Peer"),
-                                       QStringLiteral("Ask")));
+    const QDBusPendingCall pending = qt_->asyncCall(QDBusMessage::createMethodCall(
+        QString(), QStringLiteral("/fuzz"), QStringLiteral("fuzz.Peer"), QStringLiteral("Ask")));
     DBusMessage* call = nullptr;
     while (call == nullptr) {
         check(dbus_connection_read_write(peer_, 1000) != FALSE, "the link stays up");

@@ -13,6 +13,22 @@ void check(bool condition, const char* what) {
     }
 }
 
+std::vector<std::string> arguments(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> args;
+    if (size == 0) {
+        return args;
+    }
+    args.emplace_back();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            args.emplace_back();
+        } else {
+            args.back() += static_cast<char>(data[i]);
+        }
+    }
+    return args;
+}
+
 namespace {
 
 double processMs() {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Each target defines fuzzOne(), which takes one input and returns 0;
 // FuzzTarget.cpp makes it libFuzzer's entry. A fault found is an abort: a
@@ -16,5 +18,8 @@ inline constexpr double slowInputMs = 100;
 
 // Stops the run with the message when the condition does not hold.
 void check(bool condition, const char* what);
+
+// The input as command-line arguments: its pieces between NUL bytes.
+std::vector<std::string> arguments(const std::uint8_t* data, std::size_t size);
 
 } // namespace quillmere::fuzz

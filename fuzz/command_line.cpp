@@ -12,17 +12,8 @@ using quillmere::fuzz::check;
 int fuzzOne(const std::uint8_t* data, std::size_t size) {
     using quillmere::CommandLine;
     std::vector<std::string> args{"quillmere"};
-    std::string current;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            args.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    if (size > 0) {
-        args.push_back(std::move(current));
+    for (std::string& arg : quillmere::fuzz::arguments(data, size)) {
+        args.push_back(std::move(arg));
     }
     std::vector<const char*> argv;
     for (const std::string& arg : args) {
@@ -41,14 +32,16 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         check(line.request == (help ? CommandLine::Request::help : CommandLine::Request::version),
               "the first --help or --version wins");
     } else {
-        check(line.request == (anyOther ? CommandLine::Request::invalid : CommandLine::Request::run),
+        check(line.request ==
+                  (anyOther ? CommandLine::Request::invalid : CommandLine::Request::run),
               "any other argument is refused");
     }
     check(line.problem.empty() == (line.request != CommandLine::Request::invalid),
           "a refusal says why, and only a refusal");
     // It is printed as the one line on stderr.
-    check(std::ranges::none_of(line.problem,
-                               [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
-          "the problem is one line without control characters");
+    check(
+        std::ranges::none_of(
+            line.problem, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+        "the problem is one line without control characters");
     return 0;
 }

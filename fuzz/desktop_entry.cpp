@@ -19,7 +19,8 @@ namespace {
 void checkGLibReading(const std::string& text, const std::string& path) {
     GKeyFile* file = g_key_file_new();
     GError* error = nullptr;
-    const bool loaded = g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, &error) != FALSE;
+    const bool loaded =
+        g_key_file_load_from_data(file, text.data(), text.size(), G_KEY_FILE_NONE, &error) != FALSE;
     g_clear_error(&error);
     check(loaded, "GLib reads the entry");
     gchar* tryExec = g_key_file_get_string(file, "Desktop Entry", "TryExec", nullptr);
@@ -41,7 +42,8 @@ void checkGLibReading(const std::string& text, const std::string& path) {
     const bool split = g_shell_parse_argv(expanded.c_str(), &argc, &argv, nullptr) != FALSE;
     check(split && argc == 1 && path == argv[0], "GLib's Exec is the program alone");
     g_strfreev(argv);
-    check(g_key_file_get_boolean(file, "Desktop Entry", "X-GNOME-Autostart-enabled", nullptr) != FALSE &&
+    check(g_key_file_get_boolean(file, "Desktop Entry", "X-GNOME-Autostart-enabled", nullptr) !=
+                  FALSE &&
               g_key_file_get_boolean(file, "Desktop Entry", "Hidden", nullptr) == FALSE,
           "GLib sees the entry switched on");
     g_key_file_free(file);
@@ -68,7 +70,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
     }
     const std::string written = quillmere::desktop::autostartEntryText(path);
     const auto back = quillmere::desktop::readAutostartEntry(written);
-    check(back.program == path && !back.switchedOff, "the entry reads back to the program, switched on");
+    check(back.program == path && !back.switchedOff,
+          "the entry reads back to the program, switched on");
     checkGLibReading(written, path);
     return 0;
 }

@@ -24,19 +24,7 @@ bool hasControl(const std::string& text) {
 } // namespace
 
 int fuzzOne(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> args;
-    std::string current;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            args.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += static_cast<char>(data[i]);
-        }
-    }
-    if (size > 0) {
-        args.push_back(std::move(current));
-    }
+    const std::vector<std::string> args = quillmere::fuzz::arguments(data, size);
     const std::vector<std::string_view> views(args.begin(), args.end());
     constexpr std::array commands{quillmere::diag::zonesCommand};
     std::ostringstream out;
@@ -54,7 +42,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         return 0;
     }
     check(complaint.empty(), "nothing on stderr on success");
-    if (views.size() >= 2 && views.front() == "zones" && !(views.size() == 2 && views[1] == "--help")) {
+    if (views.size() >= 2 && views.front() == "zones" &&
+        !(views.size() == 2 && views[1] == "--help")) {
         // A JSON array of objects of numbers: JSON has no inf or nan.
         check(printed.starts_with('[') && printed.ends_with("]\n"), "a JSON array");
         check(printed.find("inf") == std::string::npos && printed.find("nan") == std::string::npos,

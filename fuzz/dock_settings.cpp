@@ -37,8 +37,8 @@ Variant valueFrom(FuzzedDataProvider& input, const char* expected) {
     }
     const std::string bytes = input.ConsumeRandomLengthString(2048);
     GBytes* data = g_bytes_new(bytes.data(), bytes.size());
-    Variant value(g_variant_ref_sink(
-        g_variant_new_from_bytes(G_VARIANT_TYPE(type.c_str()), data, FALSE)));
+    Variant value(
+        g_variant_ref_sink(g_variant_new_from_bytes(G_VARIANT_TYPE(type.c_str()), data, FALSE)));
     g_bytes_unref(data);
     return value;
 }
@@ -59,11 +59,13 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         const Variant userOff = valueFrom(input, "b");
         const Variant position = valueFrom(input, "s");
         const std::vector<std::string> none;
-        const auto kind = desktop::enabledGnomeDock(
-            desktop::stringsValue(enabled.get()).value_or(none),
-            desktop::stringsValue(disabled.get()).value_or(none),
-            desktop::booleanValue(userOff.get()).value_or(false), input.ConsumeRandomLengthString(16));
-        check(!kind || *kind == desktop::DockKind::dashToDock || *kind == desktop::DockKind::ubuntuDock,
+        const auto kind =
+            desktop::enabledGnomeDock(desktop::stringsValue(enabled.get()).value_or(none),
+                                      desktop::stringsValue(disabled.get()).value_or(none),
+                                      desktop::booleanValue(userOff.get()).value_or(false),
+                                      input.ConsumeRandomLengthString(16));
+        check(!kind || *kind == desktop::DockKind::dashToDock ||
+                  *kind == desktop::DockKind::ubuntuDock,
               "a GNOME Shell dock");
         if (const auto word = desktop::stringValue(position.get())) {
             const std::string common = desktop::dashToDockPosition(*word);
@@ -78,7 +80,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         const Variant docks = valueFrom(input, "as");
         const std::string name = desktop::plankDockName(desktop::stringsValue(docks.get()));
         // GSettings aborts on a path with an empty element.
-        check(!name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos,
+        check(!name.empty() && name.find('/') == std::string::npos &&
+                  name.find('\0') == std::string::npos,
               "the dock's name is one element of a settings path");
         const Variant mode = valueFrom(input, "s");
         const auto hides = desktop::plankHides(desktop::stringValue(mode.get()));
@@ -90,7 +93,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         const Variant properties = valueFrom(input, "a{sv}");
         const auto panels = desktop::xfcePanelsIn(properties.get());
         for (const desktop::FoundDock& panel : panels) {
-            check(panel.kind == desktop::DockKind::xfcePanel && isEdge(panel.position) && panel.hides,
+            check(panel.kind == desktop::DockKind::xfcePanel && isEdge(panel.position) &&
+                      panel.hides,
                   "an autohiding panel at a screen edge");
         }
         break;

@@ -1,7 +1,8 @@
 // EDID blocks as a monitor (or a driver) hands them over: a display's name
 // and the identifier a pinned display is known by come from them.
-#include "FuzzTarget.h"
 #include "platform/linux/Edid.h"
+
+#include "FuzzTarget.h"
 
 #include <algorithm>
 #include <span>
@@ -11,7 +12,8 @@ using quillmere::fuzz::check;
 namespace {
 
 bool isPlainText(const std::string& text) {
-    return text.size() <= 13 && std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7f; }) &&
+    return text.size() <= 13 &&
+           std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7f; }) &&
            (text.empty() || (text.front() != ' ' && text.back() != ' '));
 }
 
@@ -22,7 +24,8 @@ bool isUuid(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
+        if (dash ? c != '-'
+                 : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'))) {
             return false;
         }
     }

@@ -20,8 +20,14 @@ namespace text = quillmere::SettingsText;
 namespace {
 
 // The program's own keys, and a few other plain words.
-constexpr const char* keys[] = {"selectedDisplayID", "isQuillmereEnabled", "hidesDockOnAllDisplays",
-                                "appLanguage", "temporaryUnlockModifier", "a", "General", "x1"};
+constexpr const char* keys[] = {"selectedDisplayID",
+                                "isQuillmereEnabled",
+                                "hidesDockOnAllDisplays",
+                                "appLanguage",
+                                "temporaryUnlockModifier",
+                                "a",
+                                "General",
+                                "x1"};
 
 bool isUtf8(const std::string& value) {
     return QString::fromUtf8(value.data(), qsizetype(value.size())).toUtf8() ==
@@ -29,19 +35,22 @@ bool isUtf8(const std::string& value) {
 }
 
 // What QSettings reads for each key from the text.
-std::map<std::string, QString> settingsValues(const QByteArray& content, const text::Changes& changes) {
+std::map<std::string, QString> settingsValues(const QByteArray& content,
+                                              const text::Changes& changes) {
     // In memory where it can be: the file is made and read at every input.
     static const auto directory = std::make_unique<QTemporaryDir>(
-        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quillmere-fuzz-XXXXXX")
-                                                  : QDir::tempPath() + QStringLiteral("/quillmere-fuzz-XXXXXX"));
+        QDir(QStringLiteral("/dev/shm")).exists()
+            ? QStringLiteral("/dev/shm/quillmere-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/quillmere-fuzz-XXXXXX"));
     // QSettings keeps what it read of a file until its size or time changes:
     // a time of its own for each input.
     static qint64 count = 0;
     const QString path = directory->filePath(QStringLiteral("Quillmere.conf"));
     QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size() &&
-              file.flush() &&
-              file.setFileTime(QDateTime::fromMSecsSinceEpoch(++count * 1000), QFileDevice::FileModificationTime),
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              file.write(content) == content.size() && file.flush() &&
+              file.setFileTime(QDateTime::fromMSecsSinceEpoch(++count * 1000),
+                               QFileDevice::FileModificationTime),
           "the file is written");
     file.close();
     std::map<std::string, QString> values;
@@ -65,7 +74,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
     std::map<std::string, std::string> expected = text::readValues(before);
     const int count = input.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < count; ++i) {
-        const std::string key = keys[input.ConsumeIntegralInRange<std::size_t>(0, std::size(keys) - 1)];
+        const std::string key =
+            keys[input.ConsumeIntegralInRange<std::size_t>(0, std::size(keys) - 1)];
         if (input.ConsumeBool()) {
             changes[key] = std::nullopt;
             expected.erase(key);
@@ -88,8 +98,10 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
                          expected.contains(key) ? expected[key].c_str() : "(none)");
         }
     }
-    check(text::readValues(after) == expected, "the changed keys read as written, the others as before");
-    check(text::applyChanges(after, changes) == after, "writing the same values again changes nothing");
+    check(text::readValues(after) == expected,
+          "the changed keys read as written, the others as before");
+    check(text::applyChanges(after, changes) == after,
+          "writing the same values again changes nothing");
 
     // Every line of another key, a section or a line that does not parse is still there, in order.
     qsizetype from = 0;
@@ -97,7 +109,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         if (!line.key.isEmpty() && changes.contains(line.key.toStdString())) {
             continue;
         }
-        const QByteArrayView bytes = QByteArrayView(before).sliced(line.begin, line.next - line.begin);
+        const QByteArrayView bytes =
+            QByteArrayView(before).sliced(line.begin, line.next - line.begin);
         const qsizetype at = QByteArrayView(after).sliced(from).indexOf(bytes);
         check(at >= 0, "an untouched line stays byte for byte");
         from += at + bytes.size();

@@ -49,8 +49,8 @@ void layOut(const std::vector<gnome::ShellMonitor>& monitors,
         all.insert(int(frames.size()));
         frames.push_back(screen.frame);
     }
-    const auto zones =
-        quillmere::QuillmereGeometry::calculateTriggerZones(frames, all, quillmere::DockPosition::bottom);
+    const auto zones = quillmere::QuillmereGeometry::calculateTriggerZones(
+        frames, all, quillmere::DockPosition::bottom);
     quillmere::desktop::layOutBarriers(zones, arrangement.globalFrames);
 }
 
@@ -73,7 +73,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         break;
     case 2: {
         std::vector<quillmere::desktop::PixelRect> areas;
-        for (const gnome::ShellArea& a : messages::workAreas(link.reply("a(iiii)", input)).value_or(QList<gnome::ShellArea>())) {
+        for (const gnome::ShellArea& a : messages::workAreas(link.reply("a(iiii)", input))
+                                             .value_or(QList<gnome::ShellArea>())) {
             areas.push_back({a.x, a.y, a.width, a.height});
         }
         const auto monitors = gnome::parseCurrentState(link.reply(currentStateSignature, input));

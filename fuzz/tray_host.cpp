@@ -12,13 +12,14 @@ using quillmere::fuzz::check;
 
 namespace {
 
-const char* const propertyNames[] = {"label", "enabled", "toggle-type", "toggle-state", "type",
-                                     "children-display", "visible", "icon-name", ""};
+const char* const propertyNames[] = {"label",        "enabled",   "toggle-type",
+                                     "toggle-state", "type",      "children-display",
+                                     "visible",      "icon-name", ""};
 
 QString someName(FuzzedDataProvider& input) {
     if (input.ConsumeBool()) {
-        return QString::fromUtf8(
-            propertyNames[input.ConsumeIntegralInRange<std::size_t>(0, std::size(propertyNames) - 1)]);
+        return QString::fromUtf8(propertyNames[input.ConsumeIntegralInRange<std::size_t>(
+            0, std::size(propertyNames) - 1)]);
     }
     return QString::fromStdString(input.ConsumeRandomLengthString(16));
 }
@@ -26,7 +27,8 @@ QString someName(FuzzedDataProvider& input) {
 std::vector<QVariantMap> someRows(FuzzedDataProvider& input) {
     std::vector<QVariantMap> rows(input.ConsumeIntegralInRange(0, 12));
     for (QVariantMap& row : rows) {
-        row.insert(QStringLiteral("label"), QString::fromStdString(input.ConsumeRandomLengthString(8)));
+        row.insert(QStringLiteral("label"),
+                   QString::fromStdString(input.ConsumeRandomLengthString(8)));
         row.insert(QStringLiteral("enabled"), input.ConsumeBool());
     }
     return rows;
@@ -34,7 +36,8 @@ std::vector<QVariantMap> someRows(FuzzedDataProvider& input) {
 
 // Any id a host may send, most often one near the menu's.
 int someId(FuzzedDataProvider& input) {
-    return input.ConsumeBool() ? input.ConsumeIntegralInRange(-2, 14) : input.ConsumeIntegral<int>();
+    return input.ConsumeBool() ? input.ConsumeIntegralInRange(-2, 14)
+                               : input.ConsumeIntegral<int>();
 }
 
 void checkAnchor(FuzzedDataProvider& input) {
@@ -53,7 +56,9 @@ void checkAnchor(FuzzedDataProvider& input) {
     check(anchor.size() == QSize(1, 1), "the anchor is one point");
     if (!screens.empty()) {
         check(std::ranges::any_of(screens,
-                                  [&anchor](const quillmere::HostScreen& s) { return s.geometry.contains(anchor.topLeft()); }),
+                                  [&anchor](const quillmere::HostScreen& s) {
+                                      return s.geometry.contains(anchor.topLeft());
+                                  }),
               "the menu opens on a screen");
     }
 }
@@ -76,7 +81,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         case 0: {
             const int depth = input.ConsumeIntegral<int>();
             const quillmere::DBusMenuLayout layout = rows.layout(id, depth, names);
-            check(layout.id == id || (id <= 0 && layout.id == 0), "the layout of the item asked for");
+            check(layout.id == id || (id <= 0 && layout.id == 0),
+                  "the layout of the item asked for");
             check(layout.children.size() == (id <= 0 && depth != 0 ? count : 0),
                   "the root's rows, and nothing under a row");
             for (const auto& [name, value] : layout.properties.asKeyValueRange()) {
@@ -88,7 +94,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
             check(rows.properties(id, names).has_value() == known, "properties of the items there");
             break;
         case 2: {
-            const QString eventId = input.ConsumeBool() ? QStringLiteral("clicked") : someName(input);
+            const QString eventId =
+                input.ConsumeBool() ? QStringLiteral("clicked") : someName(input);
             const auto target = rows.eventTarget(id, eventId);
             check(target.known == known, "an event on an item that is there");
             check(!target.row || (id > 0 && *target.row == std::size_t(id) - 1 &&

@@ -24,7 +24,8 @@ std::optional<T> onlyArgument(const QDBusMessage& reply, QLatin1String signature
 // A point or a motion the guard can use: the compositor's numbers are never
 // infinite or NaN, a sender that is not the compositor may send them.
 bool allFinite(std::initializer_list<QVariant> values) {
-    return std::ranges::all_of(values, [](const QVariant& v) { return std::isfinite(v.toDouble()); });
+    return std::ranges::all_of(values,
+                               [](const QVariant& v) { return std::isfinite(v.toDouble()); });
 }
 
 } // namespace

@@ -72,11 +72,9 @@ std::vector<FoundDock> xfcePanelsIn(GVariant* properties) {
             !g_variant_is_of_type(position->second.get(), G_VARIANT_TYPE_STRING)) {
             continue;
         }
-        const auto snap =
-            xfceSnapPosition(g_variant_get_string(position->second.get(), nullptr));
-        const auto edge =
-            snap ? xfcePanelEdge(*snap, static_cast<int>(number("mode").value_or(0)))
-                 : std::nullopt;
+        const auto snap = xfceSnapPosition(g_variant_get_string(position->second.get(), nullptr));
+        const auto edge = snap ? xfcePanelEdge(*snap, static_cast<int>(number("mode").value_or(0)))
+                               : std::nullopt;
         if (edge) {
             panels.push_back({DockKind::xfcePanel, *edge, true});
         }

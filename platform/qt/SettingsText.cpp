@@ -204,7 +204,6 @@ struct Edit {
     QByteArray replacement;
 };
 
-
 } // namespace
 
 std::vector<Line> lines(QByteArrayView text) {

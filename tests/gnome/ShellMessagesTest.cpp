@@ -2,9 +2,10 @@
 // are not what the contract says: replies come over the private session bus
 // from a second connection, so that Qt demarshals them as it does the shell's.
 
+#include "platform/gnome/ShellMessages.h"
+
 #include "platform/gnome/ExtensionState.h"
 #include "platform/gnome/GnomeDisplayList.h"
-#include "platform/gnome/ShellMessages.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -41,7 +42,8 @@ protected:
         QMetaObject::invokeMethod(
             &context_,
             [this] {
-                QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+                QDBusConnection bus =
+                    QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
                 bus.registerVirtualObject(QStringLiteral("/answer"), &answerer_);
                 service_ = bus.baseService();
             },
@@ -49,7 +51,8 @@ protected:
     }
     void TearDown() override {
         QMetaObject::invokeMethod(
-            &context_, [] { QDBusConnection::disconnectFromBus(name); }, Qt::BlockingQueuedConnection);
+            &context_, [] { QDBusConnection::disconnectFromBus(name); },
+            Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
@@ -59,8 +62,9 @@ protected:
             const std::scoped_lock lock(answerer_.mutex);
             answerer_.answer = arguments;
         }
-        return QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            service_, QStringLiteral("/answer"), QStringLiteral("test.Answer"), QStringLiteral("Ask")));
+        return QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(service_, QStringLiteral("/answer"),
+                                           QStringLiteral("test.Answer"), QStringLiteral("Ask")));
     }
 
     static inline const QString name = QStringLiteral("answerer");
@@ -78,14 +82,17 @@ QVariant integers(QList<int> values) {
 // expected structure, and Qt read past what it held (a crash in libdbus).
 TEST_F(ShellMessagesTest, RepliesOfAnotherSignatureReadAsNothing) {
     EXPECT_FALSE((ShellMessages::workAreas(replyWith({integers({1, 2, 3, 4})}))).has_value());
-    EXPECT_FALSE((ShellMessages::barrierIds(replyWith({QStringList{QStringLiteral("7")}}))).has_value());
-    EXPECT_FALSE((ShellMessages::version(replyWith({QStringLiteral("3"), QStringLiteral("x")}))).has_value());
+    EXPECT_FALSE(
+        (ShellMessages::barrierIds(replyWith({QStringList{QStringLiteral("7")}}))).has_value());
+    EXPECT_FALSE((ShellMessages::version(replyWith({QStringLiteral("3"), QStringLiteral("x")})))
+                     .has_value());
     EXPECT_FALSE((extensionStateOf(replyWith({integers({1})}))).has_value());
-    EXPECT_TRUE(parseCurrentState(replyWith({1u, integers({1}), integers({2}), QVariantMap()})).empty());
+    EXPECT_TRUE(
+        parseCurrentState(replyWith({1u, integers({1}), integers({2}), QVariantMap()})).empty());
 
     // And the contract's own signatures still read.
-    const auto areas =
-        ShellMessages::workAreas(replyWith({QVariant::fromValue(QList<ShellArea>{{0, 32, 1920, 1048}})}));
+    const auto areas = ShellMessages::workAreas(
+        replyWith({QVariant::fromValue(QList<ShellArea>{{0, 32, 1920, 1048}})}));
     ASSERT_TRUE(areas.has_value());
     EXPECT_EQ(*areas, (QList<ShellArea>{{0, 32, 1920, 1048}}));
     EXPECT_EQ(ShellMessages::barrierIds(replyWith({QVariant::fromValue(QList<uint>{4, 5})})),
@@ -100,8 +107,8 @@ TEST_F(ShellMessagesTest, RepliesOfAnotherSignatureReadAsNothing) {
 // were handed to the guard as points.
 TEST(ShellSignals, AreHeardOnlyAtFinitePoints) {
     const auto signal = [](const QVariantList& arguments) {
-        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/"), QStringLiteral("x.y"),
-                                                          QStringLiteral("Hit"));
+        QDBusMessage message = QDBusMessage::createSignal(
+            QStringLiteral("/"), QStringLiteral("x.y"), QStringLiteral("Hit"));
         message.setArguments(arguments);
         return message;
     };

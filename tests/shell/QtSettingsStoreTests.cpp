@@ -284,10 +284,12 @@ private Q_SLOTS:
         // Found by fuzz/settings_file: a line added after these was read as
         // part of the open value, so the setting was lost at the next launch.
         const QByteArray added = "selectedDisplayID=\"B\"\nappLanguage=\"chinese\"\n";
-        for (const char* end : {"name=\"open to the end\n", "name=a\\\n", "name=a\\\r", "name=a\\"}) {
+        for (const char* end :
+             {"name=\"open to the end\n", "name=a\\\n", "name=a\\\r", "name=a\\"}) {
             const QByteArray open = QByteArray("[General]\nisQuillmereEnabled=true\n") + end;
-            QTest::newRow(qPrintable(QStringLiteral("ending in %1: new keys in front, the rest kept")
-                                         .arg(QString::fromLatin1(QByteArray(end).toPercentEncoding()))))
+            QTest::newRow(
+                qPrintable(QStringLiteral("ending in %1: new keys in front, the rest kept")
+                               .arg(QString::fromLatin1(QByteArray(end).toPercentEncoding()))))
                 << Place::file << open << false << std::optional<bool>(true) << QString()
                 << added + open;
         }

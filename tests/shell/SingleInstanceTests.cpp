@@ -1,5 +1,5 @@
-#include "ShellTestSupport.h"
 #include "LaunchRequestReader.h"
+#include "ShellTestSupport.h"
 #include "SingleInstance.h"
 
 #include <QLocalSocket>

@@ -6,10 +6,10 @@
 #include "engine/QuillmerePreferences.h"
 #include "platform/qt/QuillmereTheme.h"
 
-#include <climits>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 
 namespace quillmere::test {
 
