@@ -127,7 +127,7 @@ void appendValue(DBusMessageIter* out, DBusSignatureIter* type, FuzzedDataProvid
         return;
     }
     case DBUS_TYPE_SIGNATURE: {
-        const char* p = input.ConsumeBool() ? "" : "a{sv}";
+        const char* p = input.ConsumeBool() ? "i" : "a{sv}";
         dbus_message_iter_append_basic(out, code, &p);
         return;
     }

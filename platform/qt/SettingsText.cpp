@@ -1,6 +1,7 @@
 #include "SettingsText.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 
@@ -172,7 +173,11 @@ std::optional<QString> decodeValue(QByteArrayView raw) {
             while (j < size && raw[j] != '\\' && raw[j] != '"' && raw[j] != ',') {
                 ++j;
             }
-            out += QString::fromUtf8(raw.sliced(i, j - i));
+            // Not QString::fromUtf8, which drops a byte order mark that starts
+            // a piece: after an escape or a quote, one is part of the text.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom |
+                                                          QStringDecoder::Flag::Stateless);
+            out += QString(utf8(raw.sliced(i, j - i)));
             i = j;
         }
     }
@@ -240,7 +245,8 @@ QByteArray encodeString(std::string_view value) {
         out += '@';
     }
     bool afterHex = false;
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
         if (afterHex && digitValue(c, 16) >= 0) {
             out += "\"\"";
         }
@@ -258,6 +264,11 @@ QByteArray encodeString(std::string_view value) {
         } else if (byte < 0x20 || byte == 0x7f) {
             out += "\\x" + QByteArray::number(byte, 16);
             afterHex = true;
+        } else if (value.substr(i).starts_with("\xef\xbb\xbf")) {
+            // QSettings drops a byte order mark that follows an escape or a quote.
+            out += "\\xfeff";
+            afterHex = true;
+            i += 2;
         } else {
             out += c;
         }

@@ -464,6 +464,10 @@ private Q_SLOTS:
             std::string("nul \0 inside", 12),
             "中文 ünïcödé",
             storedLegacyID(),
+            // Found by fuzz/settings_file: a byte order mark after an escape
+            // or a quote was read as nothing.
+            "\xef\xbb\xbf" "a mark first",
+            "a tab\t\xef\xbb\xbf then a mark",
         };
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");
