@@ -149,6 +149,7 @@ void DockMouseGuard::setupEventTap() {
              [weak = weak_from_this(), self = this](const platform::PointerEvent& event) {
                  return weak.expired() ? std::nullopt : self->eventTapCallback(event);
              },
+         .unlockKey = overrideKey_,
          .onDisabledBySystem =
              [weak = weak_from_this()] {
                  if (const auto self = weak.lock()) {

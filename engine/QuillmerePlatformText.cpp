@@ -42,6 +42,8 @@ std::string_view platformTextName(PlatformText text) {
         return "guideOpenButton";
     case PlatformText::settingsShortcutHint:
         return "settingsShortcutHint";
+    case PlatformText::settingsCommandShortcuts:
+        return "settingsCommandShortcuts";
     case PlatformText::settingsSupportText:
         return "settingsSupportText";
     case PlatformText::settingsSupportButton:

@@ -36,6 +36,8 @@ enum class PlatformText {
     // The guide's button that opens where the permission is switched on; empty where none is.
     guideOpenButton,
     settingsShortcutHint,
+    // Where the desktop binds a key to a command of Quillmere's; empty where none does.
+    settingsCommandShortcuts,
     settingsSupportText,
     settingsSupportButton,
     // The language list's name for Chinese.
@@ -61,6 +63,7 @@ inline constexpr std::array allPlatformTexts{PlatformText::alertTitle,
                                              PlatformText::guideDoneButton,
                                              PlatformText::guideOpenButton,
                                              PlatformText::settingsShortcutHint,
+                                             PlatformText::settingsCommandShortcuts,
                                              PlatformText::settingsSupportText,
                                              PlatformText::settingsSupportButton,
                                              PlatformText::languageChinese};

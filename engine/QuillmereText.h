@@ -16,4 +16,8 @@ std::string normalizedLanguageIdentifier(std::string_view identifier);
 // Whether a normalised identifier is language itself or one of its variants: zh, zh-cn.
 bool isLanguageOrVariant(std::string_view identifier, std::string_view language);
 
+// The text as a JSON string, quotes included: quotation marks, backslashes and
+// control characters escaped, every other byte kept.
+std::string jsonString(std::string_view text);
+
 } // namespace quillmere::QuillmereText

@@ -1,6 +1,7 @@
 // quillmere's own command line: NUL-separated arguments after the program's name.
 #include "CommandLine.h"
 #include "FuzzTarget.h"
+#include "RemoteCommand.h"
 
 #include <algorithm>
 #include <string>
@@ -31,13 +32,22 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         const bool help = *first == "--help" || *first == "-h";
         check(line.request == (help ? CommandLine::Request::help : CommandLine::Request::version),
               "the first --help or --version wins");
+    } else if (!anyOther) {
+        check(line.request == CommandLine::Request::run, "no arguments: the program runs");
     } else {
-        check(line.request ==
-                  (anyOther ? CommandLine::Request::invalid : CommandLine::Request::run),
-              "any other argument is refused");
+        check(line.request == CommandLine::Request::command ||
+                  line.request == CommandLine::Request::invalid,
+              "arguments are a command or refused");
     }
     check(line.problem.empty() == (line.request != CommandLine::Request::invalid),
           "a refusal says why, and only a refusal");
+    if (line.request == CommandLine::Request::command) {
+        // What goes to the running instance is what was asked.
+        std::string request = quillmere::encodeRequest(line.command);
+        request.pop_back();
+        check(quillmere::decodeRequest(request) == line.command,
+              "the command reaches the running instance as asked");
+    }
     // It is printed as the one line on stderr.
     check(
         std::ranges::none_of(

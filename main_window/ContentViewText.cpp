@@ -1,8 +1,5 @@
 #include "ContentViewText.h"
 
-#include "GuardEventText.h"
-#include "PlatformTexts.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -48,17 +45,6 @@ std::string pinNotice(PinWait wait, const std::string& displayName, const Locali
         break;
     }
     return {};
-}
-
-std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
-                             const Localize& localize) {
-    // The guard's own report has no words for the runaway stop: here it needs some.
-    if (failure == GuardEventKind::runawayStop) {
-        return localize("Blocking stopped: the pointer was held back too often at once. Turn the "
-                        "mode on again to go on.",
-                        "已停止阻挡：短时间内阻挡鼠标的次数过多。如需继续，请重新开启该模式。");
-    }
-    return guardEventText({.kind = failure}, grant, localize);
 }
 
 std::string stoppedStatusText(const Localize& localize) {
@@ -110,14 +96,13 @@ std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize) {
                             : localize("Prevent Dock Pop-Up", "防止 Dock 弹出");
 }
 
-std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::string>& dockName,
+std::string hideDescriptionText(bool popUpBlockActive, const TextPair& dockHidingHint,
                                 const Localize& localize) {
     if (!popUpBlockActive) {
         return localize("Prevents screen edges from bringing up the Dock",
                         "阻止屏幕边缘触发 Dock 弹出");
     }
-    const TextPair hint = PlatformTexts::dockHidingHint(dockName);
-    return localize(hint.english, hint.chinese);
+    return localize(dockHidingHint.english, dockHidingHint.chinese);
 }
 
 std::string displayRoleLabel(const DisplaySnapshot& display,
@@ -146,9 +131,10 @@ std::string displayRoleLabel(const DisplaySnapshot& display,
     return localize("External Display", "外接显示器");
 }
 
-std::string fallbackDisplayLabel(std::size_t position, const Localize& localize) {
-    if (const auto name = PlatformTexts::fallbackDisplayName(position)) {
-        return localize(name->english, name->chinese);
+std::string fallbackDisplayLabel(std::size_t position, const std::optional<TextPair>& platformName,
+                                 const Localize& localize) {
+    if (platformName) {
+        return localize(platformName->english, platformName->chinese);
     }
     const std::string number = std::to_string(position + 1);
     return localize("Display " + number, "显示器 " + number);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DisplaySnapshot.h"
+#include "engine/QuillmerePlatformText.h"
 #include "state/QuillmereModel.h"
 
 #include <cstddef>
@@ -21,15 +22,12 @@ std::string lockStatusText(bool pinActive, PinWait wait, const Localize& localiz
 std::string lockButtonTitle(bool pinSet, const Localize& localize);
 std::string hideStatusText(bool popUpBlockActive, const Localize& localize);
 std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize);
-// While the block is on, the hint names the found dock's own hiding option.
-std::string hideDescriptionText(bool popUpBlockActive, const std::optional<std::string>& dockName,
+// While the block is on, the platform's hint that names the found dock's own
+// hiding option.
+std::string hideDescriptionText(bool popUpBlockActive, const TextPair& dockHidingHint,
                                 const Localize& localize);
 // What a waiting pin waits for; empty when it does not wait. displayName may be empty.
 std::string pinNotice(PinWait wait, const std::string& displayName, const Localize& localize);
-// Why the guard stopped by itself or could not start (untrusted, tapFailed,
-// runawayStop), and what to do, for the session's kind of trust.
-std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
-                             const Localize& localize);
 // The status of a mode whose guard failed.
 std::string stoppedStatusText(const Localize& localize);
 // The tray icon's tooltip: the product and what it does now.
@@ -43,7 +41,9 @@ std::string displaySectionTitle(PinWait wait, const std::string& displayName,
 // judged by the centres of their desktop-space frames.
 std::string displayRoleLabel(const DisplaySnapshot& display,
                              std::span<const DisplaySnapshot> displays, const Localize& localize);
-// A stand-by name from the display's position in the list alone.
-std::string fallbackDisplayLabel(std::size_t position, const Localize& localize);
+// A stand-by name from the display's position in the list alone: the
+// platform's name for that position where it has one, else a number.
+std::string fallbackDisplayLabel(std::size_t position, const std::optional<TextPair>& platformName,
+                                 const Localize& localize);
 
 } // namespace quillmere::ContentViewText

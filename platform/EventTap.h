@@ -50,6 +50,10 @@ using PointerFilter = std::function<std::optional<Point>(const PointerEvent&)>;
 // What an installed tap tells its owner.
 struct TapHandlers {
     PointerFilter filter;
+    // While this key is held the filter lets every push through: a backend
+    // that hears of the key before the pointer moves stands aside meanwhile,
+    // so that even a push's first motion goes through.
+    std::optional<ModifierKey> unlockKey;
     // The system turned the tap's delivery off by itself (a slow filter, the
     // user's input); the tap stays installed. Never called where the system
     // does not do so.

@@ -7,9 +7,12 @@
 #include "platform/qt/QuillmereTheme.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
@@ -18,6 +21,7 @@ namespace quillmere {
 namespace {
 
 constexpr int statusRefreshInterval = 1000;
+constexpr std::size_t maxPictures = 8;
 
 } // namespace
 
@@ -131,8 +135,26 @@ void AppDelegate::updateStatusItemIcon() {
     if (picture == trayIconPicture_) {
         return;
     }
-    statusItem_->setIcon(statusBarImage(symbol, picture.second).value_or(QIcon()));
+    statusItem_->setIcon(statusItemPicture(symbol, picture.second).value_or(QIcon()));
     trayIconPicture_ = std::move(picture);
+}
+
+std::optional<std::string> AppDelegate::displayUnderPointer() const {
+    const QPoint pointer = QCursor::pos();
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen) {
+        return std::nullopt;
+    }
+    // Qt keeps each screen's corner where the window system has it and scales its size.
+    const QRect area = screen->geometry();
+    const QPointF native =
+        QPointF(area.topLeft()) + QPointF(pointer - area.topLeft()) * screen->devicePixelRatio();
+    for (const auto& display : model_.displays()) {
+        if (display.cgFrame.contains(Point{native.x(), native.y()})) {
+            return display.id;
+        }
+    }
+    return std::nullopt;
 }
 
 QString AppDelegate::symbolicIconName(const QString& symbolName) {
@@ -143,6 +165,21 @@ QString AppDelegate::symbolicIconName(const QString& symbolName) {
         return QStringLiteral("quillmere-unlocked-symbolic");
     }
     return {};
+}
+
+std::optional<QIcon> AppDelegate::statusItemPicture(const QString& symbolName,
+                                                    std::optional<QColor> panelForeground) {
+    std::pair key(symbolName,
+                  panelForeground ? std::optional(panelForeground->rgba()) : std::nullopt);
+    if (const auto found = pictures_.find(key); found != pictures_.end()) {
+        return found->second;
+    }
+    // Two symbols in a colour or two; a tray whose colours keep changing starts again.
+    if (pictures_.size() >= maxPictures) {
+        pictures_.clear();
+    }
+    return pictures_.emplace(std::move(key), statusBarImage(symbolName, panelForeground))
+        .first->second;
 }
 
 std::optional<QIcon> AppDelegate::statusBarImage(const QString& symbolName,

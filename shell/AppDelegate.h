@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -48,9 +49,17 @@ public:
     // on light and dark panels alike; nothing for an unknown symbol.
     static std::optional<QIcon> statusBarImage(const QString& symbolName,
                                                std::optional<QColor> panelForeground);
+    // The same, made once for each symbol and colour: Qt's pixmap cache keeps
+    // what an icon hands out under that icon's own key, so a new icon at
+    // every change of the guard would fill it.
+    std::optional<QIcon> statusItemPicture(const QString& symbolName,
+                                           std::optional<QColor> panelForeground);
     // The installed symbolic icon's name for a symbol, which a StatusNotifier
     // host loads and recolours to suit its panel.
     static QString symbolicIconName(const QString& symbolName);
+
+    // The identifier of the display the pointer is on, as the model knows it.
+    std::optional<std::string> displayUnderPointer() const;
 
     StatusMenuController& statusMenu() { return *statusMenu_; }
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }
@@ -78,6 +87,7 @@ private:
     bool launched_ = false;
     QString shownSymbol_;
     QString shownToolTip_;
+    std::map<std::pair<QString, std::optional<QRgb>>, std::optional<QIcon>> pictures_;
     // What Qt's tray icon shows: a symbol in a panel's colour.
     std::optional<std::pair<QString, std::optional<QColor>>> trayIconPicture_;
 };

@@ -38,4 +38,15 @@ std::string guardEventText(const GuardEvent& event, platform::TrustGrant grant,
     return {};
 }
 
+std::string guardFailureText(GuardEventKind failure, platform::TrustGrant grant,
+                             const ContentViewText::Localize& localize) {
+    // The guard's own report has no words for the runaway stop: here it needs some.
+    if (failure == GuardEventKind::runawayStop) {
+        return localize("Blocking stopped: the pointer was held back too often at once. Turn the "
+                        "mode on again to go on.",
+                        "已停止阻挡：短时间内阻挡鼠标的次数过多。如需继续，请重新开启该模式。");
+    }
+    return guardEventText({.kind = failure}, grant, localize);
+}
+
 } // namespace quillmere

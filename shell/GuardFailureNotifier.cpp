@@ -1,6 +1,6 @@
 #include "GuardFailureNotifier.h"
 
-#include "main_window/ContentViewText.h"
+#include "GuardEventText.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -38,7 +38,7 @@ void GuardFailureNotifier::noteChange() {
         return model_.localized(english, chinese);
     };
     send_(QStringLiteral("Quillmere"),
-          QString::fromStdString(ContentViewText::guardFailureText(*failure, grant_, localize)));
+          QString::fromStdString(guardFailureText(*failure, grant_, localize)));
 }
 
 GuardFailureNotifier::Send GuardFailureNotifier::desktopNotifications(QDBusConnection bus) {

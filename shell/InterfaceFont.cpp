@@ -29,7 +29,8 @@ void InterfaceFont::use(bool chinese) {
     const QString latin = QStringLiteral("Noto Sans");
     const QString han = QStringLiteral("Noto Sans CJK SC");
     const QStringList order = chinese ? QStringList{han, latin} : QStringList{latin, han};
-    if (QFont::substitutes(family) == order) {
+    const QStringList previous = QFont::substitutes(family);
+    if (previous == order) {
         return;
     }
     QFont::removeSubstitutions(family);
@@ -39,7 +40,11 @@ void InterfaceFont::use(bool chinese) {
         font.setFamilies({family});
         QGuiApplication::setFont(font);
     }
-    forgetResolvedFonts();
+    // Only an earlier order can have been resolved. Forgetting loads the font
+    // database, which an application without a window does not need yet.
+    if (!previous.isEmpty()) {
+        forgetResolvedFonts();
+    }
 }
 
 void InterfaceFont::follow(const QuillmereModelBridge& bridge) {

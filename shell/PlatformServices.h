@@ -14,6 +14,7 @@ namespace quillmere {
 class AppDelegate;
 class QuillmereModel;
 class QuillmereModelBridge;
+class QuillmereRemoteControl;
 
 // The services of the desktop this build serves, wired into Qt's event loop.
 // The build picks one implementation per platform (shell/linux, shell/macos);
@@ -45,6 +46,10 @@ public:
     // made before the launch, which they tell whether to make Qt's icon; they
     // must go before the delegate and the model do.
     std::unique_ptr<QObject> createDesktopStatusItem(AppDelegate& delegate, QuillmereModel& model);
+    // The running instance's service for other programs, where the desktop
+    // has a bus for it; nothing where it has none.
+    std::unique_ptr<QObject> createRemoteService(QuillmereRemoteControl& control,
+                                                 QuillmereModel& model);
     // The windows' font, in the bridge's language from now on, where the
     // platform does not keep its own; before the first window.
     static void useInterfaceFont(const QuillmereModelBridge& bridge);

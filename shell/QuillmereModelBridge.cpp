@@ -1,5 +1,6 @@
 #include "QuillmereModelBridge.h"
 
+#include "GuardEventText.h"
 #include "PlatformTexts.h"
 #include "QuillmereTextLanguage.h"
 #include "StatusMenuController.h"
@@ -87,7 +88,8 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
             {QStringLiteral("roleLabel"),
              qText(ContentViewText::displayRoleLabel(display, displays, localize))},
             {QStringLiteral("fallbackLabel"),
-             qText(ContentViewText::fallbackDisplayLabel(i, localize))},
+             qText(ContentViewText::fallbackDisplayLabel(
+                 i, PlatformTexts::fallbackDisplayName(i), localize))},
             {QStringLiteral("menuTitle"), qText(statusMenuDisplayTitle(display, localize))},
         });
     }
@@ -114,11 +116,13 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     state.hideButtonTitle = qText(ContentViewText::hideButtonTitle(preventPopUp, localize));
     const auto dock = model_.foundDock();
     state.hideDescriptionText = qText(ContentViewText::hideDescriptionText(
-        preventPopUp, dock ? std::optional(dock->name) : std::nullopt, localize));
+        preventPopUp,
+        PlatformTexts::dockHidingHint(dock ? std::optional(dock->name) : std::nullopt),
+        localize));
     // A failed guard tells why in the panel of the mode that failed.
     if (const auto failure = model_.guardFailure(); failure && !model_.isGuardRunning()) {
         const QString why =
-            qText(ContentViewText::guardFailureText(*failure, trust_.grant(), localize));
+            qText(guardFailureText(*failure, trust_.grant(), localize));
         const QString stopped = qText(ContentViewText::stoppedStatusText(localize));
         // The mode stays on for the user, whose button takes it off.
         if (model_.hidesDockOnAllDisplays()) {

@@ -2,6 +2,7 @@
 // Wires the platform's services, which the build picks, into the application.
 
 #include "AppDelegate.h"
+#include "CommandClient.h"
 #include "CommandLine.h"
 #include "GuardFailureNotifier.h"
 #include "PlatformServices.h"
@@ -10,6 +11,7 @@
 #include "QtAlertPresenter.h"
 #include "QtGuidePresenter.h"
 #include "QuillmereModelBridge.h"
+#include "QuillmereRemoteControl.h"
 #include "QuillmereWindowController.h"
 #include "SingleInstance.h"
 #include "SoftwareRendering.h"
@@ -70,9 +72,15 @@ int main(int argc, char** argv) {
     case CommandLine::Request::invalid:
         std::fprintf(stderr, "quillmere: %s; try 'quillmere --help'\n", line.problem.c_str());
         return exitUsage;
+    case CommandLine::Request::command: {
+        // Only a socket to the running instance: no display, no window system.
+        QCoreApplication client(argc, argv);
+        return CommandClient(QCoreApplication::applicationFilePath()).run(line.command);
+    }
     case CommandLine::Request::run:
         break;
     }
+    const bool startedForCommand = CommandClient::startedForCommand();
     standardHandler = qInstallMessageHandler(handleQtMessage);
     if (const QString missing = PlatformServices::prepareEnvironment(); !missing.isEmpty()) {
         std::fprintf(stderr, "Quillmere: %s\n", qPrintable(missing));
@@ -92,6 +100,10 @@ int main(int argc, char** argv) {
 
     SingleInstance instance;
     if (!instance.claim()) {
+        // The command that started this one reaches the running instance itself.
+        if (startedForCommand) {
+            return 0;
+        }
         if (instance.handOver()) {
             return 0;
         }
@@ -124,14 +136,35 @@ int main(int argc, char** argv) {
             GuardFailureNotifier::desktopNotifications(QDBusConnection::sessionBus()));
 
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
-        QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate,
-                         &AppDelegate::applicationShouldHandleReopen);
+        QuillmereRemoteControl control(
+            model, grant,
+            {.displayUnderPointer = [&delegate] { return delegate.displayUnderPointer(); },
+             .changed =
+                 [&delegate] {
+                     delegate.statusMenu().rebuild();
+                     delegate.updateStatusItemIcon();
+                 },
+             .reopen = [&delegate] { delegate.applicationShouldHandleReopen(); },
+             .quit =
+                 [] {
+                     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                 },
+             .trayIcon =
+                 [&delegate] {
+                     return std::pair(delegate.statusItemSymbol().toStdString(),
+                                      delegate.statusItemToolTip().toStdString());
+                 }});
+        instance.setHandler(
+            [&control](const RemoteCommand& command) { return control.run(command); });
         QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                          &AppDelegate::applicationWillTerminate);
 
         // Before the launch: the desktop's own item decides whether Qt's tray icon is made.
         const auto desktopStatusItem = services.createDesktopStatusItem(delegate, model);
         delegate.applicationDidFinishLaunching();
+        // Commands find the state the launch restored.
+        instance.listen();
+        const auto service = services.createRemoteService(control, model);
         status = QApplication::exec();
         // While the windows' factory still exists: the guide's panel goes with the model.
         QuillmereAppState::uninstall();

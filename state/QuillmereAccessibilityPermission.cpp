@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quillmere {
 
@@ -64,7 +65,8 @@ void QuillmereAccessibilityPermission::runPermissionAlert(std::function<void()> 
             }
         });
     AlertPanel& shown = *panel;
-    openAlerts_.emplace(alert, std::move(panel));
+    openAlerts_.emplace(alert, OpenAlert{std::move(panel), granted});
+    updateGrantWatch();
     shown.show();
 }
 
@@ -73,8 +75,9 @@ bool QuillmereAccessibilityPermission::endAlert(unsigned alert) {
     if (found == openAlerts_.end()) {
         return false;
     }
-    std::shared_ptr<AlertPanel> panel = std::move(found->second);
+    std::shared_ptr<AlertPanel> panel = std::move(found->second.panel);
     openAlerts_.erase(found);
+    updateGrantWatch();
     panel->close();
     // The callback that answered runs inside the panel: it goes once that returns.
     platform_.queue.submit([panel] {});
@@ -83,12 +86,66 @@ bool QuillmereAccessibilityPermission::endAlert(unsigned alert) {
 
 void QuillmereAccessibilityPermission::openSettingsThenGuide(std::function<void()> onGranted) {
     openSystemSettings();
+    auto due = std::make_shared<DueAction>(DueAction{std::move(onGranted)});
+    dueForGuide_ = due;
+    updateGrantWatch();
+    std::weak_ptr<QuillmereAccessibilityPermission> weak = weak_from_this();
     std::weak_ptr<QuillmerePermissionGuideWindowController> guide = guide_;
-    platform_.queue.submitAfter(guideDelay, [guide, onGranted = std::move(onGranted)]() mutable {
+    platform_.queue.submitAfter(guideDelay, [weak, guide, due] {
+        if (auto self = weak.lock(); self && self->dueForGuide_ == due) {
+            self->dueForGuide_.reset();
+            self->updateGrantWatch();
+        }
+        // Shown all the same when the grant came first, with nothing left to run.
         if (auto controller = guide.lock()) {
-            controller->show(std::move(onGranted));
+            controller->show(std::move(due->action));
         }
     });
+}
+
+void QuillmereAccessibilityPermission::recheck() {
+    if (!platform_.trust.isProcessTrusted()) {
+        return;
+    }
+    std::vector<std::function<void()>> actions;
+    while (!openAlerts_.empty()) {
+        const unsigned alert = openAlerts_.begin()->first;
+        const auto granted = openAlerts_.begin()->second.onGranted;
+        endAlert(alert);
+        if (*granted) {
+            actions.push_back(std::move(*granted));
+            *granted = nullptr;
+        }
+    }
+    if (dueForGuide_) {
+        if (dueForGuide_->action) {
+            actions.push_back(std::move(dueForGuide_->action));
+            dueForGuide_->action = nullptr;
+        }
+        dueForGuide_.reset();
+    }
+    updateGrantWatch();
+    if (guide_) {
+        guide_->checkNow();
+    }
+    for (auto& action : actions) {
+        action();
+    }
+}
+
+void QuillmereAccessibilityPermission::updateGrantWatch() {
+    const bool waiting = !openAlerts_.empty() || dueForGuide_;
+    if (!waiting) {
+        grantWatch_.reset();
+    } else if (!grantWatch_) {
+        std::weak_ptr<QuillmereAccessibilityPermission> weak = weak_from_this();
+        grantWatch_ = platform_.queue.startRepeating(
+            QuillmerePermissionGuideWindowController::checkInterval, [weak] {
+                if (auto self = weak.lock()) {
+                    self->recheck();
+                }
+            });
+    }
 }
 
 void QuillmereAccessibilityPermission::openSystemSettings() {

@@ -35,6 +35,11 @@ public:
     // second ago).
     void check(std::function<void()> onGranted);
     void openSystemSettings();
+    // The grant may have come another way than through the guide (given
+    // elsewhere while the alert is up or before the guide shows): the action
+    // waiting for it runs now. Also checked every second while an alert is up
+    // or the guide is due.
+    void recheck();
 
     bool isChecking() const { return isChecking_; }
 
@@ -48,14 +53,27 @@ private:
     // Takes the alert down at its first answer; false for any later one.
     bool endAlert(unsigned alert);
     void openSettingsThenGuide(std::function<void()> onGranted);
+    // Polls while an action waits outside the guide, and only then.
+    void updateGrantWatch();
 
     platform::Platform& platform_;
     AlertPresenter& alerts_;
     std::shared_ptr<QuillmerePermissionGuideWindowController> guide_;
     bool isChecking_ = false;
+    struct OpenAlert {
+        std::unique_ptr<AlertPanel> panel;
+        std::shared_ptr<std::function<void()>> onGranted;
+    };
     // The alerts up and not yet answered (one more may follow the debounce).
-    std::map<unsigned, std::unique_ptr<AlertPanel>> openAlerts_;
+    std::map<unsigned, OpenAlert> openAlerts_;
     unsigned alertsMade_ = 0;
+    struct DueAction {
+        std::function<void()> action;
+    };
+    // The action of an answered alert, until the guide takes it or the grant
+    // comes first.
+    std::shared_ptr<DueAction> dueForGuide_;
+    std::unique_ptr<platform::RepeatingTimer> grantWatch_;
 };
 
 } // namespace quillmere

@@ -17,6 +17,9 @@ namespace {
 
 // The user may grant the permission right after the settings open.
 constexpr double accessibilityRecheckDelay = 1.0;
+// How often a mode that waits for the grant looks for it where the session
+// does not tell of it.
+constexpr double grantCheckInterval = 1.0;
 
 class ObserverSubscription final : public platform::Subscription {
 public:
@@ -174,6 +177,8 @@ void QuillmereModel::storeLockEnabled(bool enabled) {
 void QuillmereModel::noteGuardEvent(const GuardEvent& event) {
     switch (event.kind) {
     case GuardEventKind::untrusted:
+        waitForGrant();
+        return;
     case GuardEventKind::tapFailed:
     case GuardEventKind::runawayStop:
         if (isLockEnabled_) {
@@ -181,6 +186,7 @@ void QuillmereModel::noteGuardEvent(const GuardEvent& event) {
         }
         return;
     case GuardEventKind::started:
+        grantWatch_.reset();
         if (guardFailure_) {
             assign(guardFailure_, std::optional<GuardEventKind>(), ModelField::guardFailure);
         }
@@ -399,6 +405,7 @@ void QuillmereModel::stopActiveLockIfNeeded() {
 
 void QuillmereModel::stopGuard(StoppedMode stopped) {
     guardService_->stop();
+    grantWatch_.reset();
     storeLockEnabled(false);
     if (guardFailure_) {
         assign(guardFailure_, std::optional<GuardEventKind>(), ModelField::guardFailure);
@@ -412,6 +419,15 @@ void QuillmereModel::stopGuard(StoppedMode stopped) {
 
 void QuillmereModel::restartGuardIfRunning() {
     if (!isGuardRunning()) {
+        return;
+    }
+    if (!platform_.trust.isProcessTrusted()) {
+        // The grant went (the extension turned off): the tap that stays
+        // guards nothing, and the views must not say that it does.
+        guardService_->stop();
+        assign(isTemporarilyUnlocked_, false, ModelField::isTemporarilyUnlocked);
+        waitForGrant();
+        announceGuardState();
         return;
     }
     if (hidesDockOnAllDisplays_ || isSelectedDisplayPresent()) {
@@ -431,6 +447,8 @@ void QuillmereModel::restoreLockIfNeeded() {
     }
     refreshDisplays();
     if (!platform_.trust.isProcessTrusted()) {
+        // No alert at launch: the mode starts when the grant comes.
+        waitForGrant();
         return;
     }
     if (!hidesDockOnAllDisplays_ && !isSelectedDisplayPresent()) {
@@ -440,12 +458,55 @@ void QuillmereModel::restoreLockIfNeeded() {
     announceGuardState();
 }
 
+void QuillmereModel::waitForGrant() {
+    if (!isLockEnabled_) {
+        return;
+    }
+    if (guardFailure_ != GuardEventKind::untrusted) {
+        assign(guardFailure_, std::optional(GuardEventKind::untrusted), ModelField::guardFailure);
+    }
+    // Where nothing can grant it, there is nothing to look for.
+    if (!grantWatch_ && platform_.trust.grant() != platform::TrustGrant::unavailable) {
+        std::weak_ptr<QuillmereModel> weak = weak_from_this();
+        grantWatch_ = platform_.queue.startRepeating(grantCheckInterval, [weak] {
+            if (auto self = weak.lock()) {
+                self->startIfGranted();
+            }
+        });
+    }
+}
+
+bool QuillmereModel::startIfGranted() {
+    if (!isLockEnabled_ || isGuardRunning() || guardFailure_ != GuardEventKind::untrusted) {
+        grantWatch_.reset();
+        return false;
+    }
+    if (!platform_.trust.isProcessTrusted()) {
+        return false;
+    }
+    grantWatch_.reset();
+    setHasAccessibilityPermission(true);
+    assign(guardFailure_, std::optional<GuardEventKind>(), ModelField::guardFailure);
+    // A pin whose display is away waits for it, as at a launch.
+    if (hidesDockOnAllDisplays_ || isSelectedDisplayPresent()) {
+        startGuardWithCurrentSettings();
+    }
+    announceGuardState();
+    return true;
+}
+
 void QuillmereModel::handleScreenChange() {
     // A guard paused by the change (its target gone) counts as not running.
     const bool wasRunning = isGuardRunning();
     refreshDisplays();
+    // Where the session tells of the grant along with the displays, whatever
+    // waits for it goes on at once.
+    permission_.recheck();
     if (wasRunning) {
         restartGuardIfRunning();
+        return;
+    }
+    if (startIfGranted()) {
         return;
     }
     // A pin whose display was missing at the launch has no guard following

@@ -142,6 +142,11 @@ private:
     // The end of turning a mode on, also run by the permission continuation.
     void startRequestedMode();
     void handleScreenChange();
+    // A mode on for the user that cannot guard without the grant: the views
+    // say why, and its guard starts once the grant comes, however it comes.
+    void waitForGrant();
+    // Whether a mode that waited for the grant has it now and was taken up.
+    bool startIfGranted();
     bool isSelectedDisplayPresent() const;
     void publish(ModelField field);
     template <typename T> void assign(T& field, T value, ModelField name);
@@ -170,6 +175,7 @@ private:
     std::shared_ptr<DockMouseGuard> guardService_;
     std::unique_ptr<platform::Subscription> screenObserver_;
     std::unique_ptr<platform::Subscription> dockObserver_;
+    std::unique_ptr<platform::RepeatingTimer> grantWatch_;
     struct ObserverSlot;
     std::vector<std::weak_ptr<ObserverSlot>> observers_;
 };

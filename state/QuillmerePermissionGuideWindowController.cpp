@@ -56,6 +56,12 @@ void QuillmerePermissionGuideWindowController::startChecking() {
     });
 }
 
+void QuillmerePermissionGuideWindowController::checkNow() {
+    if (checkTimer_) {
+        checkTick();
+    }
+}
+
 void QuillmerePermissionGuideWindowController::checkTick() {
     if (platform_.trust.isProcessTrusted()) {
         handleSuccess();

@@ -33,6 +33,8 @@ public:
     void show(std::function<void()> onGranted);
     // Hides the panel, stops polling and drops the action.
     void close();
+    // Checks at once rather than at the next poll, while polling.
+    void checkNow();
 
     PermissionGuideState state() const { return state_; }
     bool isPolling() const { return checkTimer_ != nullptr; }

@@ -21,6 +21,7 @@ public:
 
     bool isEnabled() const { return enabled_; }
     const std::vector<TriggerZone>& zones() const { return zones_; }
+    const std::optional<platform::ModifierKey>& unlockKey() const { return handlers_.unlockKey; }
     // Passes an event through the filter as the system would while enabled.
     std::optional<Point> deliver(const platform::PointerEvent& event) {
         return handlers_.filter(event);

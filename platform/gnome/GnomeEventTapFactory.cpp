@@ -252,8 +252,10 @@ void GnomeEventTapFactory::handleHit(const ShellHit& hit) {
             return; // a brush against the line, not a push in
         }
         sequences_[hit.barrier] = {hit.eventId, hit.modifiers, hit.x, hit.y, false};
+        decide(hit.barrier, true);
+        return;
     }
-    decide(hit.barrier);
+    decide(hit.barrier, false);
 }
 
 void GnomeEventTapFactory::handleModifiersChanged(unsigned modifiers) {
@@ -266,7 +268,7 @@ void GnomeEventTapFactory::handleModifiersChanged(unsigned modifiers) {
     }
     for (const unsigned barrier : changed) {
         if (standingFor(barrier)) {
-            decide(barrier);
+            decide(barrier, false);
         }
     }
 }
@@ -302,7 +304,7 @@ const GnomeEventTapFactory::Standing* GnomeEventTapFactory::standingFor(unsigned
     return tap && tap->alive && tap->enabled ? &standing : nullptr;
 }
 
-void GnomeEventTapFactory::decide(unsigned barrier) {
+void GnomeEventTapFactory::decide(unsigned barrier, bool firstStop) {
     const Sequence& sequence = sequences_.at(barrier);
     const Standing& standing = *standingFor(barrier);
     // Where the push would have landed, in global display space.
@@ -317,7 +319,11 @@ void GnomeEventTapFactory::decide(unsigned barrier) {
     if (const auto still = sequences_.find(barrier); still != sequences_.end()) {
         still->second.passed = true;
     }
-    service_.release(barrier, eventId);
+    if (firstStop) {
+        service_.pass(barrier, eventId);
+    } else {
+        service_.release(barrier, eventId);
+    }
 }
 
 void GnomeEventTapFactory::handlePointerInside(const ShellPointerReport& report) {

@@ -28,7 +28,9 @@ platform::ModifierKeys modifierKeysOf(unsigned clutterModifiers);
 //  - each hit sequence on a barrier (from its first hit to the pointer
 //    leaving it) asks the filter once, and again only when the modifiers
 //    change; a pass releases the hit and every later hit of the sequence,
-//    since the compositor numbers each stopped motion anew;
+//    since the compositor numbers each stopped motion anew. A pass at the
+//    first hit (the unlock key held before the push) carries the stopped
+//    motion on as well, so that even a single jump goes through;
 //  - where the pointer lands in a zone without crossing a line (a jump), the
 //    extension reports it, the filter decides and the pointer is moved where
 //    it says.
@@ -99,8 +101,10 @@ private:
     void setHeldByAnother(bool held);
     // The barrier's line while its tap filters, else nothing.
     const Standing* standingFor(unsigned barrier) const;
-    // Asks the filter about the barrier's push; a pass releases it.
-    void decide(unsigned barrier);
+    // Asks the filter about the barrier's push; a pass releases it, and at
+    // the push's first stop (the unlock key held before the pointer moved)
+    // lets the stopped motion go on too.
+    void decide(unsigned barrier, bool firstStop);
 
     ShellBarrierService& service_;
     const ShellArrangement& arrangement_;

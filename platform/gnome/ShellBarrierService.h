@@ -43,6 +43,8 @@ public:
     virtual void setBarriers(const QList<desktop::BarrierLine>& lines,
                              const QList<ShellArea>& watches, BarriersSet done) = 0;
     virtual void release(unsigned barrier, unsigned eventId) = 0;
+    // A release at the push's first stop: the stopped motion goes on too.
+    virtual void pass(unsigned barrier, unsigned eventId) = 0;
     virtual void movePointer(double x, double y) = 0;
 };
 

@@ -127,6 +127,12 @@ void ShellConnection::release(unsigned barrier, unsigned eventId) {
     bus_.send(call);
 }
 
+void ShellConnection::pass(unsigned barrier, unsigned eventId) {
+    QDBusMessage call = methodCall("Pass");
+    call.setArguments({barrier, eventId});
+    bus_.send(call);
+}
+
 void ShellConnection::movePointer(double x, double y) {
     QDBusMessage call = methodCall("MovePointer");
     call.setArguments({x, y});

@@ -37,6 +37,7 @@ public:
     void setBarriers(const QList<desktop::BarrierLine>& lines, const QList<ShellArea>& watches,
                      BarriersSet done) override;
     void release(unsigned barrier, unsigned eventId) override;
+    void pass(unsigned barrier, unsigned eventId) override;
     void movePointer(double x, double y) override;
     // Each monitor's work area, or nothing when the extension does not answer.
     using WorkAreasRead = std::function<void(std::optional<QList<ShellArea>>)>;

@@ -2,12 +2,12 @@
 
 #include "GSettingsKey.h"
 #include "PlankDockPreferences.h"
+#include "SessionBus.h"
 #include "XfconfPanels.h"
 #include "platform/Subscription.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <gio/gio.h>
 #include <string_view>
 
@@ -28,21 +28,16 @@ struct VariantRelease {
 };
 using Variant = std::unique_ptr<GVariant, VariantRelease>;
 
-// The session bus as GLib finds it, but never by starting one: without an
-// address and without $XDG_RUNTIME_DIR/bus there is none.
+// The session bus as GLib finds it, but never by starting one.
 GDBusConnection* sessionBus() {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    if ((address == nullptr || *address == '\0') &&
-        (runtime == nullptr ||
-         !std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))) {
+    if (!sessionHasBus()) {
         return nullptr;
     }
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     if (bus != nullptr) {
         // GLib would end the process with SIGTERM when the bus goes; without
-        // it there is only no dock on it.
+        // it there is only no dock on it. The connection is GLib's shared one,
+        // which GSettings' dconf backend uses too.
         g_dbus_connection_set_exit_on_close(bus, FALSE);
     }
     return bus;
@@ -61,6 +56,9 @@ struct LinuxDock::Impl {
         if (const char* mode = std::getenv("GNOME_SHELL_SESSION_MODE")) {
             sessionMode = mode;
         }
+        // Before GSettings, whose dconf backend would otherwise open the shared
+        // connection first and leave it ending the process when it closes.
+        bus = sessionBus();
         const auto changed = [this] { refresh(); };
         enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
         disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
@@ -69,7 +67,6 @@ struct LinuxDock::Impl {
         dashPosition = GSettingsKey::open(dashToDockSchema, {}, "dock-position", changed);
         dashFixed = GSettingsKey::open(dashToDockSchema, {}, "dock-fixed", changed);
         plank = std::make_unique<PlankDockPreferences>(changed);
-        bus = sessionBus();
         if (bus != nullptr) {
             for (const char* name : {plankBusName, panelBusName}) {
                 watch("org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged",

@@ -19,7 +19,9 @@ namespace quillmere::x11 {
 //    dock sees the pointer.
 //  - A change of modifiers looks at the pointer again: held pushes are asked
 //    again, and the shields come back once the pointer is not let stay in a
-//    zone. The same look keeps the filter's unlock state current.
+//    zone. The same look keeps the filter's unlock state current. While the
+//    tap's unlock key is held its barriers stand aside, so that a single
+//    motion held before it gets there (a jump) is not stopped either.
 //  - Shields are raised again when another window goes over them.
 
 class X11EventTap final : public platform::EventTap {
@@ -76,7 +78,12 @@ std::unique_ptr<platform::EventTap> X11EventTapFactory::create(platform::TapHand
     if (!trusted_ || !connection_.usable()) {
         return nullptr;
     }
-    auto tap = std::make_shared<GuardedTap>(std::move(handlers.filter), requests_);
+    auto tap = std::make_shared<GuardedTap>(std::move(handlers), requests_);
+    if (tap->unlockKey) {
+        if (const auto pointer = requests_.queryPointer()) {
+            tap->standingAside = modifierKeysOf(pointer->modifiers).contains(*tap->unlockKey);
+        }
+    }
     taps_.push_back(tap);
     updateSelection();
     return std::make_unique<X11EventTap>(*this, std::move(tap));
@@ -138,7 +145,10 @@ void X11EventTapFactory::layOut(GuardedTap& tap) {
         line.y2 += arrangement.origin.y;
     }
     const bool sameOrigin = arrangement.origin == tap.origin;
-    if (lines != tap.lines || !sameOrigin || lines.size() != tap.barriers.size()) {
+    if (tap.standingAside) {
+        removeBarriers(tap);
+        tap.origin = arrangement.origin;
+    } else if (lines != tap.lines || !sameOrigin || lines.size() != tap.barriers.size()) {
         removeBarriers(tap);
         tap.origin = arrangement.origin;
         tap.lines = std::move(lines);
@@ -203,7 +213,11 @@ void X11EventTapFactory::handle(const XEvent& event) {
         }
     } else if (event.type == requests_.xkbEventType()) {
         const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
-        if (xkb.any.xkb_type == XkbStateNotify && nudge_.modifiersChanged(xkb.state.mods)) {
+        if (xkb.any.xkb_type != XkbStateNotify) {
+            return;
+        }
+        standAsideWhileUnlocked(xkb.state.mods);
+        if (nudge_.modifiersChanged(xkb.state.mods)) {
             modifiersChanged(xkb.state.mods);
         }
     }
@@ -248,6 +262,23 @@ void X11EventTapFactory::lookAt(const PointerState& pointer) {
     setLifted(look.passedInZone());
     askHeldSequencesAgain(pointer.modifiers);
     updateSelection();
+}
+
+void X11EventTapFactory::standAsideWhileUnlocked(unsigned int modifiers) {
+    const platform::ModifierKeys keys = modifierKeysOf(modifiers);
+    bool changed = false;
+    for (const auto& tap : activeTaps()) {
+        const bool held = tap->unlockKey && keys.contains(*tap->unlockKey);
+        if (held != tap->standingAside) {
+            tap->standingAside = held;
+            layOut(*tap);
+            changed = true;
+        }
+    }
+    // The pushes the barriers held went with them.
+    if (changed) {
+        updateSelection();
+    }
 }
 
 void X11EventTapFactory::modifiersChanged(unsigned int modifiers) {

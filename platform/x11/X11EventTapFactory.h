@@ -46,6 +46,8 @@ private:
     void updateSelection();
     void handleBarrierHit(const XIBarrierEvent& event);
     void lookAt(const PointerState& pointer);
+    // Lifts the barriers of taps whose unlock key is held, and sets them up again.
+    void standAsideWhileUnlocked(unsigned int modifiers);
     void modifiersChanged(unsigned int modifiers);
     void askHeldSequencesAgain(unsigned int modifiers);
     void release(const HitSequence& sequence);

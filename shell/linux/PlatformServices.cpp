@@ -8,6 +8,7 @@
 #include "DesktopNotice.h"
 #include "InterfaceFont.h"
 #include "PlatformTexts.h"
+#include "QuillmereBusService.h"
 #include "StatusMenuController.h"
 #include "StatusNotifierItem.h"
 #include "engine/QuillmerePreferences.h"
@@ -15,6 +16,7 @@
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/ShellStatusItem.h"
 #include "platform/linux/DesktopSettingsOpener.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionChooser.h"
 #include "platform/linux/SessionKind.h"
 #include "platform/qt/EnvironmentLanguageSource.h"
@@ -157,6 +159,7 @@ QString PlatformServices::prepareEnvironment() {
     // block is freed, and the next window's pictures would then fragment the
     // heap that stays behind when the window closes.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    desktop::useOnlyTheSessionBus();
     // On GNOME's Wayland the windows go through XWayland, where they may still
     // place themselves under the tray icon and on the chosen display.
     if (desktop::currentSessionKind() == desktop::SessionKind::gnomeWayland &&
@@ -201,6 +204,18 @@ platform::Platform& PlatformServices::platform() {
     return *impl_->services->platform;
 }
 
+std::unique_ptr<QObject> PlatformServices::createRemoteService(QuillmereRemoteControl& control,
+                                                               QuillmereModel& model) {
+    auto service =
+        std::make_unique<QuillmereBusService>(QDBusConnection::sessionBus(), control, model);
+    // Without a session bus, or with the name another Quillmere's, the command line still reaches
+    // this one.
+    if (!service->start()) {
+        return nullptr;
+    }
+    return service;
+}
+
 std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& delegate,
                                                                    QuillmereModel& model) {
     auto items = std::make_unique<QObject>();
@@ -217,7 +232,7 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate& 
         const QString& symbol = delegate.statusItemSymbol();
         const QString name = AppDelegate::symbolicIconName(symbol);
         QList<StatusNotifierPixmap> pixmaps;
-        if (const auto icon = AppDelegate::statusBarImage(symbol, std::nullopt)) {
+        if (const auto icon = delegate.statusItemPicture(symbol, std::nullopt)) {
             for (const QSize& size : icon->availableSizes()) {
                 pixmaps.append(StatusNotifierPixmap::fromImage(icon->pixmap(size).toImage()));
             }

@@ -34,6 +34,16 @@ std::optional<TextPair> commonLinuxText(PlatformText text) {
     case PlatformText::settingsShortcutHint:
         return TextPair{"Hold the shortcut to let the Dock pop up for a moment",
                         "按住快捷键时允许 Dock 临时弹出"};
+    case PlatformText::settingsCommandShortcuts:
+        // Each desktop's own words for the place, as its keyboard settings show them.
+        return TextPair{
+            "Bind a key to quillmere --prevent toggle or quillmere --pin in the desktop's keyboard "
+            "settings. GNOME: Settings › Keyboard › View and Customize Shortcuts › Custom "
+            "Shortcuts. KDE Plasma: System Settings › Keyboard › Shortcuts › Add New › Command or "
+            "Script. Xfce: Settings › Keyboard › Application Shortcuts.",
+            "可在桌面的键盘设置中为 quillmere --prevent toggle 或 quillmere --pin 绑定按键。"
+            "GNOME：设置 › 键盘 › 查看及自定义快捷键 › 自定义快捷键。KDE Plasma：系统设置 › 键盘 › "
+            "快捷键 › 添加新项 › 命令或脚本。Xfce：设置 › 键盘 › 应用程序快捷键。"};
     case PlatformText::settingsSupportText:
         return TextPair{"Report display detection, permission or blocking problems on the "
                         "project's issue page:",
@@ -84,8 +94,9 @@ TextPair shellExtensionText(PlatformText text) {
     case PlatformText::settingsPermissionButton:
         return {"Extension Settings", "扩展设置"};
     case PlatformText::guardUntrusted:
-        return {"Quillmere's GNOME Shell extension is not turned on. Dock locking was not started.",
-                "Quillmere 的 GNOME Shell 扩展尚未开启，Dock 锁定未启动。"};
+        return {"Quillmere's GNOME Shell extension is not turned on. Dock locking starts as soon "
+                "as it is.",
+                "Quillmere 的 GNOME Shell 扩展尚未开启，开启后 Dock 锁定即会启动。"};
     case PlatformText::guardTapFailed:
         return {"Could not set the pointer barriers. Make sure Quillmere's extension is turned on.",
                 "无法设置指针屏障。请确认已开启 Quillmere 扩展。"};

@@ -47,6 +47,11 @@ std::unique_ptr<QObject> PlatformServices::createDesktopStatusItem(AppDelegate&,
     return nullptr;
 }
 
+std::unique_ptr<QObject> PlatformServices::createRemoteService(QuillmereRemoteControl&,
+                                                               QuillmereModel&) {
+    return nullptr;
+}
+
 // The windows keep the system's fonts.
 void PlatformServices::useInterfaceFont(const QuillmereModelBridge&) {}
 

@@ -72,6 +72,9 @@ TextPair macOSText(PlatformText text) {
         return {};
     case PlatformText::settingsShortcutHint:
         return {"Hold the shortcut to allow Dock temporarily", "按住快捷键时允许 Dock 临时弹出"};
+    // The command line is inside the bundle, and no macOS setting binds a key to it.
+    case PlatformText::settingsCommandShortcuts:
+        return {};
     case PlatformText::settingsSupportText:
         return {"Contact support by email if you run into display detection, permission, or "
                 "locking issues",

@@ -262,6 +262,47 @@ Item {
                             onPicked: value => root.model.temporaryUnlockModifier = value
                         }
                     }
+                    // Where the desktop binds a key to one of Quillmere's commands.
+                    ColumnLayout {
+                        objectName: "commandShortcuts"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 6
+                        spacing: 4
+                        visible: root.pt("settingsCommandShortcuts") !== ""
+                        Text {
+                            objectName: "commandShortcutsTitle"
+                            Accessible.role: Accessible.Heading
+                            Accessible.name: text
+                            text: root.t("Shortcuts", "快捷键")
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: colors.label
+                        }
+                        // Selectable, so that the commands can be copied into the desktop's settings.
+                        TextEdit {
+                            objectName: "commandShortcutsText"
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: root.pt("settingsCommandShortcuts")
+                            Accessible.description: root.t("Shortcuts", "快捷键")
+                            text: ChineseWords.keptWhole(root.pt("settingsCommandShortcuts"))
+                            readOnly: true
+                            selectByMouse: true
+                            selectByKeyboard: true
+                            // Reached with Tab; a click selects without the ring.
+                            activeFocusOnTab: true
+                            activeFocusOnPress: false
+                            wrapMode: TextEdit.Wrap
+                            font.pixelSize: 12
+                            color: colors.secondaryLabel
+                            selectionColor: root.theme.accentFill
+                            FocusRing {
+                                shown: parent.activeFocus
+                                controlRadius: 4
+                                border.color: root.theme.accentFill
+                            }
+                        }
+                    }
                 }
 
                 // privacySection

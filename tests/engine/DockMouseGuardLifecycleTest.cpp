@@ -148,6 +148,9 @@ TEST_F(GuardLifecycle, StopReportsFalseOnlyWhenUnlocked) {
 
 TEST_F(GuardLifecycle, StopClearsTheRunButKeepsTheChoices) {
     guard->start(uuidA, QuillmereModifier::control, true);
+    // So that a backend can stand aside while it is held.
+    ASSERT_NE(fakes.taps.liveTap(), nullptr);
+    EXPECT_EQ(fakes.taps.liveTap()->unlockKey(), std::optional(platform::ModifierKey::control));
     fakes.taps.move({100, 1075});
     guard->stop();
     EXPECT_FALSE(guard->isRunning());

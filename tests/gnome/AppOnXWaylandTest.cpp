@@ -86,6 +86,43 @@ TEST_F(AppOnXWaylandTest, TheMainWindowAndTheStatusMenuStandWhereTheyBelong) {
     EXPECT_LE(menu->x + menu->width, 1920);
 }
 
+// The commands a key in GNOME's Custom Shortcuts runs, against the running
+// instance: prevent pop-up on and off again, and a pin to the display under
+// the pointer.
+TEST_F(AppOnXWaylandTest, CommandsFromAKeyPreventAndPinWhereThePointerIs) {
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run with --xwayland";
+    app_.setProcessChannelMode(QProcess::ForwardedChannels);
+    app_.start(QStringLiteral(QUILLMERE_APP_PATH), {});
+    ASSERT_TRUE(app_.waitForStarted());
+    const auto command = [](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(QUILLMERE_APP_PATH), arguments);
+        process.waitForFinished(20000);
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    ASSERT_TRUE(spinUntil([&] { return command({QStringLiteral("--status")}) == 0; }, 20))
+        << "the instance does not answer its commands";
+    ASSERT_TRUE(docksHide());
+    ASSERT_EQ(command({QStringLiteral("--prevent"), QStringLiteral("toggle")}), 0);
+    EXPECT_TRUE(spinUntil([] { return pushDownAt(960) < bottomRow; }, 10))
+        << "--prevent toggle blocks nothing";
+    EXPECT_LT(pushDownAt(secondMonitorX + 960), bottomRow);
+    ASSERT_EQ(command({QStringLiteral("--prevent"), QStringLiteral("toggle")}), 0);
+    EXPECT_TRUE(pushReachesEdge(960)) << "the second --prevent toggle leaves the block on";
+    EXPECT_TRUE(pushReachesEdge(secondMonitorX + 960));
+
+    ShellDriver::moveTo(secondMonitorX + 960, 540);
+    spinFor(0.1);
+    ASSERT_EQ(command({QStringLiteral("--pin")}), 0);
+    EXPECT_TRUE(spinUntil([] { return pushDownAt(960) < bottomRow; }, 10))
+        << "--pin blocks nothing on the first display";
+    EXPECT_TRUE(pushReachesEdge(secondMonitorX + 960))
+        << "--pin did not pin the display under the pointer";
+    EXPECT_EQ(command({QStringLiteral("--quit")}), 0);
+    EXPECT_TRUE(app_.waitForFinished(10000));
+}
+
 // With a StatusNotifierItem host in the top bar (Ubuntu's AppIndicator
 // extension), the tray icon is Quillmere's place there: the extension's own
 // button stays away. One click shows the status menu's rows in the host's own

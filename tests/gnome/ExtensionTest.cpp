@@ -114,6 +114,7 @@ TEST_F(ExtensionTest, AnswersMalformedCallsWithAnErrorAndKeepsRunning) {
         QString::fromLatin1(invalid));
     EXPECT_FALSE(errorOf(client.call(QStringLiteral("Release"), {QStringLiteral("x")})).isEmpty());
     EXPECT_FALSE(errorOf(client.call(QStringLiteral("Release"), {7u, 1u})).isEmpty());
+    EXPECT_FALSE(errorOf(client.call(QStringLiteral("Pass"), {7u, 1u})).isEmpty());
     EXPECT_FALSE(errorOf(client.call(QStringLiteral("Trap"))).isEmpty());
     EXPECT_EQ(client.call(QStringLiteral("GetVersion")).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(pushDownAt(2880), bottomRow);
@@ -231,6 +232,39 @@ TEST_F(ExtensionTest, LetsAReleasedPushThrough) {
             spinFor(0.05);
         }
         EXPECT_EQ(ShellDriver::pointer().y, bottomRow);
+    }
+}
+
+// Pass, for a push let through at its first stop: the stopped motion goes on
+// across the line, to the monitor's edge and no farther, once per push; only
+// the holder may ask.
+TEST_F(ExtensionTest, PassCarriesAStoppedJumpOnOnce) {
+    ShellClient client(QStringLiteral("pass"));
+    const QList<unsigned> ids = idsOf(client.setBarriers({secondBottom}));
+    ASSERT_EQ(ids.size(), 1);
+    ShellClient other(QStringLiteral("not the holder"));
+    for (int round = 0; round < 2; ++round) {
+        ShellDriver::moveTo(2880, 900);
+        spinFor(0.03);
+        client.received.clear();
+        ShellDriver::moveBy(0, 300);
+        ASSERT_TRUE(spinUntil([&] { return !client.received.empty(); }));
+        const unsigned eventId = client.received.back().arguments[1].toUInt();
+        ASSERT_EQ(ShellDriver::pointer().y, bottomLine);
+        EXPECT_EQ(errorOf(other.call(QStringLiteral("Pass"), {ids[0], eventId})),
+                  QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+        const QDBusMessage reply = client.call(QStringLiteral("Pass"), {ids[0], eventId});
+        ASSERT_EQ(reply.arguments().size(), 1);
+        EXPECT_TRUE(reply.arguments()[0].toBool());
+        EXPECT_TRUE(spinUntil([] { return ShellDriver::pointer().y == bottomRow; }, 1));
+        EXPECT_EQ(ShellDriver::pointer().x, 2880);
+        // Gone from the line: the push has ended, and nothing more is carried.
+        ShellDriver::moveTo(2880, 900);
+        spinFor(0.1);
+        const QDBusMessage late = client.call(QStringLiteral("Pass"), {ids[0], eventId});
+        ASSERT_EQ(late.arguments().size(), 1);
+        EXPECT_FALSE(late.arguments()[0].toBool());
+        EXPECT_EQ(ShellDriver::pointer().y, 900);
     }
 }
 

@@ -30,6 +30,9 @@ public:
     void release(unsigned barrier, unsigned eventId) override {
         releases.emplace_back(barrier, eventId);
     }
+    void pass(unsigned barrier, unsigned eventId) override {
+        passes.emplace_back(barrier, eventId);
+    }
     void movePointer(double, double) override {}
 
     enum class Answer { ids, invalid, heldByAnother };
@@ -56,6 +59,7 @@ public:
     bool answering = true;
     std::vector<Call> calls;
     std::vector<std::pair<unsigned, unsigned>> releases;
+    std::vector<std::pair<unsigned, unsigned>> passes;
 };
 
 ShellMonitor monitor(const char* connector, int x, bool primary) {
@@ -264,8 +268,28 @@ TEST_F(GnomeLayoutTest, TheSameLinesAfterARestartAskTheNewFilter) {
     ASSERT_EQ(shell.calls.size(), 1u);
     const auto [id, line] = bottomLine();
     taps.handleHit({id, 7, double(line.x1 + 100), double(line.y1), 0, 5, clutterAlt});
-    EXPECT_EQ(shell.releases, (std::vector<std::pair<unsigned, unsigned>>{{id, 7}}))
+    EXPECT_EQ(shell.passes, (std::vector<std::pair<unsigned, unsigned>>{{id, 7}}))
         << "the unlock key lets the push through";
+}
+
+// Held before the push, the unlock key lets its first stopped motion go on
+// (a single jump); the push's later stops are only released, and a key
+// pressed mid-push releases without carrying anything on.
+TEST_F(GnomeLayoutTest, TheUnlockKeyHeldAtTheFirstStopCarriesTheMotionOn) {
+    blockAll();
+    run();
+    shell.answerLast();
+    const auto [id, line] = bottomLine();
+    const double x = line.x1 + 100;
+    taps.handleHit({id, 1, x, double(line.y1), 0, 300, clutterAlt});
+    taps.handleHit({id, 2, x, double(line.y1), 0, 5, clutterAlt});
+    EXPECT_EQ(shell.passes, (std::vector<std::pair<unsigned, unsigned>>{{id, 1}}));
+    EXPECT_EQ(shell.releases, (std::vector<std::pair<unsigned, unsigned>>{{id, 2}}));
+    taps.handleLeft(id, clutterAlt);
+    taps.handleHit({id, 3, x, double(line.y1), 0, 5, 0});
+    taps.handleModifiersChanged(clutterAlt);
+    EXPECT_EQ(shell.passes.size(), 1u);
+    EXPECT_EQ(shell.releases.back(), (std::pair<unsigned, unsigned>{id, 3}));
 }
 
 TEST_F(GnomeLayoutTest, APushIsDecidedOncePerSequence) {

@@ -4,6 +4,7 @@
 #include "platform/gnome/ShellStatusItem.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <csignal>
 #include <cstdio>
@@ -129,6 +130,32 @@ void preventWithAltHeldRevealsTheDock(GuardScenarioTest& t) {
     EXPECT_EQ(t.pushHard(secondMiddle), bottomRow);
     EXPECT_TRUE(t.dockReveals(1));
     ShellDriver::key(altKeysym, false);
+}
+
+// Held before the pointer moves, the unlock key lets even a single motion
+// that lands beyond the line through (a jump, as a tablet or a remote desktop
+// gives); without it the same jump stops at the line.
+void altHeldLetsASingleJumpThrough(GuardScenarioTest& t) {
+    t.start(0, false);
+    for (int round = 0; round < 3; ++round) {
+        ShellDriver::moveTo(secondMiddle, 900);
+        spinFor(0.05);
+        ShellDriver::key(altKeysym, true);
+        spinFor(0.05);
+        QElapsedTimer sinceJump;
+        sinceJump.start();
+        ShellDriver::moveBy(0, 300);
+        EXPECT_TRUE(spinUntil([] { return ShellDriver::pointer().y == bottomRow; }, 1))
+            << "round " << round << ": the jump ends at " << ShellDriver::pointer().y;
+        std::printf("a jump with the unlock key held is at the edge after %.0f ms\n",
+                    sinceJump.nsecsElapsed() / 1e6);
+        ShellDriver::key(altKeysym, false);
+        ShellDriver::moveTo(secondMiddle, 900);
+        spinFor(0.05);
+        ShellDriver::moveBy(0, 300);
+        spinFor(0.1);
+        EXPECT_EQ(ShellDriver::pointer().y, bottomLine) << "round " << round;
+    }
 }
 
 // A blocked push, the pointer taken away, then the unlock key held for the
@@ -436,6 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"pinnedToTheFirst", pinnedToTheFirst},
         Scenario{"preventRevealsNoDock", preventRevealsNoDock},
         Scenario{"preventWithAltHeldRevealsTheDock", preventWithAltHeldRevealsTheDock},
+        Scenario{"altHeldLetsASingleJumpThrough", altHeldLetsASingleJumpThrough},
         Scenario{"altHeldAfterABlockedPushLetsTheNextOneThrough",
                  altHeldAfterABlockedPushLetsTheNextOneThrough},
         Scenario{"slideThenLeaveDiagonallyNeverReachesAZone",

@@ -221,6 +221,7 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
                            [&](const BarriersAnswer& answer) { ids = answer.ids; });
     connection.getWorkAreas([&](std::optional<QList<ShellArea>> answer) { areas = answer; });
     connection.release(7, 1);
+    connection.pass(7, 1);
     connection.movePointer(10, 1060);
     bool itemAnswered = false;
     connection.showStatusItem(true, [&](bool) { itemAnswered = true; });
@@ -234,8 +235,8 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
     EXPECT_EQ(qdbus_cast<QList<qint32>>(layout[0]), (QList<qint32>{0, 1067, 100, 1067, 13}));
     EXPECT_EQ(qdbus_cast<QList<qint32>>(layout[1]), (QList<qint32>{0, 1068, 100, 12}));
 
-    // GetVersion and the six above.
-    ASSERT_TRUE(spinUntil([&] { return service_->calls().size() >= 7; }));
+    // GetVersion and the seven above.
+    ASSERT_TRUE(spinUntil([&] { return service_->calls().size() >= 8; }));
     std::set<QString> called;
     for (const auto& [member, signature] : service_->calls()) {
         called.insert(member);

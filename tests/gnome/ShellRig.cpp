@@ -303,7 +303,7 @@ FakeTrayWatcher::~FakeTrayWatcher() {
 
 const QString impostorConnection = QStringLiteral("shell impostor");
 
-ShellImpostor::ShellImpostor() {
+ShellImpostor::ShellImpostor(unsigned protocol) : protocol_(protocol) {
     gnome::registerShellTypes();
     QDBusConnection connection =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, impostorConnection);
@@ -331,7 +331,7 @@ QString ShellImpostor::introspect(const QString&) const {
 bool ShellImpostor::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
     QVariantList answer;
     if (message.member() == QLatin1String("GetVersion")) {
-        answer = {gnome::shellProtocolVersion, QStringLiteral("impostor")};
+        answer = {protocol_, QStringLiteral("impostor")};
     } else if (message.member() == QLatin1String("SetBarriers") &&
                message.arguments().size() == 2) {
         const int lines = int(qdbus_cast<QList<qint32>>(message.arguments()[0]).size() / 5);

@@ -104,10 +104,10 @@ public:
 };
 
 // Another program that owns the extension's bus name first and answers as
-// the extension would, holding nothing.
+// the extension of the given protocol would, holding nothing.
 class ShellImpostor : public QDBusVirtualObject {
 public:
-    ShellImpostor();
+    explicit ShellImpostor(unsigned protocol = gnome::shellProtocolVersion);
     ~ShellImpostor() override;
     // Gives the name up, to whoever waits for it.
     void leave();
@@ -119,6 +119,7 @@ public:
     std::vector<int> layouts;
 
 private:
+    unsigned protocol_;
     bool owning_ = false;
 };
 

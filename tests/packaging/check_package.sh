@@ -31,6 +31,7 @@ expected=(
   usr/share/icons/hicolor/symbolic/apps/quillmere-locked-symbolic.svg
   usr/share/icons/hicolor/symbolic/apps/quillmere-unlocked-symbolic.svg
   "$metainfo"
+  usr/share/dbus-1/interfaces/io.github.quillmere.Quillmere1.xml
   usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/extension.js
   usr/share/gnome-shell/extensions/quillmere@quillmere.github.io/metadata.json
   usr/share/man/man1/quillmere.1.gz

@@ -8,6 +8,7 @@
 #include "engine/QuillmerePreferences.h"
 #include "platform/qt/QuillmereTheme.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -66,6 +67,61 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         QVERIFY(stored.model->isGuardRunning());
         QCOMPARE(delegate.statusItemSymbol(), "lock.fill");
+    }
+
+    // A mode left on, launched before the grant (GNOME's extension still off):
+    // the icon, its tooltip, the menu's switches and the window show nothing
+    // as guarding, the window says why; once the grant comes, all of them
+    // show the mode.
+    void aModeWaitingForTheGrantShowsNothingAsGuarding_data() {
+        QTest::addColumn<bool>("prevent");
+        QTest::newRow("prevent") << true;
+        QTest::newRow("pin") << false;
+    }
+    void aModeWaitingForTheGrantShowsNothingAsGuarding() {
+        QFETCH(bool, prevent);
+        ModelFixture stored;
+        storePinnedDisplay(stored.fake.settings);
+        stored.fake.settings.values[QuillmerePreferences::hidesDockOnAllDisplaysKey] = prevent;
+        stored.fake.trust.trusted = false;
+        stored.fake.trust.grantKind = platform::TrustGrant::shellExtension;
+        stored.model = QuillmereModel::create(stored.services, *stored.permission);
+        QuillmereTheme theme;
+        QmlWindowFactory factory;
+        QuillmereModelBridge bridge(*stored.model, stored.fake.trust);
+        QuillmereWindowController windows(factory, &bridge, &theme);
+        AppDelegate delegate(*stored.model, windows, &factory, theme);
+        delegate.applicationDidFinishLaunching();
+        stored.fake.queue.runPending();
+        const auto switchOn = [&](const char* title) {
+            delegate.statusMenu().rebuild();
+            for (const QVariant& row : delegate.statusMenu().rows()) {
+                const QVariantMap map = row.toMap();
+                if (map.value(QStringLiteral("title")).toString() == QLatin1String(title)) {
+                    return map.value(QStringLiteral("isOn")).toBool();
+                }
+            }
+            return false;
+        };
+        const char* modeRow = prevent ? "Prevent Dock Pop-Up" : "Pin Dock";
+
+        QCOMPARE(delegate.statusItemSymbol(), "lock.open");
+        QCOMPARE(delegate.statusItemToolTip(), "Quillmere");
+        QVERIFY(!switchOn(modeRow));
+        QCOMPARE(bridge.mode(), "off");
+        const QString why = prevent ? bridge.hideDescriptionText() : bridge.pinNotice();
+        QVERIFY2(why.contains(QStringLiteral("extension")), qPrintable(why));
+        QCOMPARE(prevent ? bridge.hideStatusText() : bridge.lockStatusText(), "Stopped");
+
+        stored.fake.trust.trusted = true;
+        stored.fake.displays.notify();
+        stored.fake.queue.runPending();
+        QCOMPARE(delegate.statusItemSymbol(), "lock.fill");
+        QVERIFY(switchOn(modeRow));
+        QCOMPARE(bridge.mode(), prevent ? "preventPopUp" : "pin");
+        QCOMPARE(prevent ? bridge.hideStatusText() : bridge.lockStatusText(),
+                 prevent ? "Enabled" : "Pinned");
+        QVERIFY(delegate.statusItemToolTip() != "Quillmere");
     }
 
     void theIconFollowsTheGuardAtOnce() {
@@ -138,6 +194,27 @@ private Q_SLOTS:
         QSignalSpy rebuilt(&f.delegate.statusMenu(), &StatusMenuController::rowsChanged);
         f.model->setAppLanguage(QuillmereLanguage::chinese);
         QCOMPARE(rebuilt.count(), 0);
+    }
+
+    // Qt caches what an icon draws under the icon's own key: a guard that
+    // goes on and off (a pinned display unplugged and back) shows the same
+    // two icons again, not new ones that pile up in that cache.
+    void theGuardGoingOnAndOffShowsTheSameTwoPictures() {
+        DelegateFixture f;
+        f.delegate.applicationDidFinishLaunching();
+        QVERIFY(f.delegate.statusItem());
+        QSet<qint64> inTray;
+        QSet<qint64> forOtherItems;
+        for (int change = 0; change < 6; ++change) {
+            f.model->toggleSelectedDisplayLock();
+            inTray.insert(f.delegate.statusItem()->icon().cacheKey());
+            const auto other =
+                f.delegate.statusItemPicture(f.delegate.statusItemSymbol(), std::nullopt);
+            QVERIFY(other);
+            forOtherItems.insert(other->cacheKey());
+        }
+        QCOMPARE(inTray.size(), 2);
+        QCOMPARE(forOtherItems.size(), 2);
     }
 
     void trayPicturesExistForTheTwoLocks() {

@@ -1,3 +1,4 @@
+#include "PlatformTexts.h"
 #include "ShellTestSupport.h"
 #include "main_window/ContentViewText.h"
 
@@ -56,12 +57,12 @@ private Q_SLOTS:
         const auto t = language(chinese);
         using namespace ContentViewText;
         // With no dock found, the general hint.
-        const QStringList texts{
-            QString::fromStdString(lockStatusText(active, PinWait::none, t)),
-            QString::fromStdString(lockButtonTitle(active, t)),
-            QString::fromStdString(hideStatusText(active, t)),
-            QString::fromStdString(hideButtonTitle(active, t)),
-            QString::fromStdString(hideDescriptionText(active, std::nullopt, t))};
+        const QStringList texts{QString::fromStdString(lockStatusText(active, PinWait::none, t)),
+                                QString::fromStdString(lockButtonTitle(active, t)),
+                                QString::fromStdString(hideStatusText(active, t)),
+                                QString::fromStdString(hideButtonTitle(active, t)),
+                                QString::fromStdString(hideDescriptionText(
+                                    active, PlatformTexts::dockHidingHint(std::nullopt), t))};
         QCOMPARE(texts, expected);
     }
 
@@ -202,10 +203,17 @@ private Q_SLOTS:
         QFETCH(QString, english);
         QFETCH(QString, chinese);
         const auto at = static_cast<std::size_t>(position);
-        QCOMPARE(QString::fromStdString(ContentViewText::fallbackDisplayLabel(at, language(false))),
+        QCOMPARE(QString::fromStdString(
+                     ContentViewText::fallbackDisplayLabel(at, std::nullopt, language(false))),
                  english);
-        QCOMPARE(QString::fromStdString(ContentViewText::fallbackDisplayLabel(at, language(true))),
+        QCOMPARE(QString::fromStdString(
+                     ContentViewText::fallbackDisplayLabel(at, std::nullopt, language(true))),
                  chinese);
+        // A platform that names the position has its name shown instead.
+        const TextPair named{"Built-in Display", "内建显示器"};
+        QCOMPARE(QString::fromStdString(
+                     ContentViewText::fallbackDisplayLabel(at, named, language(true))),
+                 QString::fromUtf8("内建显示器"));
     }
 };
 

@@ -180,14 +180,17 @@ private Q_SLOTS:
         QCOMPARE(alerts.shows, 1);
         QVERIFY(!changedInsideAlert);
         QTRY_COMPARE(model->displays().front().frame.width, 1280.0);
-        QVERIFY(model->isGuardRunning());
+        // The grant has gone: the pin guards nothing and says why.
+        const auto stopped = std::optional(GuardEventKind::untrusted);
+        QVERIFY(!model->isGuardRunning());
+        QCOMPARE(model->guardFailure(), stopped);
         QQuickWindow* alert = windowWithSignal("openSettingsRequested()");
         QVERIFY(alert);
 
         QMetaObject::invokeMethod(alert, "cancelRequested");
         QTRY_VERIFY(!windowWithSignal("openSettingsRequested()"));
         QVERIFY(f.fake.opener.opened.empty());
-        QVERIFY(model->isGuardRunning());
+        QCOMPARE(model->guardFailure(), stopped);
         QVERIFY(!model->hidesDockOnAllDisplays());
         model.reset();
     }

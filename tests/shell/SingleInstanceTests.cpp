@@ -1,12 +1,12 @@
-#include "LaunchRequestReader.h"
 #include "ShellTestSupport.h"
 #include "SingleInstance.h"
 
 #include <QLocalSocket>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <future>
+#include <vector>
 
 namespace quillmere::test {
 
@@ -38,67 +38,82 @@ private Q_SLOTS:
         QTemporaryDir dir;
         SingleInstance first(":7", dir.path());
         QVERIFY(first.claim());
+        int reopened = 0;
+        first.setHandler([&reopened](const RemoteCommand& command) {
+            reopened += command.kind == RemoteCommand::Kind::reopen;
+            return RemoteReply{};
+        });
+        first.listen();
         SingleInstance second(":7", dir.path());
+        QVERIFY(second.isClaimed());
         QVERIFY(!second.claim());
         SingleInstance otherDisplay(":8", dir.path());
+        QVERIFY(!otherDisplay.isClaimed());
         QVERIFY(otherDisplay.claim());
 
-        QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
         // The later process blocks while it asks; the first answers from its event loop.
         auto answered = std::async(std::launch::async, [&second] { return second.handOver(); });
-        QTRY_COMPARE(reopen.count(), 1);
+        QTRY_COMPARE(reopened, 1);
         QVERIFY(answered.get());
     }
 
-    // Found by fuzz/single_instance: the instance kept whatever a program of
-    // the user's sent without a line break, without end.
-    void aSenderWithoutALineBreakIsHungUpOnAndTheNextLaunchHeard() {
+    // A command and its answer, and a request the instance does not know.
+    void commandsAreAnswered() {
         QTemporaryDir dir;
-        SingleInstance first(":6", dir.path());
+        SingleInstance first(":7", dir.path());
         QVERIFY(first.claim());
-        QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
-        QLocalSocket flood;
-        flood.connectToServer(first.socketPath());
-        QVERIFY(flood.waitForConnected(2000));
-        flood.write(QByteArray(100'000, 'x'));
-        QTRY_COMPARE(flood.state(), QLocalSocket::UnconnectedState);
-        QCOMPARE(reopen.count(), 0);
+        std::vector<RemoteCommand> heard;
+        first.setHandler([&heard](const RemoteCommand& command) {
+            heard.push_back(command);
+            return command.display == "Nowhere" ? RemoteReply{2, "no display 'Nowhere'\n"}
+                                                : RemoteReply{0, "{\"running\":true}\n"};
+        });
+        // Nobody is reached before the instance listens.
+        SingleInstance later(":7", dir.path());
+        RemoteCommand status;
+        status.kind = RemoteCommand::Kind::status;
+        status.json = true;
+        QVERIFY(!later.send(status, 200));
+        first.listen();
+        auto answer =
+            std::async(std::launch::async, [&later, &status] { return later.send(status); });
+        QTRY_VERIFY(answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+        QCOMPARE(answer.get(), std::optional(RemoteReply{0, "{\"running\":true}\n"}));
+        RemoteCommand pin;
+        pin.kind = RemoteCommand::Kind::pin;
+        pin.display = "Nowhere";
+        answer = std::async(std::launch::async, [&later, &pin] { return later.send(pin); });
+        QTRY_VERIFY(answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+        QCOMPARE(answer.get(), std::optional(RemoteReply{2, "no display 'Nowhere'\n"}));
+        QCOMPARE(heard.size(), std::size_t(2));
 
-        SingleInstance second(":6", dir.path());
-        auto answered = std::async(std::launch::async, [&second] { return second.handOver(); });
-        QTRY_COMPARE(reopen.count(), 1);
-        QVERIFY(answered.get());
+        // A request of another kind is refused without reaching the handler.
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write("format c:\n");
+        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QVERIFY(socket.readAll().startsWith("2\n"));
+        QCOMPARE(heard.size(), std::size_t(2));
     }
 
-    // What a socket hands over, piece by piece: the request is a line of its own.
-    void launchRequests_data() {
-        QTest::addColumn<QByteArrayList>("pieces");
-        QTest::addColumn<int>("heard");
-        const int nothing = int(LaunchRequestReader::Heard::nothing);
-        const int reopen = int(LaunchRequestReader::Heard::reopen);
-        const int refused = int(LaunchRequestReader::Heard::refused);
-        QTest::newRow("the request") << QByteArrayList{"reopen\n"} << reopen;
-        QTest::newRow("in pieces") << QByteArrayList{"re", "op", "en", "\n"} << reopen;
-        QTest::newRow("after another line") << QByteArrayList{"hello\nreopen\n"} << reopen;
-        QTest::newRow("not yet ended") << QByteArrayList{"reopen"} << nothing;
-        QTest::newRow("part of a longer line") << QByteArrayList{"xreopen\n"} << nothing;
-        QTest::newRow("a line as long as allowed")
-            << QByteArrayList{QByteArray(63, 'x') + '\n', "reopen\n"} << reopen;
-        QTest::newRow("a line too long, in pieces")
-            << QByteArrayList{QByteArray(40, 'x'), QByteArray(40, 'x'), "\nreopen\n"} << refused;
-    }
-    void launchRequests() {
-        QFETCH(QByteArrayList, pieces);
-        QFETCH(int, heard);
-        LaunchRequestReader reader;
-        auto last = LaunchRequestReader::Heard::nothing;
-        for (const QByteArray& piece : pieces) {
-            last = reader.take(piece);
-            if (last != LaunchRequestReader::Heard::nothing) {
-                break;
-            }
-        }
-        QCOMPARE(int(last), heard);
+    // A line that never ends is cut off at its bound, not gathered without end.
+    void anEndlessLineIsDropped() {
+        QTemporaryDir dir;
+        SingleInstance first(":7", dir.path());
+        QVERIFY(first.claim());
+        int heard = 0;
+        first.setHandler([&heard](const RemoteCommand&) {
+            ++heard;
+            return RemoteReply{};
+        });
+        first.listen();
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(QByteArray(qsizetype(maxRemoteRequestLength) * 2, 'x'));
+        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(heard, 0);
     }
 
     void nobodyToHandOverTo() {

@@ -31,6 +31,7 @@ QtObject {
         guideDoneButton: { english: "Done", chinese: "完成" },
         guideOpenButton: { english: "Open Extensions", chinese: "打开“扩展”" },
         settingsShortcutHint: { english: "settingsShortcutHint (English)", chinese: "settingsShortcutHint (中文)" },
+        settingsCommandShortcuts: { english: "settingsCommandShortcuts (English)", chinese: "settingsCommandShortcuts (中文)" },
         settingsSupportText: { english: "settingsSupportText (English)", chinese: "settingsSupportText (中文)" },
         settingsSupportButton: { english: "Report a Problem", chinese: "报告问题" },
         languageChinese: { english: "Simplified Chinese", chinese: "简体中文" }

@@ -2,6 +2,7 @@
 // window builds cleanly, each control calls the operation it stands for, and
 // every symbol the views name is drawn by the icon font.
 
+#include "GuardEventText.h"
 #include "InterfaceFont.h"
 #include "QuillmereTextLanguage.h"
 #include "ShadowImageProvider.h"
@@ -308,6 +309,33 @@ private Q_SLOTS:
         QCOMPARE(shortcut->property("currentIndex").toInt(), 2);
     }
 
+    // Where the desktop binds a key to a command: under its Shortcuts line, reached
+    // with Tab after the unlock key's picker, and read as written.
+    void settingsSayWhereAKeyRunsACommand() {
+        QVERIFY(
+            build(QStringLiteral("QuillmereSettingsWindow.qml"), {"model", "windows", "theme"}));
+        auto* title = qobject_cast<QQuickItem*>(
+            findNamed(root_.get(), QStringLiteral("commandShortcutsTitle")));
+        auto* text = qobject_cast<QQuickItem*>(
+            findNamed(root_.get(), QStringLiteral("commandShortcutsText")));
+        auto* picker =
+            qobject_cast<QQuickItem*>(findNamed(root_.get(), QStringLiteral("shortcutPicker")));
+        QVERIFY(title && text && picker);
+        QVERIFY(text->isVisible());
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Shortcuts"));
+        QCOMPARE(text->property("text").toString(),
+                 QStringLiteral("settingsCommandShortcuts (English)"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QStringLiteral("settingsCommandShortcuts (English)"));
+        QCOMPARE(picker->nextItemInFocusChain(true), text);
+        stub("model")->setProperty("isChinese", true);
+        QCOMPARE(title->property("text").toString(), QString::fromUtf8("快捷键"));
+        QCOMPARE(text->property("text").toString(),
+                 QString::fromUtf8("settingsCommandShortcuts (中文)"));
+    }
+
     void pinButtonNeedsASelectedDisplay() {
         QVERIFY(build(QStringLiteral("QuillmereWindow.qml"), {"model", "windows", "theme"}));
         QObject* pin = findNamed(root_.get(), QStringLiteral("pinButton"));
@@ -469,7 +497,7 @@ private Q_SLOTS:
             model->setProperty("lockStatusText",
                                QString::fromStdString(ContentViewText::stoppedStatusText(t)));
             model->setProperty("pinNotice",
-                               QString::fromStdString(ContentViewText::guardFailureText(
+                               QString::fromStdString(guardFailureText(
                                    GuardEventKind::tapFailed, platform::TrustGrant::nothing, t)));
         }
         if (words.contains(QStringLiteral("oneDisplay"))) {
@@ -737,8 +765,8 @@ private Q_SLOTS:
                        PinWait::forPinnedDisplay, "Very Long Display Name U2720Q", t));
             QTest::addRow("guard failed, %s", language)
                 << chinese << "pinNotice"
-                << QString::fromStdString(ContentViewText::guardFailureText(
-                       GuardEventKind::runawayStop, platform::TrustGrant::nothing, t));
+                << QString::fromStdString(guardFailureText(GuardEventKind::runawayStop,
+                                                           platform::TrustGrant::nothing, t));
             QTest::addRow("one display, %s", language)
                 << chinese << "pinNotice"
                 << QString::fromStdString(
@@ -878,9 +906,8 @@ private Q_SLOTS:
         } else if (state == QStringLiteral("oneDisplay")) {
             setWaitingPin(PinWait::forSecondDisplay, t);
         } else if (state == QStringLiteral("guardFailed")) {
-            model->setProperty("pinNotice",
-                               QString::fromStdString(ContentViewText::guardFailureText(
-                                   GuardEventKind::runawayStop, trust, t)));
+            model->setProperty("pinNotice", QString::fromStdString(guardFailureText(
+                                                GuardEventKind::runawayStop, trust, t)));
         } else if (state == QStringLiteral("noDock")) {
             model->setProperty("dockNotice", u"未找到 Dock：Quillmere 按其位于底部处理"_qs);
         }

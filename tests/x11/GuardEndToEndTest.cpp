@@ -139,21 +139,55 @@ TEST_F(GuardEndToEndTest, ASidewaysSlideIntoAZoneIsStopped) {
     EXPECT_EQ(rig().pointer().x, 1535);
 }
 
-TEST_F(GuardEndToEndTest, WithTheUnlockKeyHeldThePointerReachesTheEdge) {
+// Held before the pointer moves, the key lets even a single motion that
+// lands beyond the line through (a jump, as a tablet or a remote desktop
+// gives): no barrier stands while it is held.
+TEST_F(GuardEndToEndTest, WithTheUnlockKeyHeldASingleJumpReachesTheEdge) {
     arrangeSideBySide();
     pinTo("DUMMY0");
+    const auto lines = standingBarriers();
+    ASSERT_FALSE(lines.empty());
+    for (int round = 0; round < 2; ++round) {
+        moveTo(2500, 900);
+        ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
+        EXPECT_TRUE(standingBarriers().empty());
+        moveBy(0, 300);
+        EXPECT_EQ(rig().pointer().y, 1079);
+        EXPECT_TRUE(guard_->isTemporarilyUnlocked());
+
+        // Released inside the zone, the pointer is moved out at once, and the
+        // barriers stand again.
+        ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
+        EXPECT_EQ(rig().pointer().y, 1079 - 12);
+        EXPECT_EQ(standingBarriers(), lines);
+        moveTo(2500, 900);
+        moveBy(0, 300);
+        EXPECT_EQ(rig().pointer().y, 1067);
+    }
+    EXPECT_EQ(unlockChanges_, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(guard_->blockedCount(), 4) << "a nudge at each release, a stop at each push";
+
+    // Another modifier lifts nothing.
+    ASSERT_TRUE(rig().xdotool({"keydown", "ctrl"}));
+    EXPECT_EQ(standingBarriers(), lines);
+    moveBy(0, 300);
+    EXPECT_EQ(rig().pointer().y, 1067);
+    ASSERT_TRUE(rig().xdotool({"keyup", "ctrl"}));
+}
+
+// A guard started while the key is held stands aside from the start.
+TEST_F(GuardEndToEndTest, AGuardStartedWhileTheUnlockKeyIsHeldLetsTheFirstJumpThrough) {
+    arrangeSideBySide();
     moveTo(2500, 900);
     ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
-    moveBy(0, 300); // the barrier lets this push through from its next motion on
+    pinTo("DUMMY0");
+    ASSERT_TRUE(guard_->isRunning());
+    EXPECT_TRUE(standingBarriers().empty());
     moveBy(0, 300);
     EXPECT_EQ(rig().pointer().y, 1079);
-    EXPECT_TRUE(guard_->isTemporarilyUnlocked());
-    EXPECT_EQ(unlockChanges_, std::vector<bool>{true});
-
-    // Released inside the zone, the pointer is moved out at once.
     ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
-    EXPECT_EQ(rig().pointer().y, 1079 - 12);
-    EXPECT_EQ(unlockChanges_, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(standingBarriers().empty());
+    EXPECT_LT(rig().pointer().y, 1068);
 }
 
 TEST_F(GuardEndToEndTest, TheUnlockKeyPressedWhilePushingLetsThePushThrough) {

@@ -26,15 +26,18 @@ struct Tapped {
 
     Tapped() {
         auto tap = std::make_shared<GuardedTap>(
-            [this](const platform::PointerEvent& event) -> std::optional<Point> {
-                seen.push_back(event);
-                const bool inZone = event.location.x >= 0 && event.location.x < 1920 &&
-                                    event.location.y >= 1068 && event.location.y < 1080;
-                if (!inZone || event.modifiers.contains(platform::ModifierKey::alt)) {
-                    return std::nullopt;
-                }
-                return Point{event.location.x, event.location.y - 12};
-            },
+            platform::TapHandlers{
+                .filter = [this](const platform::PointerEvent& event) -> std::optional<Point> {
+                    seen.push_back(event);
+                    const bool inZone = event.location.x >= 0 && event.location.x < 1920 &&
+                                        event.location.y >= 1068 && event.location.y < 1080;
+                    if (!inZone || event.modifiers.contains(platform::ModifierKey::alt)) {
+                        return std::nullopt;
+                    }
+                    return Point{event.location.x, event.location.y - 12};
+                },
+                .unlockKey = {},
+                .onDisabledBySystem = {}},
             requests);
         tap->zones = {{{0, 1068, 1920, 12}, {0, -12}}};
         tap->origin = {100, 50};

@@ -20,6 +20,7 @@ TEST_F(X11SessionTest, TrustsAnX11SessionWithPointerBarriers) {
     EXPECT_EQ(rig().session().trust().grant(), platform::TrustGrant::nothing);
     EXPECT_NE(rig().session().taps().create(
                   {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
+                   .unlockKey = {},
                    .onDisabledBySystem = {}}),
               nullptr);
 }
@@ -28,6 +29,7 @@ TEST_F(X11SessionTest, ReportsTheLossOfTheServerOnceAndThenOffersNothing) {
     ASSERT_TRUE(rig().arrange({{"DUMMY0", 1920, 1080, 0, 0, true}}));
     auto tap = rig().session().taps().create(
         {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
+         .unlockKey = {},
          .onDisabledBySystem = {}});
     tap->setZones(std::vector<TriggerZone>{{{0, 1068, 1920, 12}, {0, -12}}});
     int losses = 0;
@@ -44,6 +46,7 @@ TEST_F(X11SessionTest, ReportsTheLossOfTheServerOnceAndThenOffersNothing) {
     EXPECT_FALSE(rig().session().trust().isProcessTrusted());
     EXPECT_EQ(rig().session().taps().create(
                   {.filter = [](const platform::PointerEvent&) { return std::nullopt; },
+                   .unlockKey = {},
                    .onDisabledBySystem = {}}),
               nullptr);
     tap->setZones({});

@@ -3,14 +3,15 @@
 #include "engine/DockMouseGuard.h"
 #include "engine/DockUtils.h"
 #include "engine/QuillmerePreferences.h"
+#include "engine/QuillmereText.h"
 #include "platform/gnome/ExtensionState.h"
+#include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionChooser.h"
 #include "state/QuillmereConfiguration.h"
 
 #include <QCoreApplication>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,23 +80,6 @@ std::string number(double value) {
     return std::string(text.data(), end);
 }
 
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
-
 std::string jsonRect(const Rect& r) {
     return "[" + number(r.x) + "," + number(r.y) + "," + number(r.width) + "," + number(r.height) +
            "]";
@@ -133,27 +117,32 @@ std::string json(const SessionReport& report, bool trusted, DockPosition positio
                  const std::optional<std::string>& dock,
                  const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
-    out << "{\"quillmereVersion\":" << jsonString(std::string(QuillmereConfiguration::version))
-        << ",\"session\":" << jsonString(report.session)
-        << ",\"backend\":" << jsonString(report.backend);
+    out << "{\"quillmereVersion\":"
+        << QuillmereText::jsonString(std::string(QuillmereConfiguration::version))
+        << ",\"session\":" << QuillmereText::jsonString(report.session)
+        << ",\"backend\":" << QuillmereText::jsonString(report.backend);
     if (report.extensionState) {
-        out << ",\"extension\":{\"state\":" << jsonString(*report.extensionState) << ",\"version\":"
-            << (report.extensionVersion ? jsonString(*report.extensionVersion) : "null") << "}";
+        out << ",\"extension\":{\"state\":" << QuillmereText::jsonString(*report.extensionState)
+            << ",\"version\":"
+            << (report.extensionVersion ? QuillmereText::jsonString(*report.extensionVersion)
+                                        : "null")
+            << "}";
     }
     out << ",\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
-        << positionName(position) << "\",\"dock\":" << (dock ? jsonString(*dock) : "null")
+        << positionName(position)
+        << "\",\"dock\":" << (dock ? QuillmereText::jsonString(*dock) : "null")
         << ",\"displays\":[";
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const DisplaySnapshot& d = displays[i];
-        out << (i == 0 ? "" : ",") << "{\"id\":" << jsonString(d.id)
+        out << (i == 0 ? "" : ",") << "{\"id\":" << QuillmereText::jsonString(d.id)
             << ",\"matchingIdentifiers\":[";
         bool first = true;
         for (const std::string& identifier : d.matchingIdentifiers) {
-            out << (first ? "" : ",") << jsonString(identifier);
+            out << (first ? "" : ",") << QuillmereText::jsonString(identifier);
             first = false;
         }
-        out << "],\"name\":" << jsonString(d.name) << ",\"frame\":" << jsonRect(d.frame)
-            << ",\"cgFrame\":" << jsonRect(d.cgFrame)
+        out << "],\"name\":" << QuillmereText::jsonString(d.name)
+            << ",\"frame\":" << jsonRect(d.frame) << ",\"cgFrame\":" << jsonRect(d.cgFrame)
             << ",\"isMain\":" << (d.isMain ? "true" : "false")
             << ",\"isBuiltIn\":" << (d.isBuiltIn ? "true" : "false") << "}";
     }
@@ -206,6 +195,7 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
         err << "quillmere-diag: usage: quillmere-diag " << displaysCommand.usage << '\n';
         return exitUsage;
     }
+    desktop::useOnlyTheSessionBus();
     // Qt's D-Bus and the X connection's notifier want an application object.
     int argc = 1;
     char name[] = "quillmere-diag";

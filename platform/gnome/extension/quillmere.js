@@ -248,6 +248,7 @@ class HeldLine {
         this.barrier = barrier;
         this.event = null; // the latest stop heard of the current push
         this._firstEventId = 0;
+        this._firstEvent = null; // where and how far its first stop held the pointer
         this._releasing = false;
         this._hearing = true;
         this.reportedModifiers = null;
@@ -255,6 +256,7 @@ class HeldLine {
             if (this.event === null) {
                 this.event = event;
                 this._firstEventId = event.event_id;
+                this._firstEvent = {x: event.x, y: event.y, dx: event.dx, dy: event.dy};
                 service.reportHit(this, event, service.readModifiers());
             } else {
                 this.event = event;
@@ -268,6 +270,7 @@ class HeldLine {
         });
         barrier.connect('left', (_barrier, event) => {
             this.event = null;
+            this._firstEvent = null;
             this._releasing = false;
             this.reportedModifiers = null;
             this._setHearing(true);
@@ -306,6 +309,26 @@ class HeldLine {
         this._releasing = true;
         this._setHearing(true);
         return true;
+    }
+
+    // Where the push's first stop would have taken the pointer had the line
+    // not stood, while the pointer still rests there: across the line by the
+    // stopped motion, at most maxDepth, on the stop's monitor. Null otherwise.
+    carriedOn(monitors) {
+        const first = this._firstEvent;
+        this._firstEvent = null;
+        const [px, py] = global.get_pointer();
+        if (!first || Math.round(first.x) !== px || Math.round(first.y) !== py)
+            return null;
+        const monitor = monitors.find(m => m.x <= px && px < m.x + m.width && m.y <= py && py < m.y + m.height);
+        if (!monitor)
+            return null;
+        const across = d => Math.max(-maxDepth, Math.min(maxDepth, Math.round(d)));
+        const clamp = (v, lo, size) => Math.max(lo, Math.min(lo + size - 1, v));
+        const {x1, x2} = this.barrier;
+        return x1 === x2
+            ? [clamp(px + across(first.dx), monitor.x, monitor.width), py]
+            : [px, clamp(py + across(first.dy), monitor.y, monitor.height)];
     }
 
     destroy() {
@@ -397,6 +420,8 @@ var QuillmereService = class QuillmereService {
             return this._setBarriers(sender, parameters);
         case 'Release':
             return this._release(sender, parameters);
+        case 'Pass':
+            return this._pass(sender, parameters);
         case 'MovePointer':
             return this._movePointer(sender, parameters);
         case 'GetWorkAreas':
@@ -567,13 +592,30 @@ var QuillmereService = class QuillmereService {
         }
     }
 
-    _release(sender, parameters) {
+    // Release and Pass: the caller's line and the push's event id.
+    _lineAndEvent(sender, parameters) {
         this._checkBarrierHolder(sender);
         const [id, eventId] = parameters.deep_unpack();
         const line = this._barrierHolder ? this._lines.get(id) : undefined;
         if (!line)
             throw invalidArgs(`no barrier ${id} of this connection`);
+        return [line, eventId];
+    }
+
+    _release(sender, parameters) {
+        const [line, eventId] = this._lineAndEvent(sender, parameters);
         return line.release(eventId) ? releasedReply : notReleasedReply;
+    }
+
+    // A release at a push's first stop carries the stopped motion on, once.
+    _pass(sender, parameters) {
+        const [line, eventId] = this._lineAndEvent(sender, parameters);
+        const target = line.carriedOn(this._layout().monitors);
+        if (!line.release(eventId))
+            return notReleasedReply;
+        if (target)
+            defaultSeat().warp_pointer(...target);
+        return releasedReply;
     }
 
     // Only out of an area the caller watches, once for each report of the

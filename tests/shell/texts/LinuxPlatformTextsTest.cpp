@@ -18,6 +18,17 @@ bool mayBeEmpty(PlatformText text, TrustGrant grant) {
            (text == PlatformText::guideOpenButton && grant != TrustGrant::shellExtension);
 }
 
+// KDE Plasma's settings application is called System Settings too, and its
+// shortcut page has a Command or Script entry: those words are its own.
+std::string withoutPlasmasOwnWords(std::string_view text) {
+    std::string kept(text);
+    const std::size_t plasma = kept.find("KDE Plasma");
+    if (plasma != std::string::npos) {
+        kept.erase(plasma, kept.find("Xfce", plasma) - plasma);
+    }
+    return kept;
+}
+
 TEST(LinuxPlatformTexts, NoLinuxTextNamesWhatOnlyAMacHas) {
     const char* macWords[] = {
         "macOS",         "Mac ",       "System Settings", "Privacy & Security",
@@ -30,9 +41,9 @@ TEST(LinuxPlatformTexts, NoLinuxTextNamesWhatOnlyAMacHas) {
             EXPECT_EQ(pair.english.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
             EXPECT_EQ(pair.chinese.empty(), mayBeEmpty(text, grant)) << platformTextName(text);
             for (const char* word : macWords) {
-                EXPECT_EQ(pair.english.find(word), std::string_view::npos)
+                EXPECT_EQ(withoutPlasmasOwnWords(pair.english).find(word), std::string::npos)
                     << platformTextName(text) << ": " << word;
-                EXPECT_EQ(pair.chinese.find(word), std::string_view::npos)
+                EXPECT_EQ(withoutPlasmasOwnWords(pair.chinese).find(word), std::string::npos)
                     << platformTextName(text) << ": " << word;
             }
         }
@@ -57,6 +68,25 @@ TEST(LinuxPlatformTexts, OnGnomeThePermissionIsTheExtensionAndAFreshInstallNeeds
             << platformTextName(text);
         EXPECT_NE(std::string(pair.chinese).find("注销并重新登录一次"), std::string::npos)
             << platformTextName(text);
+    }
+}
+
+// Each desktop's own place for a key that runs a command, in its own words,
+// and the two commands a key wants.
+TEST(LinuxPlatformTexts, TheCommandShortcutsNameEachDesktopsPlace) {
+    const TextPair pair =
+        PlatformTexts::text(PlatformText::settingsCommandShortcuts, TrustGrant::nothing);
+    for (const std::string_view words :
+         {"quillmere --prevent toggle", "quillmere --pin",
+          "GNOME: Settings › Keyboard › View and Customize Shortcuts › Custom Shortcuts",
+          "KDE Plasma: System Settings › Keyboard › Shortcuts › Add New › Command or Script",
+          "Xfce: Settings › Keyboard › Application Shortcuts"}) {
+        EXPECT_NE(pair.english.find(words), std::string_view::npos) << words;
+    }
+    for (const std::string_view words :
+         {"quillmere --prevent toggle", "quillmere --pin",
+          "GNOME：设置 › 键盘 › 查看及自定义快捷键 › 自定义快捷键", "Xfce：设置 › 键盘 › 应用程序快捷键"}) {
+        EXPECT_NE(pair.chinese.find(words), std::string_view::npos) << words;
     }
 }
 
