@@ -6,6 +6,7 @@
 #include <QDBusPendingCall>
 #include <QDir>
 #include <dbus/dbus.h>
+#include <optional>
 
 namespace quillmere::fuzz {
 
@@ -184,6 +185,18 @@ std::string signatureNear(const std::string& expected, FuzzedDataProvider& input
     return dbus_signature_validate(changed.c_str(), nullptr) != FALSE ? changed : expected;
 }
 
+// Holds on to the calls that reach it, as an object of the application would
+// be handed them.
+class Catcher final : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
+        caught = message;
+        return true;
+    }
+    std::optional<QDBusMessage> caught;
+};
+
 } // namespace
 
 DBusPeer::DBusPeer() : server_(QStringLiteral("unix:tmpdir=%1").arg(QDir::tempPath())) {
@@ -200,6 +213,39 @@ DBusPeer::DBusPeer() : server_(QStringLiteral("unix:tmpdir=%1").arg(QDir::tempPa
         dbus_connection_read_write(peer_, 10);
         QCoreApplication::processEvents();
     }
+    catcher_ = std::make_unique<Catcher>();
+    check(qt_->registerVirtualObject(QStringLiteral("/fuzz"), catcher_.get()),
+          "the catcher is there");
+}
+
+void DBusPeer::appendBody(DBusMessage* message, const std::string& expected,
+                          FuzzedDataProvider& input) {
+    const std::string signature = signatureNear(expected, input);
+    DBusMessageIter body;
+    dbus_message_iter_init_append(message, &body);
+    DBusSignatureIter type;
+    if (!signature.empty()) {
+        dbus_signature_iter_init(&type, signature.c_str());
+        do {
+            appendValue(&body, &type, input, 0);
+        } while (dbus_signature_iter_next(&type) != FALSE);
+    }
+}
+
+QDBusMessage DBusPeer::call(const std::string& member, const std::string& expected,
+                            FuzzedDataProvider& input) {
+    auto& catcher = static_cast<Catcher&>(*catcher_);
+    catcher.caught.reset();
+    DBusMessage* call = dbus_message_new_method_call(nullptr, "/fuzz", "fuzz.Peer", member.c_str());
+    dbus_message_set_no_reply(call, TRUE);
+    appendBody(call, expected, input);
+    check(dbus_connection_send(peer_, call, nullptr) != FALSE, "the call goes out");
+    dbus_connection_flush(peer_);
+    dbus_message_unref(call);
+    while (!catcher.caught) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1000);
+    }
+    return *catcher.caught;
 }
 
 DBusPeer::~DBusPeer() {
@@ -221,16 +267,7 @@ QDBusMessage DBusPeer::reply(const std::string& expected, FuzzedDataProvider& in
     }
     DBusMessage* answer = dbus_message_new_method_return(call);
     dbus_message_unref(call);
-    const std::string signature = signatureNear(expected, input);
-    DBusMessageIter body;
-    dbus_message_iter_init_append(answer, &body);
-    DBusSignatureIter type;
-    if (!signature.empty()) {
-        dbus_signature_iter_init(&type, signature.c_str());
-        do {
-            appendValue(&body, &type, input, 0);
-        } while (dbus_signature_iter_next(&type) != FALSE);
-    }
+    appendBody(answer, expected, input);
     check(dbus_connection_send(peer_, answer, nullptr) != FALSE, "the reply goes out");
     dbus_connection_flush(peer_);
     dbus_message_unref(answer);

@@ -3,11 +3,13 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusServer>
+#include <QDBusVirtualObject>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <memory>
 #include <string>
 
 struct DBusConnection;
+struct DBusMessage;
 
 namespace quillmere::fuzz {
 
@@ -25,11 +27,19 @@ public:
 
     // A reply as Qt hands it over; its signature is `expected`, or near it.
     QDBusMessage reply(const std::string& expected, FuzzedDataProvider& input);
+    // A call of member as Qt hands it to an object; its signature is
+    // `expected`, or near it.
+    QDBusMessage call(const std::string& member, const std::string& expected,
+                      FuzzedDataProvider& input);
 
 private:
+    // The body the input makes, after the message's header.
+    void appendBody(DBusMessage* message, const std::string& expected, FuzzedDataProvider& input);
+
     QDBusServer server_;
     std::unique_ptr<QDBusConnection> qt_;
     DBusConnection* peer_ = nullptr;
+    std::unique_ptr<QDBusVirtualObject> catcher_;
 };
 
 } // namespace quillmere::fuzz
