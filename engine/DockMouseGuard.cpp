@@ -112,24 +112,25 @@ void DockMouseGuard::refreshTriggerZones() {
     for (const platform::ScreenDescription& screen : screens) {
         frames.push_back(screen.frame);
     }
-    const DockPosition dockPosition = DockUtils::getDockPosition(platform_.dock);
-    std::vector<TriggerZone> zones;
+    std::vector<std::vector<DockPosition>> edges;
+    for (DockUtils::DisplayDock& dock :
+         DockUtils::dockOnEachDisplay(platform_.dock.current(), screens)) {
+        edges.push_back(std::move(dock.edges));
+    }
+    std::set<int> blocked;
     if (blocksAllDisplays_) {
-        std::set<int> every;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            every.insert(every.end(), static_cast<int>(i));
+            blocked.insert(blocked.end(), static_cast<int>(i));
         }
-        zones = QuillmereGeometry::calculateTriggerZones(frames, every, dockPosition);
     } else if (!lockedDisplayIdentifier_.empty() && screens.size() >= 2) {
         for (std::size_t i = 0; i < screens.size(); ++i) {
             if (quillmereMatchingIdentifiers(screens[i]).contains(lockedDisplayIdentifier_)) {
-                zones = QuillmereGeometry::calculateTriggerZones(frames, static_cast<int>(i),
-                                                                 dockPosition);
+                blocked = QuillmereGeometry::everyDisplayBut(screens.size(), static_cast<int>(i));
                 break;
             }
         }
     }
-    setTriggerZones(std::move(zones));
+    setTriggerZones(QuillmereGeometry::calculateTriggerZones(frames, blocked, edges));
 }
 
 void DockMouseGuard::setTriggerZones(std::vector<TriggerZone> zones) {

@@ -96,6 +96,22 @@ std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize) {
                             : localize("Prevent Dock Pop-Up", "防止 Dock 弹出");
 }
 
+std::string shownDockNotice(std::span<const QuillmereModel::ShownDockDisplay> displays,
+                            const Localize& localize) {
+    std::string notice;
+    for (const auto& display : displays) {
+        std::string docks;
+        for (const std::string& dock : display.docks) {
+            docks += (docks.empty() ? "" : ", ") + dock;
+        }
+        const std::string name = quotedName(display.displayName);
+        notice += (notice.empty() ? "" : localize(" ", "")) +
+                  localize(name + " needs no zone: " + docks + " always shows there.",
+                           name + "无需触发区：" + docks + " 在该显示器上始终显示。");
+    }
+    return notice;
+}
+
 std::string hideDescriptionText(bool popUpBlockActive, const TextPair& dockHidingHint,
                                 const Localize& localize) {
     if (!popUpBlockActive) {

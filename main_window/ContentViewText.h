@@ -26,6 +26,9 @@ std::string hideButtonTitle(bool popUpBlockActive, const Localize& localize);
 // hiding option.
 std::string hideDescriptionText(bool popUpBlockActive, const TextPair& dockHidingHint,
                                 const Localize& localize);
+// Why those displays get no zone: their docks always show there. Empty for none.
+std::string shownDockNotice(std::span<const QuillmereModel::ShownDockDisplay> displays,
+                            const Localize& localize);
 // What a waiting pin waits for; empty when it does not wait. displayName may be empty.
 std::string pinNotice(PinWait wait, const std::string& displayName, const Localize& localize);
 // The status of a mode whose guard failed.

@@ -22,6 +22,11 @@ struct ScreenDescription {
     // no such number for it.
     std::optional<std::uint32_t> number;
     ScreenIdentity identity;
+    // How docks and panels name the display (see DockDisplay): its output's
+    // connector name ("DP-1"), and its place in the desktop's own list of
+    // monitors, from 0. Blank and none where the platform has no such thing.
+    std::string output;
+    std::optional<int> monitor;
     bool isMain = false;
     bool isBuiltIn = false;
 

@@ -25,6 +25,10 @@ public:
     // still shows: the found dock's own option that hides it (dockName as the
     // dock reports it), or a general one when none was found.
     static TextPair dockHidingHint(const std::optional<std::string>& dockName);
+    // What is said when the dock's settings could not be opened: where the
+    // found dock keeps them, where only the dock itself reaches them, or the
+    // general notice.
+    static TextPair dockSettingsNotice(const std::optional<std::string>& dockName);
     // The same in both languages: how the platform's keyboards name the key.
     // The stored raw value stays.
     static std::string_view shortcutText(QuillmereModifier modifier);

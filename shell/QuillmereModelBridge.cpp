@@ -77,9 +77,17 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     State state;
     const auto& displays = model_.displays();
     const auto& selected = model_.selectedDisplayID();
+    const auto shownDocks = model_.displaysWithShownDocks();
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const auto& display = displays[i];
+        const auto shown =
+            std::ranges::find(shownDocks, i, &QuillmereModel::ShownDockDisplay::displayIndex);
+        const QString noZoneNote =
+            shown == shownDocks.end()
+                ? QString()
+                : qText(ContentViewText::shownDockNotice({&*shown, 1}, localize));
         state.displays.append(QVariantMap{
+            {QStringLiteral("noZoneNote"), noZoneNote},
             {QStringLiteral("id"), qText(display.id)},
             {QStringLiteral("name"), qText(display.name)},
             {QStringLiteral("isMain"), display.isMain},
@@ -140,6 +148,8 @@ QuillmereModelBridge::State QuillmereModelBridge::read() const {
     if (!dock) {
         state.dockNotice = qText(localize("No dock found: Quillmere takes it to be at the bottom",
                                           "未找到 Dock：Quillmere 按其位于底部处理"));
+    } else if (!shownDocks.empty()) {
+        state.dockNotice = qText(ContentViewText::shownDockNotice(shownDocks, localize));
     }
     const TextPair chinese = PlatformTexts::text(PlatformText::languageChinese, trust_.grant());
     for (QuillmereLanguage language : allQuillmereLanguages) {

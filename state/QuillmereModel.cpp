@@ -198,6 +198,31 @@ void QuillmereModel::noteGuardEvent(const GuardEvent& event) {
     }
 }
 
+std::vector<QuillmereModel::ShownDockDisplay> QuillmereModel::displaysWithShownDocks() const {
+    std::vector<ShownDockDisplay> shown;
+    const auto screens = platform_.displays.screens();
+    // The displays as last read; a change since is announced and read again.
+    if (screens.size() != displays_.size()) {
+        return shown;
+    }
+    const auto docks = DockUtils::dockOnEachDisplay(platform_.dock.current(), screens);
+    for (std::size_t i = 0; i < docks.size(); ++i) {
+        if (docks[i].isAlwaysShown) {
+            shown.push_back({i, displays_[i].name, docks[i].sources});
+        }
+    }
+    return shown;
+}
+
+bool QuillmereModel::isEdgeUnknown(const platform::DockState& dock) {
+    if (dock.placements.empty()) {
+        return dock.edge == DockPosition::top || dock.edge == DockPosition::unrecognized;
+    }
+    return std::ranges::any_of(dock.placements, [](const platform::DockPlacement& p) {
+        return p.hides && p.edge == DockPosition::unrecognized;
+    });
+}
+
 void QuillmereModel::rememberSelectedDisplayName() {
     if (const auto display = selectedDisplay()) {
         selectedDisplayName_ = display->name;
@@ -224,8 +249,7 @@ QuillmereStatus QuillmereModel::status() const {
     if (!hidesDockOnAllDisplays_ && selectedDisplayID_ && !isSelectedDisplayPresent()) {
         return QuillmereStatus::targetMissing;
     }
-    const DockPosition dock = DockUtils::getDockPosition(platform_.dock);
-    if (dock == DockPosition::top || dock == DockPosition::unrecognized) {
+    if (const auto dock = platform_.dock.current(); dock && isEdgeUnknown(*dock)) {
         return QuillmereStatus::needsCheck;
     }
     if (isTemporarilyUnlocked_) {

@@ -95,6 +95,15 @@ public:
     GuardState guardState() const { return guardService_->state(); }
     // The dock whose edge the zones follow; nothing when no dock was found.
     std::optional<platform::DockState> foundDock() const { return platform_.dock.current(); }
+    // A display whose docks and panels all always show, so that it needs no zone.
+    struct ShownDockDisplay {
+        std::size_t displayIndex; // in displays()
+        std::string displayName;
+        std::vector<std::string> docks; // as the user knows them
+        friend bool operator==(const ShownDockDisplay&, const ShownDockDisplay&) = default;
+    };
+    // Those displays, in the order of displays().
+    std::vector<ShownDockDisplay> displaysWithShownDocks() const;
     DockMouseGuard& guardService() { return *guardService_; }
     // Texts in the model's language.
     std::string localized(std::string_view english, std::string_view chinese) const;
@@ -155,6 +164,8 @@ private:
     void storeSelectedDisplayID(std::optional<std::string> id);
     void storeLockEnabled(bool enabled);
     void rememberSelectedDisplayName();
+    // A dock at an edge no zone follows.
+    static bool isEdgeUnknown(const platform::DockState& dock);
     void noteGuardEvent(const GuardEvent& event);
     // The mode the user turned on, whose guard failed and does not run.
     bool failedMode() const;

@@ -33,6 +33,8 @@ T.RadioButton {
     autoExclusive: false
     checked: isSelected
     Accessible.name: shownName + ", " + roleLabel
+    // Why a display whose panels always show there gets no zone.
+    Accessible.description: snapshot && snapshot.noZoneNote ? snapshot.noZoneNote : ""
     Accessible.onPressAction: card.clicked()
     Keys.onReturnPressed: card.clicked()
     Keys.onEnterPressed: card.clicked()

@@ -31,6 +31,8 @@ public:
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override;
 
     const ShellArrangement& arrangement() const { return arrangement_; }
+    // The monitors as the display configuration lists them, the shell's own order.
+    const std::vector<ShellMonitor>& monitors() const { return monitors_; }
     // Whether the display configuration answered the last time it was asked.
     bool answered() const { return answered_; }
     // Tells the subscribers to read again: a change beside the displays

@@ -3,6 +3,7 @@
 #include "GnomeDisplayList.h"
 #include "GnomeEventTapFactory.h"
 #include "ShellConnection.h"
+#include "platform/linux/DashToPanel.h"
 #include "platform/linux/LinuxDock.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -29,6 +30,13 @@ public:
         : connection(bus), displays(bus), taps(connection, displays.arrangement(), queue),
           trust(connection), loginItem(executablePath.empty() ? desktop::runningExecutablePath()
                                                               : std::move(executablePath)) {
+        dock.addSource(std::make_unique<desktop::DashToPanel>([this] {
+            std::vector<desktop::ShellMonitorName> names;
+            for (const ShellMonitor& m : displays.monitors()) {
+                names.push_back({m.connector, m.identity.vendor, m.identity.serial, m.isPrimary});
+            }
+            return names;
+        }));
         QObject::connect(&connection, &ShellConnection::availabilityChanged, &connection, [this] {
             if (connection.answers()) {
                 taps.startOver();

@@ -55,6 +55,8 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
         screen.name = !product.empty() && product != "unknown" && !isProductCode(product)
                           ? product
                           : monitor.connector;
+        screen.output = monitor.connector;
+        screen.monitor = static_cast<int>(&monitor - monitors.data());
         screen.number = static_cast<std::uint32_t>(
             std::ranges::find(connectors, monitor.connector) - connectors.begin() + 1);
         // Mutter tells neither a colour space nor bits per sample.

@@ -33,7 +33,9 @@ struct ShellArrangement {
 // Screens as the X11 backend describes the same monitors: its number from
 // the connector's place in the list (stable while the same ports are used),
 // its UUID from its identity, its name from the EDID's name text, else the
-// connector. The visible frame is the shell's work area within the frame
+// connector, its output the connector and its monitor number its place in
+// the list of logical monitors (the order the shell's extensions count in).
+// The visible frame is the shell's work area within the frame
 // (without the top bar and docks that reserve space), else the frame.
 ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
                                   std::span<const desktop::PixelRect> workAreas = {});

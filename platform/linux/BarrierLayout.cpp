@@ -79,6 +79,14 @@ auto mergeKey(const BarrierLine& b) {
 
 } // namespace
 
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    return x1 > x0 && y1 > y0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
 std::vector<BarrierLine> layOutBarriers(std::span<const TriggerZone> zones,
                                         std::span<const PixelRect> displays) {
     std::vector<PixelRect> pixelZones;

@@ -20,6 +20,9 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// Where a and b overlap; an empty rectangle at the origin where they do not.
+PixelRect intersection(const PixelRect& a, const PixelRect& b);
+
 // The directions a barrier lets the pointer through, numbered alike by
 // XFixes and by Mutter.
 enum BarrierDirection : unsigned {

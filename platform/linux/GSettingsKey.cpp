@@ -79,6 +79,13 @@ std::optional<bool> booleanValue(GVariant* value) {
     return g_variant_get_boolean(value) != FALSE;
 }
 
+std::optional<int> integerValue(GVariant* value) {
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_INT32)) {
+        return std::nullopt;
+    }
+    return g_variant_get_int32(value);
+}
+
 std::optional<std::vector<std::string>> stringsValue(GVariant* value) {
     if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY)) {
         return std::nullopt;
@@ -98,6 +105,10 @@ std::optional<std::string> GSettingsKey::string() const {
 
 std::optional<bool> GSettingsKey::boolean() const {
     return booleanValue(state_->value().get());
+}
+
+std::optional<int> GSettingsKey::integer() const {
+    return integerValue(state_->value().get());
 }
 
 std::optional<std::vector<std::string>> GSettingsKey::strings() const {

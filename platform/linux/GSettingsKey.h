@@ -13,6 +13,7 @@ namespace quillmere::desktop {
 // A settings value read with its type checked: nothing when it has another type.
 std::optional<std::string> stringValue(GVariant* value);
 std::optional<bool> booleanValue(GVariant* value);
+std::optional<int> integerValue(GVariant* value);
 std::optional<std::vector<std::string>> stringsValue(GVariant* value);
 
 // One key of one settings object, read with its type checked and watched on
@@ -31,6 +32,7 @@ public:
     // Nothing when the value has another type.
     std::optional<std::string> string() const;
     std::optional<bool> boolean() const;
+    std::optional<int> integer() const;
     std::optional<std::vector<std::string>> strings() const;
 
 private:

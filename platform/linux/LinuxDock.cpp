@@ -82,6 +82,13 @@ struct LinuxDock::Impl {
         }
         readPanels();
         find();
+        for (const auto& source : sources) {
+            follow(*source);
+        }
+    }
+
+    void follow(PlacementSource& source) {
+        sourceWatches.push_back(source.subscribe([this] { refresh(); }));
     }
 
     ~Impl() {
@@ -214,6 +221,22 @@ struct LinuxDock::Impl {
         return xfcePanelsIn(all.get());
     }
 
+    std::vector<platform::DockPlacement> placements() const {
+        std::vector<std::vector<platform::DockPlacement>> reading(1);
+        std::vector<std::vector<platform::DockPlacement>> inferred;
+        for (const FoundDock& dock : found) {
+            platform::DockPlacement everywhere;
+            everywhere.edge = dockPositionNamed(dock.position);
+            everywhere.hides = dock.hides;
+            everywhere.source = dockKindName(dock.kind);
+            reading.front().push_back(std::move(everywhere));
+        }
+        for (const auto& source : sources) {
+            (source->infers() ? inferred : reading).push_back(source->placements());
+        }
+        return mergePlacements(reading, inferred);
+    }
+
     bool isStarted = false;
     std::string sessionMode;
     std::unique_ptr<GSettingsKey> enabledExtensions;
@@ -234,6 +257,8 @@ struct LinuxDock::Impl {
     std::vector<FoundDock> autohidingPanels;
     std::vector<FoundDock> found;
     std::optional<FoundDock> chosen;
+    std::vector<std::unique_ptr<PlacementSource>> sources;
+    std::vector<std::unique_ptr<platform::Subscription>> sourceWatches;
     platform::Subscribers subscribers;
 };
 
@@ -251,13 +276,25 @@ std::optional<FoundDock> LinuxDock::chosenDock() const {
     return impl_->chosen;
 }
 
+void LinuxDock::addSource(std::unique_ptr<PlacementSource> source) {
+    impl_->sources.push_back(std::move(source));
+    if (impl_->isStarted) {
+        impl_->follow(*impl_->sources.back());
+        impl_->subscribers.notify();
+    }
+}
+
 std::optional<platform::DockState> LinuxDock::current() const {
-    const auto dock = chosenDock();
-    if (!dock) {
+    impl_->start();
+    std::vector<platform::DockPlacement> placements = impl_->placements();
+    if (placements.empty()) {
         return std::nullopt;
     }
-    return platform::DockState{std::string(dockKindName(dock->kind)),
-                               dockPositionNamed(dock->position), dock->hides};
+    // The one the texts name: the first that hides, else the first; with the
+    // docks first, in chooseDock's order.
+    const auto hiding = std::ranges::find_if(placements, &platform::DockPlacement::hides);
+    const platform::DockPlacement named = hiding != placements.end() ? *hiding : placements.front();
+    return platform::DockState{named.source, named.edge, named.hides, std::move(placements)};
 }
 
 std::unique_ptr<platform::Subscription> LinuxDock::subscribe(std::function<void()> onChange) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinuxDocks.h"
+#include "PlacementSource.h"
 #include "platform/Dock.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ namespace quillmere::desktop {
 // - Plank, while it owns its bus name ("position" of its first enabled dock);
 // - xfce4-panel's autohiding panels, while the panel owns its bus name (xfconf
 //   channel "xfce4-panel", read over D-Bus without starting xfconfd).
-// Which of several counts: chooseDock.
+// Which of several counts: chooseDock. Each of them sits on every display;
+// the sources added (addSource) place docks and panels display by display.
 //
 // What was found is kept and looked for again only when something it came
 // from changes: settings, bus names and xfconf properties, followed on the
@@ -31,6 +33,9 @@ public:
 
     std::optional<platform::DockState> current() const override;
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override;
+
+    // Also what source finds, from now on; it is followed like the rest.
+    void addSource(std::unique_ptr<PlacementSource> source);
 
     // Every dock found, in the order chooseDock takes them.
     std::vector<FoundDock> foundDocks() const;

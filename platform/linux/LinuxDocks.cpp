@@ -15,13 +15,29 @@ std::string_view dockKindName(DockKind kind) {
         return "Plank";
     case DockKind::xfcePanel:
         return "xfce4-panel";
+    case DockKind::cinnamonPanel:
+        return "Cinnamon panel";
+    case DockKind::matePanel:
+        return "MATE panel";
+    case DockKind::budgiePanel:
+        return "Budgie panel";
+    case DockKind::latteDock:
+        return "Latte Dock";
+    case DockKind::lxqtPanel:
+        return "LXQt panel";
+    case DockKind::tint2:
+        return "tint2";
+    case DockKind::cairoDock:
+        return "Cairo-Dock";
     }
     return {};
 }
 
 std::optional<DockKind> dockKindNamed(std::string_view name) {
     for (const DockKind kind :
-         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel}) {
+         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel,
+          DockKind::cinnamonPanel, DockKind::matePanel, DockKind::budgiePanel, DockKind::latteDock,
+          DockKind::lxqtPanel, DockKind::tint2, DockKind::cairoDock}) {
         if (dockKindName(kind) == name) {
             return kind;
         }
@@ -56,12 +72,16 @@ std::optional<DockKind> enabledGnomeDock(std::span<const std::string> enabledExt
     return std::nullopt;
 }
 
-std::string dashToDockPosition(std::string_view value) {
-    std::string words(value);
+std::string asciiLowercase(std::string_view text) {
+    std::string words(text);
     std::ranges::transform(words, words.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
     return words;
+}
+
+std::string dashToDockPosition(std::string_view value) {
+    return asciiLowercase(value);
 }
 
 std::optional<int> xfceSnapPosition(std::string_view position) {

@@ -10,9 +10,23 @@
 // rules without any system call.
 namespace quillmere::desktop {
 
-enum class DockKind { dashToDock, ubuntuDock, plank, xfcePanel };
+enum class DockKind {
+    dashToDock,
+    ubuntuDock,
+    plank,
+    xfcePanel,
+    cinnamonPanel,
+    matePanel,
+    budgiePanel,
+    latteDock,
+    lxqtPanel,
+    tint2,
+    cairoDock,
+};
 
-// As the user knows it: "Dash to Dock", "Ubuntu Dock", "Plank", "xfce4-panel".
+// As the user knows it: "Dash to Dock", "Ubuntu Dock", "Plank", "xfce4-panel",
+// "Cinnamon panel", "MATE panel", "Budgie panel", "Latte Dock", "LXQt panel",
+// "tint2", "Cairo-Dock".
 std::string_view dockKindName(DockKind kind);
 // The kind of that name; nothing for any other dock.
 std::optional<DockKind> dockKindNamed(std::string_view name);
@@ -40,6 +54,9 @@ inline constexpr const char* ubuntuDockUuid = "ubuntu-dock@ubuntu.com";
 std::optional<DockKind> enabledGnomeDock(std::span<const std::string> enabledExtensions,
                                          std::span<const std::string> disabledExtensions,
                                          bool userExtensionsDisabled, std::string_view sessionMode);
+
+// text with A to Z in lower case: the docks' words are ASCII, whatever the locale.
+std::string asciiLowercase(std::string_view text);
 
 // Dash to Dock's "dock-position" ("BOTTOM") in the common words ("bottom").
 std::string dashToDockPosition(std::string_view value);

@@ -6,20 +6,12 @@ namespace quillmere::desktop {
 
 namespace {
 
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return result;
-}
-
 // Whether XDG_CURRENT_DESKTOP names this desktop among its colon-separated names.
 bool isDesktop(const Desktop& desktop, std::string_view name) {
     std::string_view names = desktop.currentDesktop;
     while (true) {
         const std::size_t end = names.find(':');
-        if (lowercased(names.substr(0, end)) == name) {
+        if (asciiLowercase(names.substr(0, end)) == name) {
             return true;
         }
         if (end == std::string_view::npos) {
@@ -59,19 +51,37 @@ std::vector<Command> settingsApplications(const Desktop& desktop) {
     return commands;
 }
 
-std::vector<Command> dockPreferences(DockKind dock) {
+// The dock's own settings program, where it has one. Nothing where its settings
+// are reached only from the panel itself (MATE, LXQt, Cairo-Dock): the
+// desktop's settings application does not hold them either, so the user is
+// told the way instead.
+std::optional<std::vector<Command>> dockPreferences(DockKind dock) {
     switch (dock) {
     case DockKind::dashToDock:
-        return {command("gnome-extensions", {"prefs", dashToDockUuid})};
+        return std::vector{command("gnome-extensions", {"prefs", dashToDockUuid})};
     case DockKind::ubuntuDock:
-        return {command("gnome-extensions", {"prefs", ubuntuDockUuid}),
-                command("gnome-control-center", {"ubuntu"})};
+        return std::vector{command("gnome-extensions", {"prefs", ubuntuDockUuid}),
+                           command("gnome-control-center", {"ubuntu"})};
     case DockKind::plank:
-        return {command("plank", {"--preferences"})};
+        return std::vector{command("plank", {"--preferences"})};
     case DockKind::xfcePanel:
-        return {command("xfce4-panel", {"--preferences"})};
+        return std::vector{command("xfce4-panel", {"--preferences"})};
+    case DockKind::cinnamonPanel:
+        return std::vector{command("cinnamon-settings", {"panel"})};
+    case DockKind::budgiePanel:
+        // It asks the running panel to open its settings.
+        return std::vector{command("budgie-desktop-settings")};
+    case DockKind::latteDock:
+        // Started again while it runs, Latte opens its settings window.
+        return std::vector{command("latte-dock")};
+    case DockKind::tint2:
+        return std::vector{command("tint2conf")};
+    case DockKind::matePanel:
+    case DockKind::lxqtPanel:
+    case DockKind::cairoDock:
+        return std::nullopt;
     }
-    return {};
+    return std::vector<Command>{};
 }
 
 } // namespace
@@ -81,7 +91,11 @@ std::vector<Command> commandsFor(SettingsPlace place, const Desktop& desktop) {
     switch (place) {
     case SettingsPlace::dock:
         if (desktop.dock) {
-            commands = dockPreferences(*desktop.dock);
+            auto preferences = dockPreferences(*desktop.dock);
+            if (!preferences) {
+                return {};
+            }
+            commands = std::move(*preferences);
         }
         break;
     case SettingsPlace::permission:

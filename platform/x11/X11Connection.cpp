@@ -85,6 +85,13 @@ X11Connection::~X11Connection() {
 
 // A failed request of ours (a barrier the server refused, one already gone)
 // costs that one request, not the process.
+void X11Connection::selectRootEvents(RootEvents part, long mask) {
+    (part == RootEvents::taps ? tapRootEvents_ : panelRootEvents_) = mask;
+    if (usable()) {
+        XSelectInput(display_, root_, tapRootEvents_ | panelRootEvents_);
+    }
+}
+
 int X11Connection::handleError(Display* display, XErrorEvent* event) {
     if (connectionOf(display) != nullptr) {
         return 0;

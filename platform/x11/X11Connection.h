@@ -31,6 +31,11 @@ public:
     bool hasBarriers() const { return hasBarriers_; }           // XFixes 5
     bool isXWayland() const { return isXWayland_; }
 
+    // Core events on the root are selected per connection and window, so each
+    // part of the backend that wants some keeps its share here.
+    enum class RootEvents { taps, panels };
+    void selectRootEvents(RootEvents part, long mask);
+
 private:
     X11Connection() = default;
     static int handleError(Display* display, XErrorEvent* event);
@@ -48,6 +53,8 @@ private:
     bool hasBarrierEvents_ = false;
     bool hasBarriers_ = false;
     bool isXWayland_ = false;
+    long tapRootEvents_ = 0;
+    long panelRootEvents_ = 0;
 };
 
 } // namespace quillmere::x11

@@ -73,17 +73,10 @@ std::optional<desktop::PixelRect> workArea(Display* display, Window root) {
     return desktop::PixelRect{at(0), at(1), at(2), at(3)};
 }
 
-desktop::PixelRect intersection(const desktop::PixelRect& a, const desktop::PixelRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    return x1 > x0 && y1 > y0 ? desktop::PixelRect{x0, y0, x1 - x0, y1 - y0} : desktop::PixelRect{};
-}
-
 struct Monitor {
     desktop::PixelRect rootFrame;
     RROutput output = None;
+    std::optional<int> place; // in RandR's own list, the order panels count in
 };
 
 std::vector<Monitor> readMonitors(const X11Connection& connection) {
@@ -92,7 +85,8 @@ std::vector<Monitor> readMonitors(const X11Connection& connection) {
     if (!connection.hasMonitors()) {
         monitors.push_back({{0, 0, DisplayWidth(display, connection.screen()),
                              DisplayHeight(display, connection.screen())},
-                            None});
+                            None,
+                            std::nullopt});
         return monitors;
     }
     int count = 0;
@@ -110,7 +104,8 @@ std::vector<Monitor> readMonitors(const X11Connection& connection) {
         // Outputs that mirror each other show one picture: one screen.
         if (std::ranges::none_of(monitors,
                                  [&](const Monitor& seen) { return seen.rootFrame == frame; })) {
-            monitors.push_back({frame, m->noutput > 0 ? m->outputs[0] : None});
+            monitors.push_back(
+                {frame, m->noutput > 0 ? m->outputs[0] : None, static_cast<int>(m - infos)});
         }
     }
     XRRFreeMonitors(infos);
@@ -165,9 +160,10 @@ Arrangement X11DisplayList::read() const {
         const desktop::PixelRect global = toGlobal(monitor.rootFrame);
         screen.frame = toRect(global);
         const desktop::PixelRect visible =
-            area ? intersection(monitor.rootFrame, *area) : monitor.rootFrame;
+            area ? desktop::intersection(monitor.rootFrame, *area) : monitor.rootFrame;
         screen.visibleFrame = visible.width > 0 ? toRect(toGlobal(visible)) : screen.frame;
         screen.isMain = i == 0;
+        screen.monitor = monitor.place;
         // X names no colour space; its bits per colour sample are its own.
         platform::ScreenFacts facts{
             .width = screen.frame.width,
@@ -192,6 +188,7 @@ Arrangement X11DisplayList::read() const {
                 parsed ? desktop::monitorUuid(desktop::monitorIdentity(*parsed)) : std::nullopt;
             facts.formerUuid = desktop::edidUuid(edid);
             screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
+            screen.output = connector;
             screen.isBuiltIn = isBuiltInConnector(connector);
         }
         screen.identity = platform::ScreenIdentity::of(facts);

@@ -4,7 +4,9 @@
 #include "X11Connection.h"
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
+#include "X11PanelWindows.h"
 #include "platform/linux/LinuxDock.h"
+#include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
@@ -19,7 +21,20 @@ public:
         : connection(std::move(opened)), displays(*connection), trust(*connection, guards),
           taps(*connection, displays, queue, trust.isProcessTrusted()),
           loginItem(executablePath.empty() ? desktop::runningExecutablePath()
-                                           : std::move(executablePath)) {}
+                                           : std::move(executablePath)) {
+        dock.addSource(std::make_unique<desktop::PanelSettingsSource>([this] {
+            std::vector<desktop::PanelScreen> screens;
+            for (const platform::ScreenDescription& screen : displays.screens()) {
+                screens.push_back({screen.output, static_cast<int>(screen.frame.x),
+                                   static_cast<int>(screen.frame.y), screen.isMain,
+                                   screen.monitor});
+            }
+            return screens;
+        }, DisplayString(connection->display())));
+        auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
+        panels = windows.get();
+        dock.addSource(std::move(windows));
+    }
 
     // Declared first: the services below use it until they are gone.
     std::unique_ptr<X11Connection> connection;
@@ -27,6 +42,7 @@ public:
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
     desktop::LinuxDock dock;
+    X11PanelWindows* panels = nullptr; // held by dock
     desktop::XdgAutostartLoginItem loginItem;
     bool dispatching = false;
     bool reportedLoss = false;
@@ -79,6 +95,7 @@ void X11Session::processPendingEvents() {
             XFreeEventData(display, &event.xcookie);
         } else {
             impl_->taps.handle(event);
+            impl_->panels->handle(event);
         }
     }
     if (configurationChanged && connection.usable()) {

@@ -80,8 +80,10 @@ public:
     // and XFixes 5 or later.
     platform::AccessibilityTrust& trust() override;
     // The edge of the desktop's dock: Dash to Dock, Ubuntu Dock, Plank or an
-    // autohiding xfce4-panel (see platform/linux/LinuxDock.h),
-    // followed while it runs; no value when no dock was found.
+    // autohiding xfce4-panel (see platform/linux/LinuxDock.h), each running
+    // panel where its own settings place it (PanelSettingsSource) and every
+    // panel on its own display by its window (X11PanelWindows), the settings
+    // first; followed while they run; no value when none was found.
     platform::Dock& dock() override;
     // The XDG autostart entry (see platform/linux/XdgAutostartLoginItem.h).
     platform::LoginItem& loginItem() override;

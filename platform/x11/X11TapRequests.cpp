@@ -96,9 +96,8 @@ void X11TapRequests::select(const TapEvents& events) {
         XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbModifierStateMask,
                               events.modifierChanges ? XkbModifierStateMask : 0);
     }
-    // The only core events this connection selects on the root: the mask is per
-    // connection and window, so anything else would have to join this one.
-    XSelectInput(display, connection_.root(), events.restacking ? SubstructureNotifyMask : 0);
+    connection_.selectRootEvents(X11Connection::RootEvents::taps,
+                                 events.restacking ? SubstructureNotifyMask : 0);
     XFlush(display);
 }
 

@@ -120,11 +120,13 @@ struct OpenServices {
                                         found ? desktop::dockKindNamed(found->name) : std::nullopt,
                                         trust.grant()};
             },
-            [this, &trust](desktop::SettingsPlace place) {
-                const TextPair text = PlatformTexts::text(
-                    place == platform::SettingsPlace::permission ? PlatformText::permissionNotice
-                                                                 : PlatformText::dockSettingsNotice,
-                    trust.grant());
+            [this, &trust, &dock](desktop::SettingsPlace place) {
+                const auto found = dock.current();
+                const TextPair text =
+                    place == platform::SettingsPlace::permission
+                        ? PlatformTexts::text(PlatformText::permissionNotice, trust.grant())
+                        : PlatformTexts::dockSettingsNotice(found ? std::optional(found->name)
+                                                                  : std::nullopt);
                 showDesktopNotice(
                     QString::fromStdString(localized(QuillmerePreferences::appLanguage(settings),
                                                      text.english, text.chinese, languages)));

@@ -203,26 +203,84 @@ TextPair PlatformTexts::text(PlatformText text, platform::TrustGrant grant) {
 }
 
 TextPair PlatformTexts::dockHidingHint(const std::optional<std::string>& dockName) {
+    struct Hint {
+        std::string_view dock;
+        TextPair hint;
+    };
+    // Each names the option as the dock's own settings label it.
+    static const Hint hints[] = {
+        {"Dash to Dock",
+         {"If the Dock still shows, turn on “Intelligent autohide” in Dash to Dock's settings",
+          "如果仍能看到 Dock，请在 Dash to Dock 的设置中开启“智能隐藏”。"}},
+        {"Ubuntu Dock",
+         {"If the Dock still shows, turn on “Auto-hide the Dock” in Settings",
+          "如果仍能看到 Dock，请在“设置”中开启“自动隐藏 Dock”。"}},
+        {"Plank",
+         {"If the Dock still shows, choose a hide mode in Plank's preferences",
+          "如果仍能看到 Dock，请在 Plank 的偏好设置中选择一种隐藏模式。"}},
+        {"xfce4-panel",
+         {"If the panel still shows, set “Automatically hide the panel” in its preferences",
+          "如果仍能看到面板，请在面板首选项中设置“自动隐藏面板”。"}},
+        {"Cinnamon panel",
+         {"If the panel still shows, set “Auto-hide panel” in the Panel settings",
+          "如果仍能看到面板，请在“面板”设置中设置“自动隐藏面板”。"}},
+        {"MATE panel",
+         {"If the panel still shows, turn on “Autohide” in the panel's Properties (right-click "
+          "the panel)",
+          "如果仍能看到面板，请右击面板，在“属性”中勾选“自动隐藏”。"}},
+        {"Budgie panel",
+         {"If the panel still shows, set “Automatically hide” for the panel in Budgie Desktop "
+          "Settings",
+          "如果仍能看到面板，请在 Budgie 桌面设置中为面板设置“自动隐藏”。"}},
+        {"Latte Dock",
+         {"If the dock still shows, choose “Auto Hide” or a “Dodge” visibility in the dock's Edit "
+          "Dock settings",
+          "如果仍能看到 Dock，请在 Dock 的“编辑 Dock”设置中将可见性设为“自动隐藏”或某种“躲避”方式"
+          "。"}},
+        {"LXQt panel",
+         {"If the panel still shows, turn on “Auto-hide” in Configure Panel (right-click the "
+          "panel)",
+          "如果仍能看到面板，请右击面板，在“配置面板”中开启“自动隐藏”。"}},
+        {"tint2",
+         {"If the panel still shows, turn on “Autohide” for the panel in tint2's settings "
+          "(tint2conf)",
+          "如果仍能看到面板，请在 tint2 的设置（tint2conf）中为面板开启“自动隐藏”。"}},
+        {"Cairo-Dock",
+         {"If the dock still shows, choose “Keep the dock hidden” in Cairo-Dock's Visibility "
+          "settings",
+          "如果仍能看到 Dock，请在 Cairo-Dock 的“可见性”设置中选择“始终隐藏 dock”。"}},
+    };
     const std::string name = dockName.value_or(std::string());
-    if (name == "Dash to Dock") {
-        return {
-            "If the Dock still shows, turn on “Intelligent autohide” in Dash to Dock's settings",
-            "如果仍能看到 Dock，请在 Dash to Dock 的设置中开启“智能隐藏”。"};
-    }
-    if (name == "Ubuntu Dock") {
-        return {"If the Dock still shows, turn on “Auto-hide the Dock” in Settings",
-                "如果仍能看到 Dock，请在“设置”中开启“自动隐藏 Dock”。"};
-    }
-    if (name == "Plank") {
-        return {"If the Dock still shows, choose a hide mode in Plank's preferences",
-                "如果仍能看到 Dock，请在 Plank 的偏好设置中选择一种隐藏模式。"};
-    }
-    if (name == "xfce4-panel") {
-        return {"If the panel still shows, set “Automatically hide the panel” in its preferences",
-                "如果仍能看到面板，请在面板首选项中设置“自动隐藏面板”。"};
+    for (const Hint& hint : hints) {
+        if (hint.dock == name) {
+            return hint.hint;
+        }
     }
     return {"If the Dock still shows, turn on its automatic hiding in its own settings",
             "如果仍能看到 Dock，请在它自己的设置中开启自动隐藏。"};
+}
+
+TextPair PlatformTexts::dockSettingsNotice(const std::optional<std::string>& dockName) {
+    const std::string name = dockName.value_or(std::string());
+    // The panels whose settings no program opens: the way to them on the panel.
+    if (name == "MATE panel") {
+        return {"MATE's panel keeps its settings in the panel itself: right-click the panel and "
+                "choose Properties to change its edge and turn on “Autohide”.",
+                "MATE 面板的设置在面板本身：请右击面板并选择“属性”，在其中更改位置并勾选“自动隐藏”。"};
+    }
+    if (name == "LXQt panel") {
+        return {"LXQt's panel keeps its settings in the panel itself: right-click the panel and "
+                "choose Configure Panel to change its position and turn on “Auto-hide”.",
+                "LXQt 面板的设置在面板本身：请右击面板并选择“配置面板”，在其中更改位置并开启“自动隐藏”"
+                "。"};
+    }
+    if (name == "Cairo-Dock") {
+        return {"Cairo-Dock keeps its settings in the dock itself: right-click the dock and choose "
+                "Cairo-Dock, then Configure, to change its position and its visibility.",
+                "Cairo-Dock 的设置在 Dock 本身：请右击 Dock，选择“Cairo-Dock”，再选择“配置”，在其中更改"
+                "位置和可见性。"};
+    }
+    return text(PlatformText::dockSettingsNotice, TrustGrant::nothing);
 }
 
 std::string_view PlatformTexts::shortcutText(QuillmereModifier modifier) {

@@ -99,6 +99,10 @@ TextPair PlatformTexts::dockHidingHint(const std::optional<std::string>&) {
             "如果你还看得到 Dock 栏，需要手动开启“自动隐藏和显示程序坞”"};
 }
 
+TextPair PlatformTexts::dockSettingsNotice(const std::optional<std::string>&) {
+    return text(PlatformText::dockSettingsNotice, platform::TrustGrant::accessibilityPermission);
+}
+
 std::string_view PlatformTexts::shortcutText(QuillmereModifier modifier) {
     switch (modifier) {
     case QuillmereModifier::option:

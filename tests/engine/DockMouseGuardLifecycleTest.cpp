@@ -286,6 +286,37 @@ TEST_F(GuardLifecycle, AMovedDockMovesTheZonesAtOnce) {
     EXPECT_EQ(takeMessages(), Messages{started1});
 }
 
+// Each display goes by the panels placed on it, and follows them as they change.
+TEST_F(GuardLifecycle, PanelsPlacedPerDisplayLayEachDisplaysZonesAlongTheirOwnEdge) {
+    auto a = screenA();
+    a.output = "DP-1";
+    auto b = screenB();
+    b.output = "DP-2";
+    fakes.displays.set({a, b});
+    platform::DockState panels{"tint2", DockPosition::left};
+    panels.placements = {{{"DP-1"}, DockPosition::left, true, "tint2"},
+                         {{"DP-2"}, DockPosition::top, true, "tint2"}};
+    fakes.dock.found = panels;
+    guard->start(uuidA, QuillmereModifier::option, true);
+    const TriggerZone leftOfA{{0, 0, 12, 1080}, {12, 0}};
+    EXPECT_EQ(guard->cachedTriggerZones(), (Zones{leftOfA, {{1920, -360, 2560, 12}, {0, 12}}}));
+
+    // Its auto-hide turned off: that display needs no zone.
+    fakes.dock.found->placements[1].hides = false;
+    fakes.dock.notify();
+    EXPECT_EQ(guard->cachedTriggerZones(), Zones{leftOfA});
+    fakes.dock.found->placements[0].hides = false;
+    fakes.dock.notify();
+    EXPECT_TRUE(guard->cachedTriggerZones().empty());
+    EXPECT_EQ(guard->state(), GuardState::waiting);
+
+    // The panels quit: the bottom, as where none is found.
+    fakes.dock.found.reset();
+    fakes.dock.notify();
+    EXPECT_EQ(guard->cachedTriggerZones(), (Zones{zoneOnA, zoneOnB}));
+    EXPECT_TRUE(guard->isRunning());
+}
+
 TEST_F(GuardLifecycle, ADockChangeLeavesAGuardPausedForItsTargetPaused) {
     guard->start(uuidA, QuillmereModifier::option, false);
     fakes.displays.set({screenB()});

@@ -138,6 +138,121 @@ INSTANTIATE_TEST_SUITE_P(
                    {{-500, -12, 500, 12}, up}}}),
     testing_support::CaseName{});
 
+// The same rows with that edge given to each display on its own.
+TEST_P(WorkedExamples, GiveTheSameZonesWithTheEdgeGivenPerDisplay) {
+    const ZonesCase& c = GetParam();
+    if (c.dock == DockPosition::top) {
+        GTEST_SKIP() << "a whole desktop's dock at the top gets none; a display's own top does";
+    }
+    const std::vector<std::vector<DockPosition>> edges(c.frames.size(), {c.dock});
+    const std::set<int> blocked =
+        c.locked ? QuillmereGeometry::everyDisplayBut(c.frames.size(), *c.locked) : c.blocked;
+    EXPECT_EQ(calculateTriggerZones(c.frames, blocked, edges), c.expected);
+}
+
+constexpr Vector down{0, 12};
+constexpr Vector leftwards{-12, 0};
+
+struct EdgesCase {
+    const char* name;
+    friend void PrintTo(const EdgesCase& row, std::ostream* os) { *os << row.name; }
+    std::vector<Rect> frames;
+    std::vector<std::vector<DockPosition>> edges;
+    std::set<int> blocked;
+    Zones expected;
+};
+
+class EdgePerDisplay : public testing::TestWithParam<EdgesCase> {};
+
+TEST_P(EdgePerDisplay, LaysEachDisplaysZonesAlongItsOwnEdges) {
+    const EdgesCase& c = GetParam();
+    EXPECT_EQ(calculateTriggerZones(c.frames, c.blocked, c.edges), c.expected);
+}
+
+using E = DockPosition;
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrangements, EdgePerDisplay,
+    testing::Values(EdgesCase{"LeftOfOneTopOfTheOther",
+                              sideBySide,
+                              {{E::left}, {E::top}},
+                              {0, 1},
+                              {{{0, 0, 12, 1080}, rightwards}, {{1920, 0, 2560, 12}, down}}},
+                    EdgesCase{"TopOfThePinnedOneIsLeftAlone",
+                              sideBySide,
+                              {{E::top}, {E::top}},
+                              {1},
+                              {{{1920, 0, 2560, 12}, down}}},
+                    EdgesCase{"TopUnderADisplayAboveIsInside",
+                              stacked,
+                              {{E::top}, {E::top}},
+                              {0, 1},
+                              {{{0, 0, 1920, 12}, down}}},
+                    EdgesCase{"TopPartlyUnderADisplayAbove",
+                              {hd, {960, -1080, 1920, 1080}},
+                              {{E::top}, {E::bottom}},
+                              {0, 1},
+                              {{{0, 0, 960, 12}, down}, {{1920, -12, 960, 12}, up}}},
+                    EdgesCase{"RightOfTheLeftDisplayMeetsTheOtherAndGetsNone",
+                              sideBySide,
+                              {{E::right}, {E::right}},
+                              {0, 1},
+                              {{{4468, 0, 12, 1440}, leftwards}}},
+                    EdgesCase{"TwoPanelsThatHideOnOneDisplay",
+                              sideBySide,
+                              {{E::left, E::bottom}, {}},
+                              {0, 1},
+                              {{{0, 0, 12, 1080}, rightwards}, {{0, 1068, 1920, 12}, up}}},
+                    EdgesCase{"ADisplayWithoutEdgesGetsNone",
+                              sideBySide,
+                              {{}, {E::bottom}},
+                              {0, 1},
+                              {{{1920, 1428, 2560, 12}, up}}},
+                    EdgesCase{"ADisplayPastTheEdgesGetsNone",
+                              sideBySide,
+                              {{E::bottom}},
+                              {0, 1},
+                              {{{0, 1068, 1920, 12}, up}}},
+                    EdgesCase{"AnUnrecognizedEdgeGetsNone",
+                              sideBySide,
+                              {{E::unrecognized, E::left}, {}},
+                              {0, 1},
+                              {{{0, 0, 12, 1080}, rightwards}}}),
+    testing_support::CaseName{});
+
+// A display's top is its bottom seen upside down: mirrored arrangements give
+// mirrored zones.
+TEST(EdgePerDisplay, TopZonesMirrorBottomZones) {
+    std::mt19937_64 random(20270104);
+    const auto coarse = [&](double lo, double hi) {
+        return std::round(std::uniform_real_distribution<double>(lo, hi)(random) / 40) * 40;
+    };
+    const auto mirrored = [](const Rect& r) { return Rect{r.x, -r.maxY(), r.width, r.height}; };
+    for (int round = 0; round < 2000; ++round) {
+        const std::size_t count = 1 + random() % 5;
+        std::vector<Rect> frames;
+        std::vector<Rect> upsideDown;
+        for (std::size_t i = 0; i < count; ++i) {
+            frames.push_back(
+                {coarse(-4000, 4000), coarse(-3000, 3000), coarse(40, 3000), coarse(40, 2000)});
+            upsideDown.push_back(mirrored(frames.back()));
+        }
+        std::set<int> every;
+        for (std::size_t i = 0; i < count; ++i) {
+            every.insert(static_cast<int>(i));
+        }
+        const Zones bottom =
+            calculateTriggerZones(frames, every, std::vector<std::vector<E>>(count, {E::bottom}));
+        Zones expected;
+        for (const TriggerZone& z : bottom) {
+            expected.push_back({mirrored(z.rect), down});
+        }
+        ASSERT_EQ(
+            calculateTriggerZones(upsideDown, every, std::vector<std::vector<E>>(count, {E::top})),
+            expected);
+    }
+}
+
 struct CoverCase {
     const char* name;
     friend void PrintTo(const CoverCase& row, std::ostream* os) { *os << row.name; }

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxDock.h"
 
+#include "ChildProcessCheck.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,19 +56,8 @@ constexpr const char* dockSchemas = R"(<schemalist>
 </schemalist>
 )";
 
-[[noreturn]] void finish(bool passed, const std::string& what) {
-    if (!passed) {
-        std::fputs(what.c_str(), stderr);
-    }
-    std::fflush(stderr);
-    _exit(passed ? 0 : 1);
-}
-
-void check(bool passed, const std::string& what) {
-    if (!passed) {
-        finish(false, what);
-    }
-}
+using child::check;
+using child::finish;
 
 std::string orientation(const LinuxDock& docks) {
     const auto dock = docks.chosenDock();
@@ -78,31 +69,11 @@ std::string found(const LinuxDock& docks) {
     return dock ? dock->name : "none";
 }
 
-// A subscription that counts, and the main context turned until it is told.
-// A change made in this process may be told before the write returns.
-struct ChangeCounter {
+// A subscription that counts the dock's notices.
+struct ChangeCounter : child::NoticeCounter {
     explicit ChangeCounter(LinuxDock& docks)
         : subscription(docks.subscribe([this] { ++changes; })) {}
 
-    // Whether a notice came since the last call. Bounded only so that a
-    // missing notice fails instead of hanging.
-    bool waitForChange() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (changes == seen && std::chrono::steady_clock::now() < deadline) {
-            if (!g_main_context_iteration(nullptr, FALSE)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
-        const bool changed = changes > seen;
-        // Let the other notices of the same change arrive too.
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        seen = changes;
-        return changed;
-    }
-
-    int changes = 0;
-    int seen = 0;
     std::unique_ptr<platform::Subscription> subscription;
 };
 
@@ -202,7 +173,8 @@ protected:
     check(counter.waitForChange(), "Plank's start is not followed");
     check(found(docks) == "Plank" && orientation(docks) == "right",
           "running: " + found(docks) + " at " + orientation(docks));
-    check(docks.current() == platform::DockState{"Plank", DockPosition::right, true},
+    const platform::DockPlacement everywhere{{}, DockPosition::right, true, "Plank"};
+    check(docks.current() == platform::DockState{"Plank", DockPosition::right, true, {everywhere}},
           "Plank's state is not what it says");
     g_settings_set_string(dock1, "position", "top");
     check(counter.waitForChange() && orientation(docks) == "top", "moving Plank is not followed");

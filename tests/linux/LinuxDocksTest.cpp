@@ -74,7 +74,9 @@ TEST(LinuxDocks, TheGnomeDockThatRuns) {
 
 TEST(LinuxDocks, EachKindIsKnownByItsName) {
     for (const DockKind kind :
-         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel}) {
+         {DockKind::dashToDock, DockKind::ubuntuDock, DockKind::plank, DockKind::xfcePanel,
+          DockKind::cinnamonPanel, DockKind::matePanel, DockKind::budgiePanel, DockKind::latteDock,
+          DockKind::lxqtPanel, DockKind::tint2, DockKind::cairoDock}) {
         EXPECT_EQ(dockKindNamed(dockKindName(kind)), kind);
     }
     EXPECT_EQ(dockKindNamed("Dock"), std::nullopt);

@@ -107,6 +107,34 @@ private Q_SLOTS:
         QVERIFY(!f.bridge.dockHides());
     }
 
+    void theWindowSaysWhichDisplaysNeedNoZoneAndWhy() {
+        BridgeFixture f;
+        auto screens = f.fake.displays.screens();
+        QCOMPARE(screens.size(), std::size_t{2});
+        screens[0].output = "DP-1";
+        screens[1].output = "DP-2";
+        f.fake.displays.set(screens);
+        f.model->refreshDisplays();
+        platform::DockState dock{"tint2", DockPosition::top};
+        dock.placements = {{{"DP-1"}, DockPosition::left, false, "MATE panel"},
+                           {{"DP-2"}, DockPosition::top, true, "tint2"}};
+        f.fake.dock.found = dock;
+        f.fake.dock.notify();
+        const QString name = QString::fromStdString(f.model->displays()[0].name);
+        QCOMPARE(f.bridge.dockNotice(),
+                 "\u201c" + name + "\u201d needs no zone: MATE panel always shows there.");
+        f.bridge.setAppLanguage("chinese");
+        QCOMPARE(f.bridge.dockNotice(), "\u201c" +
+                                            QString::fromStdString(f.model->displays()[0].name) +
+                                            "\u201d无需触发区：MATE panel 在该显示器上始终显示。");
+        QCOMPARE(f.bridge.displays().at(0).toMap().value("noZoneNote").toString(),
+                 f.bridge.dockNotice());
+        QCOMPARE(f.bridge.displays().at(1).toMap().value("noZoneNote").toString(), QString());
+        f.fake.dock.found->placements[0].hides = true;
+        f.fake.dock.notify();
+        QCOMPARE(f.bridge.dockNotice(), QString());
+    }
+
     void pickersWriteTheModel() {
         BridgeFixture f;
         f.bridge.setAppLanguage("english");

@@ -21,13 +21,7 @@ protected:
             return;
         }
         guarded_ = std::make_unique<GuardedSession>(rig());
-        for (const auto& display : DockMouseGuard::displays(*guarded_->platform)) {
-            if (display.name == "DUMMY0") {
-                guarded_->guard->start(display.id, QuillmereModifier::option, false);
-            }
-        }
-        rig().settle();
-        ASSERT_TRUE(guarded_->guard->isRunning());
+        ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY0"));
     }
 
     void TearDown() override {

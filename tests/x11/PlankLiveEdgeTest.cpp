@@ -100,10 +100,16 @@ TEST_F(PlankLiveEdgeTest, MovingPlankMovesTheZonesWhileTheGuardRuns) {
     rig().settle();
     EXPECT_LT(rig().pointer().x, 3828);
 
+    // A Linux dock at the top is guarded there too.
     ASSERT_TRUE(movePlank("top"));
     ASSERT_TRUE(waitForOtherZones(right));
-    EXPECT_TRUE(guard_->cachedTriggerZones().empty());
-    EXPECT_FALSE(guard_->isRunning());
+    EXPECT_EQ(guard_->cachedTriggerZones(),
+              (std::vector<TriggerZone>{{{1920, 0, 1920, 12}, {0, 12}}}));
+    EXPECT_TRUE(guard_->isRunning());
+    rig().moveAbsolute(2800, 200);
+    ASSERT_TRUE(rig().xdotool({"mousemove_relative", "--", "0", "-300"}));
+    rig().settle();
+    EXPECT_GE(rig().pointer().y, 12);
 }
 
 } // namespace

@@ -116,11 +116,14 @@ TEST_F(QuillmereDiagDisplaysTest, WritesOneJsonObjectInScreenOrder) {
               "{\"id\":\"" +
                   legacyIdentifier("DUMMY1") + "\",\"matchingIdentifiers\":[" + list(first) +
                   "],\"name\":\"DUMMY1\",\"frame\":[0,0,1920,1080],\"cgFrame\":[0,0,1920,1080],"
-                  "\"isMain\":true,\"isBuiltIn\":false},"
+                  "\"isMain\":true,\"isBuiltIn\":false,\"output\":\"DUMMY1\","
+                  "\"dockEdges\":[\"bottom\"],\"dockSources\":[],\"alwaysShown\":false},"
                   "{\"id\":\"" +
                   *uuid + "\",\"matchingIdentifiers\":[" + list(second) +
                   "],\"name\":\"Quill \\\"27\\\"\",\"frame\":[-1920,0,1920,1080],"
-                  "\"cgFrame\":[-1920,0,1920,1080],\"isMain\":false,\"isBuiltIn\":false}]}\n");
+                  "\"cgFrame\":[-1920,0,1920,1080],\"isMain\":false,\"isBuiltIn\":false,"
+                  "\"output\":\"DUMMY0\",\"dockEdges\":[\"bottom\"],\"dockSources\":[],"
+                  "\"alwaysShown\":false}]}\n");
 }
 
 TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
@@ -136,7 +139,8 @@ TEST_F(QuillmereDiagDisplaysTest, WritesATableForPeople) {
           std::string("dock position: bottom\n"), std::string("display 1: DUMMY0 (main)\n"),
           "  also matches: " + std::to_string(rig().outputId("DUMMY0")) + "\n",
           std::string("  frame:        0,0 1920x1080 (desktop space)\n"),
-          std::string("  global frame: 0,0 1920x1080\n")}) {
+          std::string("  global frame: 0,0 1920x1080\n"), std::string("  output:       DUMMY0\n"),
+          std::string("  dock edge:    bottom (no dock or panel found there)\n")}) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "in:\n" << run.out;
     }
 }
@@ -174,12 +178,15 @@ TEST_F(QuillmereDiagDisplaysTest, NamesTheDockFoundAndThatOneAtTheTopGetsNoZones
 
     const DiagRun table = diag("displays", settings);
     EXPECT_EQ(table.status, 0);
-    EXPECT_NE(table.out.find("dock: Dash to Dock\n"
-                             "dock position: top (a dock at the top gets no trigger zones)\n"),
-              std::string::npos)
+    EXPECT_NE(table.out.find("dock: Dash to Dock\ndock position: top\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("  dock edge:    top (Dash to Dock)\n"), std::string::npos)
         << table.out;
     const DiagRun json = diag("displays --json", settings);
     EXPECT_NE(json.out.find("\"dockPosition\":\"top\",\"dock\":\"Dash to Dock\""),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"dockEdges\":[\"top\"],\"dockSources\":[\"Dash to Dock\"]"),
               std::string::npos)
         << json.out;
     std::filesystem::remove_all(root);

@@ -89,8 +89,12 @@ std::string readableRect(const Rect& r) {
     return number(r.x) + "," + number(r.y) + " " + number(r.width) + "x" + number(r.height);
 }
 
-// What the dock's edge means for the zones, after its name.
-const char* positionNote(DockPosition position) {
+// What the dock's edge means for the zones, after its name: only a whole
+// desktop's one dock is held back at the top.
+const char* positionNote(DockPosition position, bool perDisplay) {
+    if (perDisplay && position != DockPosition::unrecognized) {
+        return "";
+    }
     switch (position) {
     case DockPosition::top:
         return " (a dock at the top gets no trigger zones)";
@@ -113,8 +117,51 @@ struct SessionReport {
     std::optional<std::string> extensionVersion;
 };
 
-std::string json(const SessionReport& report, bool trusted, DockPosition position,
-                 const std::optional<std::string>& dock,
+// What Quillmere sees of the dock: the one found, and on each display.
+struct DockReport {
+    DockPosition position = DockPosition::bottom;
+    std::optional<std::string> name;
+    bool perDisplay = false;
+    std::vector<DockUtils::DisplayDock> onDisplay; // as displays
+    std::vector<std::string> outputs;              // as displays
+};
+
+std::string jsonList(const std::vector<std::string>& texts) {
+    std::string list = "[";
+    for (const std::string& text : texts) {
+        list += (list.size() == 1 ? "" : ",") + QuillmereText::jsonString(text);
+    }
+    return list + "]";
+}
+
+std::vector<std::string> edgeNames(const std::vector<DockPosition>& edges) {
+    std::vector<std::string> names;
+    for (const DockPosition edge : edges) {
+        names.emplace_back(positionName(edge));
+    }
+    return names;
+}
+
+// "left (MATE panel)", "none: always shown (Plank)", "bottom (no dock or panel found there)"
+std::string readableDock(const DockUtils::DisplayDock& dock) {
+    std::string sources;
+    for (const std::string& source : dock.sources) {
+        sources += (sources.empty() ? "" : ", ") + source;
+    }
+    std::string edges;
+    for (const DockPosition edge : dock.edges) {
+        edges += (edges.empty() ? "" : ", ") + std::string(positionName(edge));
+    }
+    if (dock.isAlwaysShown) {
+        return "none: always shown, no zone needed (" + sources + ")";
+    }
+    if (edges.empty()) {
+        return "none (" + sources + ")";
+    }
+    return edges + " (" + (sources.empty() ? "no dock or panel found there" : sources) + ")";
+}
+
+std::string json(const SessionReport& report, bool trusted, const DockReport& dock,
                  const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
     out << "{\"quillmereVersion\":"
@@ -129,8 +176,8 @@ std::string json(const SessionReport& report, bool trusted, DockPosition positio
             << "}";
     }
     out << ",\"trusted\":" << (trusted ? "true" : "false") << ",\"dockPosition\":\""
-        << positionName(position)
-        << "\",\"dock\":" << (dock ? QuillmereText::jsonString(*dock) : "null")
+        << positionName(dock.position)
+        << "\",\"dock\":" << (dock.name ? QuillmereText::jsonString(*dock.name) : "null")
         << ",\"displays\":[";
     for (std::size_t i = 0; i < displays.size(); ++i) {
         const DisplaySnapshot& d = displays[i];
@@ -144,14 +191,22 @@ std::string json(const SessionReport& report, bool trusted, DockPosition positio
         out << "],\"name\":" << QuillmereText::jsonString(d.name)
             << ",\"frame\":" << jsonRect(d.frame) << ",\"cgFrame\":" << jsonRect(d.cgFrame)
             << ",\"isMain\":" << (d.isMain ? "true" : "false")
-            << ",\"isBuiltIn\":" << (d.isBuiltIn ? "true" : "false") << "}";
+            << ",\"isBuiltIn\":" << (d.isBuiltIn ? "true" : "false");
+        if (i < dock.onDisplay.size()) {
+            const DockUtils::DisplayDock& here = dock.onDisplay[i];
+            out << ",\"output\":"
+                << (dock.outputs[i].empty() ? "null" : QuillmereText::jsonString(dock.outputs[i]))
+                << ",\"dockEdges\":" << jsonList(edgeNames(here.edges))
+                << ",\"dockSources\":" << jsonList(here.sources)
+                << ",\"alwaysShown\":" << (here.isAlwaysShown ? "true" : "false");
+        }
+        out << "}";
     }
     out << "]}\n";
     return out.str();
 }
 
-std::string table(const SessionReport& report, bool trusted, DockPosition position,
-                  const std::optional<std::string>& dock,
+std::string table(const SessionReport& report, bool trusted, const DockReport& dock,
                   const std::vector<DisplaySnapshot>& displays) {
     std::ostringstream out;
     out << "quillmere version: " << QuillmereConfiguration::version << '\n'
@@ -164,9 +219,10 @@ std::string table(const SessionReport& report, bool trusted, DockPosition positi
             << '\n';
     }
     out << "trusted: " << (trusted ? "yes" : "no (" + report.untrustedReason + ")") << '\n'
-        << "dock: " << (dock ? *dock : std::string("none found (the bottom edge is assumed)"))
-        << '\n'
-        << "dock position: " << positionName(position) << positionNote(position) << '\n';
+        << "dock: "
+        << (dock.name ? *dock.name : std::string("none found (the bottom edge is assumed)")) << '\n'
+        << "dock position: " << positionName(dock.position)
+        << positionNote(dock.position, dock.perDisplay) << '\n';
     if (displays.empty()) {
         out << "no displays\n";
     }
@@ -182,6 +238,12 @@ std::string table(const SessionReport& report, bool trusted, DockPosition positi
         }
         out << "  frame:        " << readableRect(d.frame) << " (desktop space)\n"
             << "  global frame: " << readableRect(d.cgFrame) << '\n';
+        if (i < dock.onDisplay.size()) {
+            if (!dock.outputs[i].empty()) {
+                out << "  output:       " << dock.outputs[i] << '\n';
+            }
+            out << "  dock edge:    " << readableDock(dock.onDisplay[i]) << '\n';
+        }
     }
     return out.str();
 }
@@ -233,12 +295,23 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
                                       session.dock(), session.trust(), opener,
                                       settings,       languages,       session.loginItem()};
     const auto displays = DockMouseGuard::displays(platform);
-    const DockPosition position = DockUtils::getDockPosition(session.dock());
+    const auto screens = session.displays().screens();
     const auto found = session.dock().current();
-    const std::optional<std::string> dockName = found ? std::optional(found->name) : std::nullopt;
+    DockReport dock{found ? found->edge : DockPosition::bottom,
+                    found ? std::optional(found->name) : std::nullopt,
+                    found && !found->placements.empty(),
+                    {},
+                    {}};
+    // Both lists are read afresh: only a change between the two readings tells them apart.
+    if (screens.size() == displays.size()) {
+        dock.onDisplay = DockUtils::dockOnEachDisplay(found, screens);
+        for (const platform::ScreenDescription& screen : screens) {
+            dock.outputs.push_back(screen.output);
+        }
+    }
     const bool trusted = session.trust().isProcessTrusted();
-    out << (asJson ? json(report, trusted, position, dockName, displays)
-                   : table(report, trusted, position, dockName, displays));
+    out << (asJson ? json(report, trusted, dock, displays)
+                   : table(report, trusted, dock, displays));
     return exitSuccess;
 }
 

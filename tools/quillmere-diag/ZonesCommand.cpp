@@ -82,8 +82,34 @@ std::string quoted(std::string_view text) {
     return "'" + printableArgument(text) + "'";
 }
 
+// Each display's edges: "left,top" for two displays, "left+bottom" for two
+// edges of one, "none" for a display without a zone.
+std::optional<std::vector<std::vector<DockPosition>>> parseEdgeList(std::string_view text) {
+    std::vector<std::vector<DockPosition>> edges;
+    for (const std::string_view item : split(text)) {
+        std::vector<DockPosition>& display = edges.emplace_back();
+        if (item == "none") {
+            continue;
+        }
+        for (std::size_t start = 0;;) {
+            const std::size_t plus = item.find('+', start);
+            const DockPosition edge = dockPositionNamed(item.substr(start, plus - start));
+            if (edge == DockPosition::unrecognized) {
+                return std::nullopt;
+            }
+            display.push_back(edge);
+            if (plus == std::string_view::npos) {
+                break;
+            }
+            start = plus + 1;
+        }
+    }
+    return edges;
+}
+
 struct ZonesRequest {
     std::optional<std::string> dock;
+    std::optional<std::vector<std::vector<DockPosition>>> edges;
     std::optional<int> lockedIndex;
     std::optional<std::set<int>> blockedIndices;
     std::vector<Rect> frames;
@@ -105,18 +131,28 @@ std::pair<ZonesRequest, std::string> parseArguments(std::span<const std::string_
             request.frames.push_back(*frame);
             continue;
         }
-        if (arg != "--dock" && arg != "--locked" && arg != "--blocked") {
+        if (arg != "--dock" && arg != "--edges" && arg != "--locked" && arg != "--blocked") {
             return {request, "unknown option " + quoted(arg)};
         }
         if (i + 1 == args.size()) {
             return {request, "option " + quoted(arg) + " needs a value"};
         }
         const std::string_view value = args[++i];
-        if (arg == "--dock") {
+        if (arg == "--dock" || arg == "--edges") {
             if (hasDock) {
-                return {request, "option '--dock' given twice"};
+                return {request,
+                        "option " + quoted(arg) + ": give one of --dock and --edges, once"};
             }
             hasDock = true;
+            if (arg == "--edges") {
+                request.edges = parseEdgeList(value);
+                if (!request.edges) {
+                    return {request, "bad --edges LIST " + quoted(value) +
+                                         ": expected one of bottom, left, right, top, edges " +
+                                         "joined by +, or none, for each display"};
+                }
+                continue;
+            }
             if (value != "bottom" && value != "left" && value != "right" && value != "top") {
                 return {request, "bad --dock EDGE " + quoted(value) +
                                      ": expected bottom, left, right or top"};
@@ -143,6 +179,9 @@ std::pair<ZonesRequest, std::string> parseArguments(std::span<const std::string_
     }
     if (request.frames.empty()) {
         return {request, "missing FRAME: give one x,y,width,height per display"};
+    }
+    if (request.edges && request.edges->size() != request.frames.size()) {
+        return {request, "option '--edges': give one item per FRAME"};
     }
     return {request, ""};
 }
@@ -181,15 +220,17 @@ int runZonesCommand(std::span<const std::string_view> args, std::ostream& out, s
         err << "quillmere-diag zones: " << error << '\n';
         return exitUsage;
     }
-    // The word a dock stores its edge in; none given is the bottom, as with no dock.
-    const DockPosition dockPosition =
-        request.dock ? dockPositionNamed(*request.dock) : DockPosition::bottom;
-    const std::vector<TriggerZone> zones =
+    const std::set<int> blocked =
         request.lockedIndex
-            ? QuillmereGeometry::calculateTriggerZones(request.frames, *request.lockedIndex,
-                                                       dockPosition)
-            : QuillmereGeometry::calculateTriggerZones(request.frames, *request.blockedIndices,
-                                                       dockPosition);
+            ? QuillmereGeometry::everyDisplayBut(request.frames.size(), *request.lockedIndex)
+            : *request.blockedIndices;
+    // The word a dock stores its edge in; none given is the bottom, as with no dock.
+    const std::vector<TriggerZone> zones =
+        request.edges
+            ? QuillmereGeometry::calculateTriggerZones(request.frames, blocked, *request.edges)
+            : QuillmereGeometry::calculateTriggerZones(
+                  request.frames, blocked,
+                  request.dock ? dockPositionNamed(*request.dock) : DockPosition::bottom);
     out << zonesJson(zones);
     return exitSuccess;
 }

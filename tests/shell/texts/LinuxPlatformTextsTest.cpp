@@ -140,6 +140,14 @@ TEST(LinuxPlatformTexts, TheHidingHintNamesTheFoundDocksOwnOption) {
         {"Ubuntu Dock", "“Auto-hide the Dock”"},
         {"Plank", "hide mode in Plank's preferences"},
         {"xfce4-panel", "“Automatically hide the panel”"},
+        {"Cinnamon panel", "“Auto-hide panel” in the Panel settings"},
+        {"MATE panel", "“Autohide” in the panel's Properties"},
+        {"Budgie panel", "“Automatically hide” for the panel in Budgie Desktop Settings"},
+        {"Latte Dock", "“Auto Hide”"},
+        {"LXQt panel", "“Auto-hide” in Configure Panel"},
+        {"tint2", "“Autohide” for the panel in tint2's settings"},
+        {"Cairo-Dock", "“Keep the dock hidden”"},
+        {"a dock nobody knows", "its automatic hiding"},
         {std::nullopt, "its automatic hiding"},
     };
     for (const Row& row : rows) {
@@ -148,6 +156,28 @@ TEST(LinuxPlatformTexts, TheHidingHintNamesTheFoundDocksOwnOption) {
         EXPECT_EQ(hint.english.find("Automatically hide and show"), std::string_view::npos);
         EXPECT_TRUE(hint.chinese.ends_with("。")) << hint.chinese;
         EXPECT_EQ(hint.chinese.find("程序坞"), std::string_view::npos) << hint.chinese;
+    }
+}
+
+// Where no program opens the panel's settings, the notice says the way on the panel itself.
+TEST(LinuxPlatformTexts, TheSettingsNoticeSaysWhereThePanelKeepsItsSettings) {
+    const TextPair general =
+        PlatformTexts::text(PlatformText::dockSettingsNotice, TrustGrant::nothing);
+    const std::pair<std::optional<std::string>, const char*> rows[] = {
+        {"MATE panel", "choose Properties"},
+        {"LXQt panel", "choose Configure Panel"},
+        {"Cairo-Dock", "choose Cairo-Dock, then Configure"},
+    };
+    for (const auto& [dock, way] : rows) {
+        const TextPair notice = PlatformTexts::dockSettingsNotice(dock);
+        EXPECT_NE(notice.english.find(way), std::string::npos) << notice.english;
+        EXPECT_TRUE(notice.chinese.ends_with("。")) << notice.chinese;
+        EXPECT_NE(notice.chinese.find("右击"), std::string::npos) << notice.chinese;
+    }
+    const std::optional<std::string> others[] = {"tint2", std::nullopt, "Plank"};
+    for (const auto& dock : others) {
+        EXPECT_EQ(PlatformTexts::dockSettingsNotice(dock).english, general.english);
+        EXPECT_EQ(PlatformTexts::dockSettingsNotice(dock).chinese, general.chinese);
     }
 }
 

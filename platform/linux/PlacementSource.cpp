@@ -1,0 +1,28 @@
+#include "PlacementSource.h"
+
+#include <algorithm>
+
+namespace quillmere::desktop {
+
+std::vector<platform::DockPlacement>
+mergePlacements(const std::vector<std::vector<platform::DockPlacement>>& reading,
+                const std::vector<std::vector<platform::DockPlacement>>& inferred) {
+    std::vector<platform::DockPlacement> merged;
+    for (const auto& placements : reading) {
+        merged.insert(merged.end(), placements.begin(), placements.end());
+    }
+    const std::size_t read = merged.size();
+    for (const auto& placements : inferred) {
+        for (const platform::DockPlacement& placement : placements) {
+            const auto readAlready = std::ranges::any_of(
+                merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(read),
+                [&](const platform::DockPlacement& p) { return p.source == placement.source; });
+            if (!readAlready) {
+                merged.push_back(placement);
+            }
+        }
+    }
+    return merged;
+}
+
+} // namespace quillmere::desktop

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "GuardedSession.h"
+#include "X11Fixture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gio/gio.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quillmere::testing {
+
+// Two displays side by side, DUMMY0 the primary, and a desktop's panel that
+// keeps its settings in dconf, on a session bus of its own that this process
+// shares: the guard runs with the session's own dock, which reads the same
+// settings the panel does.
+class PanelSessionFixture : public X11Fixture {
+protected:
+    // Nothing is started when a tool is missing; the test is then skipped.
+    void startSession(const std::string& name, const std::vector<const char*>& tools) {
+        for (const char* tool : tools) {
+            if (access(tool, X_OK) != 0) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+        ASSERT_TRUE(arrange());
+        rig().moveAbsolute(960, 500);
+        std::filesystem::create_directories(QUILLMERE_X11_TEST_SCRATCH_DIR);
+        std::string pattern = std::string(QUILLMERE_X11_TEST_SCRATCH_DIR) + "/" + name + "-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory_ = pattern;
+        std::filesystem::create_directory(directory_ / "config");
+        mkdir((directory_ / "runtime").c_str(), 0700);
+        // This process reads what the panel reads: its bus and its settings.
+        for (const auto& [variable, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"GSETTINGS_BACKEND", "dconf"},
+                 {"XDG_DATA_DIRS", "/usr/local/share:/usr/share"},
+                 {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (directory_ / "bus").string()},
+                 {"XDG_RUNTIME_DIR", (directory_ / "runtime").string()},
+                 {"XDG_CONFIG_HOME", (directory_ / "config").string()},
+                 {"HOME", directory_.string()}}) {
+            setenv(variable.c_str(), value.c_str(), 1);
+        }
+        unsetenv("GSETTINGS_SCHEMA_DIR");
+        bus_ = spawn({"dbus-daemon", "--session", "--nofork",
+                      "--address=unix:path=" + (directory_ / "bus").string()},
+                     "bus.log");
+        ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(directory_ / "bus"); }));
+    }
+
+    bool arrange() {
+        return rig().arrange(
+            {{"DUMMY0", 1920, 1080, 0, 0, true}, {"DUMMY1", 1920, 1080, 1920, 0}});
+    }
+
+    // The guard, pinned to DUMMY0, on the session's own dock.
+    void guardDummy0() {
+        guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
+        ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY0"));
+    }
+
+    void TearDown() override {
+        guarded_.reset();
+        stop(panel_);
+        stop(bus_);
+        if (!directory_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(directory_, ignored);
+        }
+    }
+
+    // Runs command on the rig's server with its output in log, in the folder.
+    pid_t spawn(const std::vector<std::string>& command, const std::string& log) {
+        std::vector<std::string> line{"sh", "-c", "exec \"$@\" >\"$0\" 2>&1",
+                                      (directory_ / log).string()};
+        line.insert(line.end(), command.begin(), command.end());
+        return rig().server().spawn(line);
+    }
+
+    // As the panel's own settings write a key.
+    bool set(const std::string& schema, const std::string& key, const std::string& value) {
+        return rig().server().run({"gsettings", "set", schema, key, value}) == 0;
+    }
+
+    static void stop(pid_t& pid) {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+
+    // Runs the server, the queue and the settings' notices until done() holds;
+    // bounded only so that a missed change fails.
+    bool waitFor(const std::function<bool()>& done, int seconds = 15) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            while (g_main_context_iteration(nullptr, FALSE)) {
+            }
+            rig().runFor(0.02);
+        }
+        return true;
+    }
+
+    // A push from a point by this much, as a mouse makes it; where the pointer ends.
+    desktop::PixelPoint push(int fromX, int fromY, int dx, int dy) {
+        rig().moveAbsolute(fromX, fromY);
+        rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+        rig().settle();
+        return rig().pointer();
+    }
+
+    // The first window below parent, down to depth levels (a window manager
+    // holds a panel's window in a frame of its own), of this instance name
+    // whose attributes match.
+    static Window findWindow(Display* x, Window parentWindow, const std::string& name,
+                             const std::function<bool(const XWindowAttributes&)>& matches,
+                             int depth) {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = None;
+        if (XQueryTree(x, parentWindow, &root, &parent, &children, &count) != 0) {
+            for (unsigned int i = 0; i < count && found == None; ++i) {
+                XClassHint hint{};
+                XWindowAttributes attributes{};
+                if (XGetClassHint(x, children[i], &hint) != 0) {
+                    if (hint.res_name != nullptr && hint.res_name == name &&
+                        XGetWindowAttributes(x, children[i], &attributes) != 0 &&
+                        matches(attributes)) {
+                        found = children[i];
+                    }
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+                if (found == None && depth > 1) {
+                    found = findWindow(x, children[i], name, matches, depth - 1);
+                }
+            }
+            XFree(children);
+        }
+        return found;
+    }
+
+    std::filesystem::path directory_;
+    pid_t bus_ = -1;
+    pid_t panel_ = -1;
+    std::unique_ptr<GuardedSession> guarded_;
+};
+
+} // namespace quillmere::testing
