@@ -199,6 +199,15 @@ public:
 
 } // namespace
 
+DBusPeer& DBusPeer::instance() {
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    static DBusPeer link;
+    return link;
+}
+
 DBusPeer::DBusPeer() : server_(QStringLiteral("unix:tmpdir=%1").arg(QDir::tempPath())) {
     check(server_.isConnected(), "the server listens");
     QObject::connect(&server_, &QDBusServer::newConnection,

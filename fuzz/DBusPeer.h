@@ -20,6 +20,9 @@ namespace quillmere::fuzz {
 // the bus, with every mismatch of types a real sender can make.
 class DBusPeer final {
 public:
+    // The one link of the process, with the Qt application it needs, made at the first call.
+    static DBusPeer& instance();
+
     DBusPeer();
     ~DBusPeer();
     DBusPeer(const DBusPeer&) = delete;

@@ -5,20 +5,9 @@
 #include "DBusPeer.h"
 #include "FuzzTarget.h"
 
-#include <QCoreApplication>
-
 using quillmere::fuzz::check;
 
 namespace {
-
-quillmere::fuzz::DBusPeer& peer() {
-    static int argc = 1;
-    static char name[] = "bus_requests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    static quillmere::fuzz::DBusPeer link;
-    return link;
-}
 
 struct Method {
     const char* member;
@@ -30,7 +19,7 @@ constexpr Method methods[] = {{"Pin", "s"},   {"Unpin", ""},   {"Prevent", "s"},
 } // namespace
 
 int fuzzOne(const std::uint8_t* data, std::size_t size) {
-    quillmere::fuzz::DBusPeer& link = peer();
+    quillmere::fuzz::DBusPeer& link = quillmere::fuzz::DBusPeer::instance();
     if (size == 0) {
         return 0;
     }

@@ -10,7 +10,6 @@
 #include "platform/gnome/ShellMessages.h"
 #include "platform/linux/BarrierLayout.h"
 
-#include <QCoreApplication>
 #include <cmath>
 #include <set>
 
@@ -22,15 +21,6 @@ namespace {
 
 constexpr const char* currentStateSignature =
     "ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv}";
-
-quillmere::fuzz::DBusPeer& peer() {
-    static int argc = 1;
-    static char name[] = "shell_messages";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    static quillmere::fuzz::DBusPeer link;
-    return link;
-}
 
 // The displays, their zones and the barriers around them, from what Mutter and
 // the extension said.
@@ -57,7 +47,7 @@ void layOut(const std::vector<gnome::ShellMonitor>& monitors,
 } // namespace
 
 int fuzzOne(const std::uint8_t* data, std::size_t size) {
-    quillmere::fuzz::DBusPeer& link = peer();
+    quillmere::fuzz::DBusPeer& link = quillmere::fuzz::DBusPeer::instance();
     FuzzedDataProvider input(data, size);
     if (size == 0) {
         return 0;
