@@ -8,6 +8,8 @@ enum class TrustGrant {
     accessibilityPermission,
     // Quillmere's own desktop-shell extension, installed and turned on.
     shellExtension,
+    // Quillmere's own KWin plugin, installed and loaded.
+    kwinPlugin,
     // Nothing: the session is guarded as it is.
     nothing,
     // Nothing can grant it: the session cannot be guarded at all.

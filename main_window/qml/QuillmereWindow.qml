@@ -37,8 +37,13 @@ Window {
     onVisibleChanged: if (visible) content.appear()
     Component.onCompleted: if (visible) content.appear()
 
+    // Qt 6.8 counts the shortcuts of the windows this one is a parent of as
+    // its own, and the same key in two of them then does nothing: only the
+    // shortcuts of the window that has the keyboard answer, here and in those
+    // windows (a parent of the focused window counts as active too).
     Shortcut {
         sequence: "Ctrl+W"
+        enabled: window.activeFocusItem !== null
         onActivated: window.windows.closeMainWindow()
     }
 

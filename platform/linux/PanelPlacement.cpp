@@ -52,7 +52,8 @@ bool isTrue(const std::optional<std::string>& value) {
     return value && asciiLowercase(*value) == "true";
 }
 
-// Plasma's numbers for the edges, which Latte keeps too.
+} // namespace
+
 std::optional<DockPosition> plasmaLocation(const std::optional<std::string>& value) {
     switch (value ? number(*value).value_or(0) : 0) {
     case 3:
@@ -67,8 +68,6 @@ std::optional<DockPosition> plasmaLocation(const std::optional<std::string>& val
         return std::nullopt;
     }
 }
-
-} // namespace
 
 std::vector<std::size_t> screensOf(const PanelDisplay& display,
                                    std::span<const PanelScreen> screens) {
@@ -258,7 +257,8 @@ std::optional<PanelPlacement> cairoDockPanel(std::string_view cairoDockConf) {
     // Keep below, hide on overlapping the current or any window, keep hidden:
     // each comes back at the edge. Always on top, reserving space and the
     // shortcut never do.
-    const int visibility = number(ini.value("Accessibility", "visibility").value_or("0")).value_or(0);
+    const int visibility =
+        number(ini.value("Accessibility", "visibility").value_or("0")).value_or(0);
     const bool hides = visibility >= 2 && visibility <= 5;
     return PanelPlacement{screen && *screen >= 0 ? PanelDisplay::atIndex(*screen)
                                                  : PanelDisplay::all(),
@@ -354,8 +354,7 @@ std::optional<RunningPanel> runningPanel(std::string_view name,
     return panel;
 }
 
-std::optional<std::string> environmentValue(std::string_view environment,
-                                            std::string_view name) {
+std::optional<std::string> environmentValue(std::string_view environment, std::string_view name) {
     while (!environment.empty()) {
         const std::size_t end = environment.find('\0');
         const std::string_view entry = environment.substr(0, end);
@@ -368,7 +367,8 @@ std::optional<std::string> environmentValue(std::string_view environment,
 }
 
 std::optional<std::string> configHomeOf(std::string_view environment) {
-    if (auto home = environmentValue(environment, "XDG_CONFIG_HOME"); home && home->starts_with('/')) {
+    if (auto home = environmentValue(environment, "XDG_CONFIG_HOME");
+        home && home->starts_with('/')) {
         return home;
     }
     if (auto home = environmentValue(environment, "HOME"); home && home->starts_with('/')) {

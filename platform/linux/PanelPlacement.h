@@ -61,7 +61,12 @@ struct PanelScreen {
 
 // The indexes into screens (primary first, the session's order) of the
 // displays the panel is on; none when it names a display that is not there.
-std::vector<std::size_t> screensOf(const PanelDisplay& display, std::span<const PanelScreen> screens);
+// Plasma's numbers for a panel's edge (location=3 top, 4 bottom, 5 left, 6
+// right), which Latte keeps too; nothing for any other value.
+std::optional<DockPosition> plasmaLocation(const std::optional<std::string>& value);
+
+std::vector<std::size_t> screensOf(const PanelDisplay& display,
+                                   std::span<const PanelScreen> screens);
 
 // The display as the dock seam names it. The X server's monitor list counts
 // as it is, with the primary first; the places by position are looked up in

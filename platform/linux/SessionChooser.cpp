@@ -2,6 +2,7 @@
 
 #include "XdgAutostartLoginItem.h"
 #include "platform/gnome/GnomeSession.h"
+#include "platform/kde/KdeSession.h"
 #include "platform/qt/UntrustedSession.h"
 #include "platform/x11/X11Session.h"
 
@@ -41,8 +42,17 @@ ChosenSession chooseSession(platform::MainQueue& queue, SessionRequest request) 
         if (!chosen.session) {
             chosen.problem = SessionProblem::gnomeNotAnswering;
         }
-    } else if (chosen.kind == SessionKind::otherWayland && request.standIn) {
-        chosen.problem = SessionProblem::otherWayland;
+    } else if (chosen.kind == SessionKind::kdeWayland) {
+        chosen.session =
+            kde::KdeSession::open(queue, QDBusConnection::sessionBus(), programOf(request));
+        if (!chosen.session) {
+            chosen.problem = SessionProblem::kwinNotAnswering;
+        }
+    } else if ((chosen.kind == SessionKind::otherWayland ||
+                chosen.kind == SessionKind::plasma5Wayland) &&
+               request.standIn) {
+        chosen.problem = chosen.kind == SessionKind::plasma5Wayland ? SessionProblem::plasma5Wayland
+                                                                    : SessionProblem::otherWayland;
     } else {
         auto x11 =
             x11::X11Session::open(queue, {.displayName = {},
@@ -52,7 +62,9 @@ ChosenSession chooseSession(platform::MainQueue& queue, SessionRequest request) 
         if (!x11) {
             chosen.problem = SessionProblem::noXDisplay;
         } else {
-            if (chosen.kind == SessionKind::otherWayland) {
+            if (chosen.kind == SessionKind::plasma5Wayland) {
+                chosen.problem = SessionProblem::plasma5Wayland;
+            } else if (chosen.kind == SessionKind::otherWayland) {
                 chosen.problem = SessionProblem::otherWayland;
             } else if (!x11->trust().isProcessTrusted()) {
                 chosen.problem = SessionProblem::unguardedX11;

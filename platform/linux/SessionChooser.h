@@ -14,6 +14,8 @@ namespace quillmere::desktop {
 enum class SessionProblem {
     none,
     gnomeNotAnswering, // GNOME's Wayland, but Mutter's display configuration does not answer
+    kwinNotAnswering,  // Plasma's Wayland, but KWin does not answer on the session bus
+    plasma5Wayland,    // Plasma 5 on Wayland, which no KWin plugin of ours serves
     otherWayland,      // a Wayland compositor other than GNOME Shell
     noXDisplay,        // the X display cannot be opened
     unguardedX11,      // an X server without XInput 2.3 and XFixes 5
@@ -41,8 +43,9 @@ struct ChosenSession {
 };
 
 // The one choice of backend for a Linux session, from its environment
-// (see SessionKind.h): GNOME's Wayland through Quillmere's extension, any X
-// session through its server, anything else through the stand-in.
+// (see SessionKind.h): GNOME's Wayland through Quillmere's extension,
+// Plasma 6's Wayland through Quillmere's KWin plugin, any X session through
+// its server, anything else through the stand-in.
 ChosenSession chooseSession(platform::MainQueue& queue, SessionRequest request = {});
 
 } // namespace quillmere::desktop

@@ -1,7 +1,9 @@
 #include "SessionKind.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 namespace quillmere::desktop {
 namespace {
@@ -11,12 +13,14 @@ std::string environment(const char* name) {
     return value == nullptr ? std::string() : std::string(value);
 }
 
-bool listsGnome(const std::string& desktops) {
+bool lists(const std::string& desktops, std::initializer_list<std::string_view> names) {
     std::istringstream list(desktops);
     std::string desktop;
     while (std::getline(list, desktop, ':')) {
-        if (desktop == "GNOME" || desktop == "GNOME-Classic" || desktop == "ubuntu") {
-            return true;
+        for (const std::string_view name : names) {
+            if (desktop == name) {
+                return true;
+            }
         }
     }
     return false;
@@ -25,18 +29,25 @@ bool listsGnome(const std::string& desktops) {
 } // namespace
 
 SessionKind sessionKind(const std::string& sessionType, const std::string& waylandDisplay,
-                        const std::string& currentDesktop) {
+                        const std::string& currentDesktop, const std::string& kdeSessionVersion) {
     const bool wayland =
         sessionType == "wayland" || (sessionType.empty() && !waylandDisplay.empty());
     if (!wayland) {
         return SessionKind::x11;
     }
-    return listsGnome(currentDesktop) ? SessionKind::gnomeWayland : SessionKind::otherWayland;
+    if (lists(currentDesktop, {"GNOME", "GNOME-Classic", "ubuntu"})) {
+        return SessionKind::gnomeWayland;
+    }
+    if (lists(currentDesktop, {"KDE"})) {
+        // Plasma 5 set no version before 5.x's last releases either: only 5 is told apart.
+        return kdeSessionVersion == "5" ? SessionKind::plasma5Wayland : SessionKind::kdeWayland;
+    }
+    return SessionKind::otherWayland;
 }
 
 SessionKind currentSessionKind() {
     return sessionKind(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"),
-                       environment("XDG_CURRENT_DESKTOP"));
+                       environment("XDG_CURRENT_DESKTOP"), environment("KDE_SESSION_VERSION"));
 }
 
 const char* sessionKindName(SessionKind kind) {
@@ -45,6 +56,10 @@ const char* sessionKindName(SessionKind kind) {
         return "x11";
     case SessionKind::gnomeWayland:
         return "gnome-wayland";
+    case SessionKind::kdeWayland:
+        return "kde-wayland";
+    case SessionKind::plasma5Wayland:
+        return "plasma5-wayland";
     case SessionKind::otherWayland:
         return "other-wayland";
     }

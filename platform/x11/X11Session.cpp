@@ -7,10 +7,12 @@
 #include "X11PanelWindows.h"
 #include "platform/linux/LinuxDock.h"
 #include "platform/linux/PanelSettingsSource.h"
+#include "platform/linux/PlasmaPanels.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <cstdlib>
 
 namespace quillmere::x11 {
 
@@ -34,6 +36,11 @@ public:
         auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
         panels = windows.get();
         dock.addSource(std::move(windows));
+        // On Plasma's X11 session its own files know each panel's edge.
+        if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+            desktops != nullptr && desktop::isPlasmaDesktop(desktops)) {
+            dock.addSource(std::make_unique<desktop::PlasmaPanels>());
+        }
     }
 
     // Declared first: the services below use it until they are gone.

@@ -15,6 +15,8 @@
 #include "platform/gnome/ExtensionOpener.h"
 #include "platform/gnome/GnomeSession.h"
 #include "platform/gnome/ShellStatusItem.h"
+#include "platform/kde/KdeSession.h"
+#include "platform/kde/PluginOpener.h"
 #include "platform/linux/DesktopSettingsOpener.h"
 #include "platform/linux/SessionBus.h"
 #include "platform/linux/SessionChooser.h"
@@ -61,6 +63,17 @@ void reportProblem(desktop::SessionProblem problem) {
                    "bus, so no display can be guarded\n",
                    stderr);
         break;
+    case desktop::SessionProblem::kwinNotAnswering:
+        std::fputs("Quillmere: KWin does not answer on the session bus, so no display can be "
+                   "guarded\n",
+                   stderr);
+        break;
+    case desktop::SessionProblem::plasma5Wayland:
+        std::fputs("Quillmere: Plasma 5 on Wayland lets no program hold the pointer back from a "
+                   "screen edge; choose the Plasma (X11) session at the login screen, where "
+                   "Quillmere guards every panel\n",
+                   stderr);
+        break;
     case desktop::SessionProblem::otherWayland:
         std::fputs("Quillmere: this Wayland desktop lets no program hold the pointer back from a "
                    "screen edge; GNOME (with Quillmere's extension) and X11 sessions can be "
@@ -99,6 +112,8 @@ struct OpenServices {
     std::unique_ptr<desktop::DesktopSettingsOpener> opener;
     // The permission on GNOME's Wayland is the extension: its opener turns it on.
     std::unique_ptr<gnome::ExtensionOpener> extensionOpener;
+    // On Plasma's Wayland it is the KWin plugin, loaded by its opener.
+    std::unique_ptr<kde::PluginOpener> pluginOpener;
     std::optional<platform::Platform> platform;
 
     explicit OpenServices(platform::MainQueue& queue)
@@ -137,6 +152,9 @@ struct OpenServices {
             extensionOpener =
                 std::make_unique<gnome::ExtensionOpener>(*opener, QDBusConnection::sessionBus());
             permissionOpener = extensionOpener.get();
+        } else if (auto* kde = dynamic_cast<kde::KdeSession*>(chosen.session.get())) {
+            pluginOpener = std::make_unique<kde::PluginOpener>(*opener, kde->plugin());
+            permissionOpener = pluginOpener.get();
         }
         platform.emplace(platform::Platform{queue, session.taps(), session.displays(), dock, trust,
                                             *permissionOpener, settings, languages,

@@ -1,5 +1,5 @@
 // The Linux desktop: what every session says alike, and the permission texts
-// for GNOME's extension, for X11 and for a session nothing can guard.
+// for GNOME's extension, Plasma's KWin plugin, X11 and a session nothing can guard.
 
 #include "PlatformTexts.h"
 
@@ -112,16 +112,76 @@ TextPair shellExtensionText(PlatformText text) {
     return {};
 }
 
+// Plasma on Wayland: the permission is Quillmere's own KWin plugin, installed and loaded.
+TextPair kwinPluginText(PlatformText text) {
+    switch (text) {
+    case PlatformText::alertTitle:
+        return {"Turn On Quillmere's KWin Plugin", "需要开启 Quillmere 的 KWin 插件"};
+    case PlatformText::alertUse:
+        return {"Quillmere uses its KWin plugin only when you enable Pin Dock or Prevent Dock "
+                "Pop\u2011Up. It keeps the pointer off the panel edges of the displays you block, "
+                "so that a panel there does not pop up by accident.",
+                "Quillmere 仅在你启用固定 Dock 或防止 Dock 弹出时使用其 KWin "
+                "插件，让鼠标远离被阻挡显示器的面板边缘，避免面板意外弹出。"};
+    case PlatformText::alertPrivacy:
+        return {"It does not access keyboard input, screen contents, or files, and does not "
+                "collect, record, or upload personal data. The plugin is the package "
+                "quillmere-kwin-plugin; Quillmere turns it on for you.",
+                "不会访问键盘输入、屏幕内容或文件，也不会收集、记录或上传个人数据。该插件由 "
+                "quillmere-kwin-plugin 软件包提供，Quillmere 会为你开启它。"};
+    case PlatformText::alertOpenButton:
+        return {"Turn On Plugin", "开启插件"};
+    case PlatformText::guideInstruction:
+        return {"Quillmere asks KWin to load its plugin. If nothing happens, the plugin is not "
+                "installed or was built for another KWin: install the package "
+                "quillmere-kwin-plugin that matches your KWin (sudo apt install "
+                "quillmere-kwin-plugin), then try again.",
+                "Quillmere 会请求 KWin 加载其插件。如果没有反应，说明插件未安装或是为其他版本的 "
+                "KWin 构建的：请安装与当前 KWin 匹配的 quillmere-kwin-plugin 软件包（sudo apt "
+                "install quillmere-kwin-plugin），然后重试。"};
+    case PlatformText::guideWaiting:
+        return {"Waiting for the KWin plugin to be loaded", "正在等待 KWin 插件加载"};
+    case PlatformText::guideSuccess:
+        return {"KWin Plugin Loaded", "KWin 插件已加载"};
+    case PlatformText::guideTimeout:
+        return {"The KWin plugin is not loaded yet. Install the package quillmere-kwin-plugin "
+                "for your KWin, then try again.",
+                "KWin 插件尚未加载。请安装与当前 KWin 匹配的 quillmere-kwin-plugin 软件包后重试。"};
+    case PlatformText::settingsPermissionButton:
+        return {"Turn On KWin Plugin", "开启 KWin 插件"};
+    case PlatformText::guardUntrusted:
+        return {"Quillmere's KWin plugin is not loaded. Dock locking was not started.",
+                "Quillmere 的 KWin 插件尚未加载，Dock 锁定未启动。"};
+    case PlatformText::guardTapFailed:
+        return {"KWin did not take the trigger zones. Make sure Quillmere's KWin plugin is loaded.",
+                "KWin 未接受触发区域。请确认 Quillmere 的 KWin 插件已加载。"};
+    case PlatformText::permissionNotice:
+        return {
+            "Quillmere's KWin plugin is not installed. Install the package quillmere-kwin-plugin "
+            "that matches your KWin (sudo apt install quillmere-kwin-plugin), then turn it on "
+            "from Quillmere again.",
+            "尚未安装 Quillmere 的 KWin 插件。请安装与当前 KWin 匹配的 quillmere-kwin-plugin "
+            "软件包（sudo apt install quillmere-kwin-plugin），然后在 Quillmere 中再次开启。"};
+    case PlatformText::guideOpenButton:
+        return {"Load Plugin", "加载插件"};
+    default:
+        break;
+    }
+    return {};
+}
+
 // A session nothing can make guardable (another Wayland desktop, a server without barriers).
 TextPair unavailableText(PlatformText text) {
     switch (text) {
     case PlatformText::alertTitle:
         return {"Quillmere Cannot Guard This Session", "Quillmere 无法在此会话中使用"};
     case PlatformText::alertUse:
-        return {"Quillmere keeps the pointer from the dock's edge only in an X11 session, or on "
-                "GNOME with its extension. This session lets no program hold the pointer back.",
-                "Quillmere 只能在 X11 会话中，或在装有其扩展的 GNOME 中阻止鼠标触发 "
-                "Dock。当前会话不允许任何程序阻挡鼠标。"};
+        return {
+            "Quillmere keeps the pointer from the dock's edge only in an X11 session, on "
+            "GNOME with its extension, or on Plasma 6 with its KWin plugin. This session "
+            "(Plasma 5 on Wayland among them) lets no program hold the pointer back.",
+            "Quillmere 只能在 X11 会话中、装有其扩展的 GNOME 中或装有其 KWin 插件的 Plasma 6 "
+            "中阻止鼠标触发 Dock。当前会话（包括 Wayland 上的 Plasma 5）不允许任何程序阻挡鼠标。"};
     case PlatformText::alertPrivacy:
         return {"It does not access keyboard input, screen contents, or files, and does not "
                 "collect, record, or upload personal data. To use it, log out and choose an X11 "
@@ -132,9 +192,10 @@ TextPair unavailableText(PlatformText text) {
         return {"How to Switch", "如何切换"};
     case PlatformText::guideInstruction:
         return {"Log out, choose an X11 session at the login screen (on GNOME, \"GNOME on Xorg\" "
-                "from the gear menu), log in and start Quillmere again.",
+                "from the gear menu; on Plasma 5, \"Plasma (X11)\" from the session menu), log in "
+                "and start Quillmere again.",
                 "请注销，在登录界面选择 X11 会话（GNOME 可在齿轮菜单中选择“GNOME on "
-                "Xorg”），登录后再次启动 Quillmere。"};
+                "Xorg”；Plasma 5 可在会话菜单中选择“Plasma (X11)”），登录后再次启动 Quillmere。"};
     case PlatformText::guideWaiting:
         return {"Quillmere cannot guard this session", "Quillmere 无法在当前会话中使用"};
     case PlatformText::guideSuccess:
@@ -186,6 +247,8 @@ TextPair linuxText(PlatformText text, TrustGrant grant) {
     switch (grant) {
     case TrustGrant::shellExtension:
         return shellExtensionText(text);
+    case TrustGrant::kwinPlugin:
+        return kwinPluginText(text);
     case TrustGrant::nothing:
         return x11Text(text);
     case TrustGrant::accessibilityPermission:

@@ -25,12 +25,15 @@ Window {
 
     PlatformColors { id: colors; dark: window.theme.dark }
 
+    // Only the keyboard's window's shortcuts answer (see QuillmereWindow.qml).
     Shortcut {
         sequences: ["Return", "Enter"]
+        enabled: window.activeFocusItem !== null
         onActivated: window.openSettingsRequested()
     }
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
+        enabled: window.activeFocusItem !== null
         onActivated: window.cancelRequested()
     }
 

@@ -33,8 +33,10 @@ Window {
     color: composited && !systemFrame ? "transparent" : colors.windowBackground
     flags: systemFrame ? Qt.Tool | Qt.WindowStaysOnTopHint : Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
 
+    // Only the keyboard's window's shortcuts answer (see QuillmereWindow.qml).
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
+        enabled: window.activeFocusItem !== null
         onActivated: window.closeRequested()
     }
 

@@ -37,8 +37,10 @@ Window {
     PlatformColors { id: colors; dark: window.theme.dark }
 
     // An open drop-down list takes Escape first and closes.
+    // Only the keyboard's window's shortcuts answer (see QuillmereWindow.qml).
     Shortcut {
         sequences: ["Escape", "Ctrl+W"]
+        enabled: window.activeFocusItem !== null
         onActivated: window.windows.closeSettingsWindow()
     }
 

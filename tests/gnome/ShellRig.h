@@ -87,8 +87,10 @@ bool applyMonitors(const std::vector<MonitorPlacement>& placements);
 // Turns an extension on or off over org.gnome.Shell.Extensions.
 bool setExtensionEnabled(const QString& uuid, bool enabled);
 
-// Runs the event loop until the condition holds or a generous deadline passes.
-bool spinUntil(const std::function<bool()>& condition, double seconds = 5);
+// Runs the event loop until the condition holds or a generous deadline passes:
+// a shell that shares a loaded machine with other suites can take seconds to
+// apply a monitor change, and a condition that holds returns at once.
+bool spinUntil(const std::function<bool()>& condition, double seconds = 15);
 void spinFor(double seconds);
 
 // A tray host's watcher on a connection of its own, as Ubuntu's AppIndicator

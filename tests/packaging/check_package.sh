@@ -53,13 +53,20 @@ while read -r mode owner _ _ _ path; do
   [[ $mode == "$want" && $owner == root/root ]] || fail "$path is $mode $owner, wanted $want root/root"
 done <"$work/contents"
 
-# The extension is the form Debian 12's GNOME Shell (43) loads, under its UUID.
+# The extension is the form this release's GNOME Shell loads (Debian 12's 43,
+# Debian 13's 48), under its UUID.
 extension=./usr/share/gnome-shell/extensions/quillmere@quillmere.github.io
 metadata=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/metadata.json")
 grep -q '"uuid": "quillmere@quillmere.github.io"' <<<"$metadata" || fail "the extension's metadata names another UUID"
-grep -q '"shell-version": \["43", "44"\]' <<<"$metadata" || fail "the extension is not the form GNOME 43 loads"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/extension.js" | grep -q '^function init()' ||
-  fail "the extension has no legacy entry point"
+if [[ $(. /etc/os-release && echo "${VERSION_CODENAME:-}") == bookworm ]]; then
+  grep -q '"shell-version": \["43", "44"\]' <<<"$metadata" || fail "the extension is not the form GNOME 43 loads"
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/extension.js" | grep -q '^function init()' ||
+    fail "the extension has no legacy entry point"
+else
+  grep -q '"shell-version": \[[^]]*"48"' <<<"$metadata" || fail "the extension is not the form GNOME 48 loads"
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO "$extension/extension.js" | grep -q '^export default class' ||
+    fail "the extension has no module entry point"
+fi
 
 [[ $(dpkg-deb -f "$deb" Homepage) == https://?*/?* ]] || fail "the package names no home page"
 

@@ -886,12 +886,13 @@ private Q_SLOTS:
         QFETCH(QStringList, properties);
         QFETCH(QString, state);
         QFETCH(int, grant);
+        using namespace Qt::StringLiterals;
         // Words a line must not split, among them those the texts were seen split in.
-        const QStringList words{u"显示器"_qs, u"开启"_qs, u"没有"_qs,   u"扩展"_qs, u"注销"_qs,
-                                u"登录"_qs,   u"会话"_qs, u"设置"_qs,   u"鼠标"_qs, u"权限"_qs,
-                                u"阻挡"_qs,   u"弹出"_qs, u"快捷键"_qs, u"固定"_qs, u"等待"_qs,
-                                u"重新"_qs,   u"屏幕"_qs, u"边缘"_qs,   u"隐藏"_qs, u"程序"_qs,
-                                u"浏览器"_qs, u"邮件"_qs, u"地址"_qs,   u"问题"_qs, u"反馈"_qs};
+        const QStringList words{u"显示器"_s, u"开启"_s, u"没有"_s,   u"扩展"_s, u"注销"_s,
+                                u"登录"_s,   u"会话"_s, u"设置"_s,   u"鼠标"_s, u"权限"_s,
+                                u"阻挡"_s,   u"弹出"_s, u"快捷键"_s, u"固定"_s, u"等待"_s,
+                                u"重新"_s,   u"屏幕"_s, u"边缘"_s,   u"隐藏"_s, u"程序"_s,
+                                u"浏览器"_s, u"邮件"_s, u"地址"_s,   u"问题"_s, u"反馈"_s};
         const auto trust = static_cast<platform::TrustGrant>(grant);
         const QVariantMap texts = platformTextPairs(trust);
         QObject* model = stub("model");
@@ -909,7 +910,7 @@ private Q_SLOTS:
             model->setProperty("pinNotice", QString::fromStdString(guardFailureText(
                                                 GuardEventKind::runawayStop, trust, t)));
         } else if (state == QStringLiteral("noDock")) {
-            model->setProperty("dockNotice", u"未找到 Dock：Quillmere 按其位于底部处理"_qs);
+            model->setProperty("dockNotice", u"未找到 Dock：Quillmere 按其位于底部处理"_s);
         }
         model->setProperty("opens", state != QStringLiteral("unopened"));
         QVERIFY(build(file, properties));

@@ -19,6 +19,7 @@ struct Environment {
     const char* sessionType;
     const char* waylandDisplay;
     const char* currentDesktop;
+    const char* kdeSessionVersion = nullptr;
 };
 
 void set(const char* name, const char* value) {
@@ -51,7 +52,7 @@ protected:
     }
     void TearDown() override {
         for (const char* name : {"XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP",
-                                 "DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) {
+                                 "KDE_SESSION_VERSION", "DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) {
             unsetenv(name);
         }
     }
@@ -62,6 +63,7 @@ TEST_P(SessionChooserTest, PicksTheBackendFromTheEnvironment) {
     set("XDG_SESSION_TYPE", c.environment.sessionType);
     set("WAYLAND_DISPLAY", c.environment.waylandDisplay);
     set("XDG_CURRENT_DESKTOP", c.environment.currentDesktop);
+    set("KDE_SESSION_VERSION", c.environment.kdeSessionVersion);
     set("DISPLAY", c.withServer ? rig().server().display().c_str() : nullptr);
 
     const desktop::ChosenSession chosen = desktop::chooseSession(
@@ -82,7 +84,9 @@ constexpr Environment x11Session{"x11", nullptr, "XFCE"};
 // A Wayland compositor nested in an X11 session: its display does not make
 // the session a Wayland one.
 constexpr Environment x11WithNestedWayland{"x11", "wayland-1", "XFCE"};
-constexpr Environment kdeWayland{"wayland", "wayland-0", "KDE"};
+constexpr Environment swayWayland{"wayland", "wayland-0", "sway"};
+constexpr Environment plasma6Wayland{"wayland", "wayland-0", "KDE", "6"};
+constexpr Environment plasma5Wayland{"wayland", "wayland-0", "KDE", "5"};
 constexpr Environment gnomeWayland{"wayland", "wayland-0", "ubuntu:GNOME"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,9 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"noXServer", x11Session, false, true, "none", SessionProblem::noXDisplay},
         ChoiceCase{"noXServerForDiagnosis", x11Session, false, false, std::nullopt,
                    SessionProblem::noXDisplay},
-        ChoiceCase{"otherWayland", kdeWayland, true, true, "none", SessionProblem::otherWayland},
-        ChoiceCase{"otherWaylandForDiagnosisReadsXWayland", kdeWayland, true, false, "x11",
+        ChoiceCase{"otherWayland", swayWayland, true, true, "none", SessionProblem::otherWayland},
+        ChoiceCase{"otherWaylandForDiagnosisReadsXWayland", swayWayland, true, false, "x11",
                    SessionProblem::otherWayland},
+        ChoiceCase{"plasma5Wayland", plasma5Wayland, true, true, "none",
+                   SessionProblem::plasma5Wayland},
+        ChoiceCase{"plasma5WaylandForDiagnosisReadsXWayland", plasma5Wayland, true, false, "x11",
+                   SessionProblem::plasma5Wayland},
+        ChoiceCase{"plasmaWithoutKWin", plasma6Wayland, true, true, "none",
+                   SessionProblem::kwinNotAnswering},
+        ChoiceCase{"plasmaWithoutKWinForDiagnosis", plasma6Wayland, true, false, std::nullopt,
+                   SessionProblem::kwinNotAnswering},
         ChoiceCase{"gnomeWithoutMutter", gnomeWayland, true, true, "none",
                    SessionProblem::gnomeNotAnswering},
         ChoiceCase{"gnomeWithoutMutterForDiagnosis", gnomeWayland, true, false, std::nullopt,

@@ -272,6 +272,8 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
     if (!chosen.session) {
         err << (chosen.problem == desktop::SessionProblem::gnomeNotAnswering
                     ? "quillmere-diag: GNOME's display configuration does not answer\n"
+                : chosen.problem == desktop::SessionProblem::kwinNotAnswering
+                    ? "quillmere-diag: KWin does not answer on the session bus\n"
                     : "quillmere-diag: cannot open the X display\n");
         return exitNoDisplay;
     }
@@ -285,10 +287,17 @@ int runDisplaysCommand(std::span<const std::string_view> args, std::ostream& out
         if (extension.version) {
             report.extensionVersion = extension.version->toStdString();
         }
+    } else if (session.name() == "kde") {
+        report.untrustedReason =
+            "Quillmere's KWin plugin is not loaded (package quillmere-kwin-plugin)";
     } else {
         report.untrustedReason =
-            chosen.problem == desktop::SessionProblem::otherWayland
-                ? "a Wayland desktop other than GNOME lets no program hold the pointer back"
+            chosen.problem == desktop::SessionProblem::plasma5Wayland
+                ? "Plasma 5 on Wayland lets no program hold the pointer back; its X11 session can "
+                  "be guarded"
+            : chosen.problem == desktop::SessionProblem::otherWayland
+                ? "a Wayland desktop other than GNOME or Plasma 6 lets no program hold the pointer "
+                  "back"
                 : "not an X11 session with XInput 2.3 and XFixes 5";
     }
     const platform::Platform platform{queue,          session.taps(),  session.displays(),

@@ -10,12 +10,14 @@ namespace {
 using platform::TrustGrant;
 
 constexpr TrustGrant allGrants[] = {TrustGrant::accessibilityPermission, TrustGrant::shellExtension,
-                                    TrustGrant::nothing, TrustGrant::unavailable};
+                                    TrustGrant::kwinPlugin, TrustGrant::nothing,
+                                    TrustGrant::unavailable};
 
 // Where there is nothing of the kind, the button's text is empty and no button shows.
 bool mayBeEmpty(PlatformText text, TrustGrant grant) {
     return (text == PlatformText::settingsPermissionButton && grant == TrustGrant::nothing) ||
-           (text == PlatformText::guideOpenButton && grant != TrustGrant::shellExtension);
+           (text == PlatformText::guideOpenButton && grant != TrustGrant::shellExtension &&
+            grant != TrustGrant::kwinPlugin);
 }
 
 // KDE Plasma's settings application is called System Settings too, and its
@@ -69,6 +71,34 @@ TEST(LinuxPlatformTexts, OnGnomeThePermissionIsTheExtensionAndAFreshInstallNeeds
         EXPECT_NE(std::string(pair.chinese).find("注销并重新登录一次"), std::string::npos)
             << platformTextName(text);
     }
+}
+
+TEST(LinuxPlatformTexts, OnPlasmaThePermissionIsTheKWinPluginAndAMissingOneIsInstalledByPackage) {
+    for (const PlatformText text :
+         {PlatformText::alertTitle, PlatformText::alertOpenButton, PlatformText::guideInstruction,
+          PlatformText::guideTimeout, PlatformText::settingsPermissionButton,
+          PlatformText::guardUntrusted, PlatformText::permissionNotice}) {
+        const TextPair pair = PlatformTexts::text(text, TrustGrant::kwinPlugin);
+        EXPECT_TRUE(std::string(pair.english).find("lugin") != std::string::npos)
+            << platformTextName(text);
+        EXPECT_TRUE(std::string(pair.chinese).find("插件") != std::string::npos)
+            << platformTextName(text);
+    }
+    for (const PlatformText text : {PlatformText::guideInstruction, PlatformText::guideTimeout,
+                                    PlatformText::permissionNotice}) {
+        const TextPair pair = PlatformTexts::text(text, TrustGrant::kwinPlugin);
+        EXPECT_NE(std::string(pair.english).find("quillmere-kwin-plugin"), std::string::npos);
+        EXPECT_NE(std::string(pair.chinese).find("quillmere-kwin-plugin"), std::string::npos);
+    }
+}
+
+TEST(LinuxPlatformTexts, ASessionNothingGuardsSaysWhichSessionsCanBe) {
+    const TextPair use = PlatformTexts::text(PlatformText::alertUse, TrustGrant::unavailable);
+    EXPECT_NE(std::string(use.english).find("Plasma 5 on Wayland"), std::string::npos);
+    const TextPair how =
+        PlatformTexts::text(PlatformText::guideInstruction, TrustGrant::unavailable);
+    EXPECT_NE(std::string(how.english).find("\"Plasma (X11)\""), std::string::npos);
+    EXPECT_NE(std::string(how.chinese).find("“Plasma (X11)”"), std::string::npos);
 }
 
 // Each desktop's own place for a key that runs a command, in its own words,
