@@ -127,6 +127,9 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
                                             input.ConsumeBool())) {
             placements.push_back(*panel);
         }
+        if (const auto edge = desktop::plasmaLocation(input.ConsumeRandomLengthString(8))) {
+            check(isEdge(*edge), "a Plasma panel at an edge, or at none");
+        }
         const std::string location = input.ConsumeRandomLengthString(16);
         if (auto panel = desktop::budgiePanel(location, input.ConsumeRandomLengthString(16))) {
             placements.push_back(*panel);
