@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "engine/PrintableArgument.h"
 #include "state/QuillmereConfiguration.h"
 
 #include <optional>
@@ -12,8 +13,9 @@ namespace {
 
 using Kind = RemoteCommand::Kind;
 
+// Control characters escaped: the problem is printed as one line.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + printableArgument(text) + "'";
 }
 
 struct Option {
@@ -58,8 +60,8 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
             args.push_back(arg);
         }
     }
-    const auto invalid = [](std::string problem) {
-        return CommandLine{Request::invalid, std::move(problem), {}};
+    const auto invalid = [](std::string why) {
+        return CommandLine{Request::invalid, std::move(why), {}};
     };
     std::optional<std::string_view> given;
     RemoteCommand command;

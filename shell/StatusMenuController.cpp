@@ -240,39 +240,12 @@ QPoint StatusMenuController::placement(const QRect& anchor, const QSize& menu,
     return {x, y};
 }
 
-QRect StatusMenuController::hostAnchor(const QPoint& hostPoint,
-                                       const std::vector<ScreenArea>& screens) {
-    if (screens.empty()) {
-        return QRect(hostPoint, QSize(1, 1));
-    }
-    // Qt keeps each screen's corner where the window system has it and scales its size.
-    const auto native = [](const ScreenArea& screen) {
-        return QRect(screen.geometry.topLeft(),
-                     (QSizeF(screen.geometry.size()) * screen.devicePixelRatio).toSize());
-    };
-    const auto distance = [&native, &hostPoint](const ScreenArea& screen) {
-        const QRect area = native(screen);
-        const int dx = std::max({area.left() - hostPoint.x(), 0, hostPoint.x() - area.right()});
-        const int dy = std::max({area.top() - hostPoint.y(), 0, hostPoint.y() - area.bottom()});
-        return std::int64_t(dx) * dx + std::int64_t(dy) * dy;
-    };
-    const ScreenArea& screen = *std::min_element(
-        screens.begin(), screens.end(), [&distance](const ScreenArea& a, const ScreenArea& b) {
-            return distance(a) < distance(b);
-        });
-    const QRect area = native(screen);
-    const QPoint inside(std::clamp(hostPoint.x(), area.left(), area.right()),
-                        std::clamp(hostPoint.y(), area.top(), area.bottom()));
-    const QPointF offset = QPointF(inside - area.topLeft()) / screen.devicePixelRatio;
-    return QRect(area.topLeft() + QPoint(qFloor(offset.x()), qFloor(offset.y())), QSize(1, 1));
-}
-
 void StatusMenuController::openAtHostPoint(const QPoint& hostPoint) {
     std::vector<ScreenArea> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         screens.push_back({screen->geometry(), screen->devicePixelRatio()});
     }
-    open(hostAnchor(hostPoint, screens));
+    open(hostPointAnchor(hostPoint, screens));
 }
 
 void StatusMenuController::activate(int index) {

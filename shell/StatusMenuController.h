@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostPointAnchor.h"
 #include "engine/DisplaySnapshot.h"
 #include "main_window/ContentViewText.h"
 #include "state/QuillmereModel.h"
@@ -73,15 +74,7 @@ public:
     // Where a menu of that size goes next to anchor within the available area.
     static QPoint placement(const QRect& anchor, const QSize& menu, const QRect& available);
 
-    // A screen as Qt lays it out, and the scale from its pixels to Qt's.
-    struct ScreenArea {
-        QRect geometry;
-        qreal devicePixelRatio = 1;
-    };
-    // The anchor in Qt's coordinates for a point a tray host gives in the
-    // window system's pixels: on the screen that holds it, or at the nearest
-    // edge of the nearest one.
-    static QRect hostAnchor(const QPoint& hostPoint, const std::vector<ScreenArea>& screens);
+    using ScreenArea = HostScreen;
     // Opens the menu at a point a tray host gives.
     void openAtHostPoint(const QPoint& hostPoint);
     // A screen's available area, without what the window manager's work area

@@ -35,6 +35,18 @@ QString stateName(int state) {
 
 } // namespace
 
+std::optional<QString> extensionStateOf(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("a{sv}")) {
+        return std::nullopt;
+    }
+    QVariantMap info;
+    reply.arguments()[0].value<QDBusArgument>() >> info;
+    if (!info.contains(QStringLiteral("state"))) {
+        return std::nullopt;
+    }
+    return stateName(info.value(QStringLiteral("state")).toInt());
+}
+
 ExtensionState readExtensionState(QDBusConnection bus, const QString& uuid) {
     ExtensionState result{QStringLiteral("not known to the shell"), std::nullopt};
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -47,10 +59,8 @@ ExtensionState readExtensionState(QDBusConnection bus, const QString& uuid) {
         result.state = QStringLiteral("no answer from GNOME Shell");
         return result;
     }
-    QVariantMap info;
-    reply.arguments()[0].value<QDBusArgument>() >> info;
-    if (info.contains(QStringLiteral("state"))) {
-        result.state = stateName(info.value(QStringLiteral("state")).toInt());
+    if (auto state = extensionStateOf(reply)) {
+        result.state = std::move(*state);
     }
     const ShellConnection connection(bus);
     result.version = connection.version();

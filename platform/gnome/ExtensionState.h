@@ -3,6 +3,7 @@
 #include "gnome-extension/ShellContract.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,9 @@ struct ExtensionState {
     // The extension's own version while it answers with this build's protocol.
     std::optional<QString> version;
 };
+
+// The state a GetExtensionInfo reply gives; nothing when the reply says none.
+std::optional<QString> extensionStateOf(const QDBusMessage& reply);
 
 ExtensionState
 readExtensionState(QDBusConnection bus,

@@ -75,7 +75,10 @@ std::map<MonitorKey, Monitor> readMonitors(const QDBusArgument& argument) {
 std::vector<ShellMonitor> parseCurrentState(const QDBusMessage& reply) {
     std::vector<ShellMonitor> result;
     const QVariantList arguments = reply.arguments();
-    if (reply.type() != QDBusMessage::ReplyMessage || arguments.size() != 4) {
+    // Qt reads a structure of another signature past the end of what it holds.
+    if (reply.type() != QDBusMessage::ReplyMessage ||
+        reply.signature() !=
+            QLatin1String("ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv}")) {
         return result;
     }
     const std::map<MonitorKey, Monitor> monitors =

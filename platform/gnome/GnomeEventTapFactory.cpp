@@ -11,9 +11,6 @@ constexpr unsigned clutterControl = 1u << 2;
 constexpr unsigned clutterAlt = 1u << 3;
 constexpr unsigned clutterMod4 = 1u << 6;
 constexpr unsigned clutterSuper = 1u << 26;
-// Beyond these the compositor's mask carries button and internal bits.
-constexpr unsigned clutterModifierKeys =
-    clutterShift | clutterControl | clutterAlt | clutterMod4 | clutterSuper;
 
 int pixel(double value) {
     return static_cast<int>(std::lround(value));

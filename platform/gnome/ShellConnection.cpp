@@ -1,6 +1,7 @@
 #include "ShellConnection.h"
 
-#include <QDBusArgument>
+#include "ShellMessages.h"
+
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
@@ -12,21 +13,6 @@ constexpr int versionTimeoutMs = 1000;
 
 QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
-}
-
-bool deniedForAnotherHolder(const QDBusMessage& reply) {
-    return reply.type() == QDBusMessage::ErrorMessage &&
-           reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");
-}
-
-// A reply's first argument, read as T; nothing for an error or an empty reply.
-template <typename T> std::optional<T> firstArgument(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        return std::nullopt;
-    }
-    T value;
-    reply.arguments()[0].value<QDBusArgument>() >> value;
-    return value;
 }
 
 } // namespace
@@ -78,12 +64,11 @@ QDBusMessage ShellConnection::methodCall(const QString& destination, const char*
 }
 
 void ShellConnection::acceptVersion(const QDBusMessage& reply) {
-    const QVariantList arguments = reply.arguments();
-    if (reply.type() != QDBusMessage::ReplyMessage || arguments.size() != 2 ||
-        arguments[0].toUInt() != shellProtocolVersion) {
+    auto version = ShellMessages::version(reply);
+    if (!version) {
         return;
     }
-    version_ = arguments[1].toString();
+    version_ = std::move(version);
     owner_ = reply.service();
     Q_EMIT availabilityChanged();
 }
@@ -126,15 +111,13 @@ void ShellConnection::setBarriers(const QList<desktop::BarrierLine>& lines,
     call.setArguments(
         {QVariant::fromValue(flatLines(lines)), QVariant::fromValue(flatAreas(watches))});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
-        const auto ids = firstArgument<QList<unsigned>>(reply);
-        done({ids ? std::optional(std::vector<unsigned>(ids->begin(), ids->end())) : std::nullopt,
-              deniedForAnotherHolder(reply)});
+        done({ShellMessages::barrierIds(reply), ShellMessages::deniedForAnotherHolder(reply)});
     });
 }
 
 void ShellConnection::getWorkAreas(WorkAreasRead done) {
     whenAnswered(methodCall("GetWorkAreas"), [done = std::move(done)](const QDBusMessage& reply) {
-        done(firstArgument<QList<ShellArea>>(reply));
+        done(ShellMessages::workAreas(reply));
     });
 }
 
@@ -160,7 +143,7 @@ void ShellConnection::showStatusItem(bool guarding, std::function<void(bool held
     QDBusMessage call = methodCall("ShowStatusItem");
     call.setArguments({guarding});
     whenAnswered(call, [done = std::move(done)](const QDBusMessage& reply) {
-        done(deniedForAnotherHolder(reply));
+        done(ShellMessages::deniedForAnotherHolder(reply));
     });
 }
 
@@ -169,31 +152,30 @@ void ShellConnection::hideStatusItem() {
 }
 
 void ShellConnection::handleStatusItemActivated(const QDBusMessage& message) {
-    const QVariantList a = message.arguments();
-    if (a.size() == 4 && onStatusItemActivated) {
-        onStatusItemActivated(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+    const auto frame = ShellMessages::statusItemFrame(message);
+    if (frame && onStatusItemActivated) {
+        onStatusItemActivated(frame->x, frame->y, frame->width, frame->height);
     }
 }
 
 void ShellConnection::handleHit(const QDBusMessage& message) {
-    const QVariantList a = message.arguments();
-    if (a.size() == 7 && onHit) {
-        onHit({a[0].toUInt(), a[1].toUInt(), a[2].toDouble(), a[3].toDouble(), a[4].toDouble(),
-               a[5].toDouble(), a[6].toUInt()});
+    const auto hit = ShellMessages::hit(message);
+    if (hit && onHit) {
+        onHit(*hit);
     }
 }
 
 void ShellConnection::handleLeft(const QDBusMessage& message) {
-    const QVariantList a = message.arguments();
-    if (a.size() == 3 && onLeft) {
-        onLeft(a[0].toUInt(), a[2].toUInt());
+    const auto left = ShellMessages::left(message);
+    if (left && onLeft) {
+        onLeft(left->barrier, left->modifiers);
     }
 }
 
 void ShellConnection::handleModifiersChanged(const QDBusMessage& message) {
-    const QVariantList a = message.arguments();
-    if (a.size() == 1 && onModifiersChanged) {
-        onModifiersChanged(a[0].toUInt());
+    const auto modifiers = ShellMessages::modifiers(message);
+    if (modifiers && onModifiersChanged) {
+        onModifiersChanged(*modifiers);
     }
 }
 
@@ -202,9 +184,9 @@ void ShellConnection::handleVacated() {
 }
 
 void ShellConnection::handlePointerInside(const QDBusMessage& message) {
-    const QVariantList a = message.arguments();
-    if (a.size() == 3 && onPointerInside) {
-        onPointerInside({a[0].toDouble(), a[1].toDouble(), a[2].toUInt()});
+    const auto report = ShellMessages::pointerInside(message);
+    if (report && onPointerInside) {
+        onPointerInside(*report);
     }
 }
 

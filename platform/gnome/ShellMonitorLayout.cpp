@@ -23,7 +23,9 @@ ShellArrangement describeMonitors(std::span<const ShellMonitor> monitors,
     if (ordered.empty()) {
         return arrangement;
     }
-    std::ranges::stable_partition(ordered, [](const ShellMonitor* m) { return m->isPrimary; });
+    // Not std::ranges: clang 14 cannot build its stable_partition with libstdc++ 12.
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](const ShellMonitor* m) { return m->isPrimary; });
     std::vector<std::string> connectors;
     for (const ShellMonitor& monitor : monitors) {
         connectors.push_back(monitor.connector);

@@ -1,7 +1,6 @@
 #include "GSettingsKey.h"
 
 #include <gio/gio.h>
-#include <string_view>
 
 namespace quillmere::desktop {
 
@@ -66,42 +65,54 @@ GSettingsKey::~GSettingsKey() {
     g_object_unref(state_->settings);
 }
 
-std::optional<std::string> GSettingsKey::string() const {
-    const Variant value = state_->value();
-    if (std::string_view(g_variant_get_type_string(value.get())) != "s") {
+std::optional<std::string> stringValue(GVariant* value) {
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
         return std::nullopt;
     }
-    return std::string(g_variant_get_string(value.get(), nullptr));
+    return std::string(g_variant_get_string(value, nullptr));
 }
 
-std::optional<bool> GSettingsKey::boolean() const {
-    const Variant value = state_->value();
-    if (std::string_view(g_variant_get_type_string(value.get())) != "b") {
+std::optional<bool> booleanValue(GVariant* value) {
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
         return std::nullopt;
     }
-    return g_variant_get_boolean(value.get()) != FALSE;
+    return g_variant_get_boolean(value) != FALSE;
 }
 
-std::optional<int> GSettingsKey::integer() const {
-    const Variant value = state_->value();
-    if (std::string_view(g_variant_get_type_string(value.get())) != "i") {
+std::optional<int> integerValue(GVariant* value) {
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_INT32)) {
         return std::nullopt;
     }
-    return g_variant_get_int32(value.get());
+    return g_variant_get_int32(value);
 }
 
-std::optional<std::vector<std::string>> GSettingsKey::strings() const {
-    const Variant value = state_->value();
-    if (std::string_view(g_variant_get_type_string(value.get())) != "as") {
+std::optional<std::vector<std::string>> stringsValue(GVariant* value) {
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING_ARRAY)) {
         return std::nullopt;
     }
     std::vector<std::string> list;
-    const gsize count = g_variant_n_children(value.get());
+    const gsize count = g_variant_n_children(value);
     for (gsize i = 0; i < count; ++i) {
-        const Variant child(g_variant_get_child_value(value.get(), i));
+        const Variant child(g_variant_get_child_value(value, i));
         list.emplace_back(g_variant_get_string(child.get(), nullptr));
     }
     return list;
+}
+
+std::optional<std::string> GSettingsKey::string() const {
+    return stringValue(state_->value().get());
+}
+
+std::optional<bool> GSettingsKey::boolean() const {
+    return booleanValue(state_->value().get());
+}
+
+std::optional<int> GSettingsKey::integer() const {
+    return integerValue(state_->value().get());
+}
+
+std::optional<std::vector<std::string>> GSettingsKey::strings() const {
+    return stringsValue(state_->value().get());
 }
 
 } // namespace quillmere::desktop

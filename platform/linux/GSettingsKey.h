@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+typedef struct _GVariant GVariant;
+
 namespace quillmere::desktop {
+
+// A settings value read with its type checked: nothing when it has another type.
+std::optional<std::string> stringValue(GVariant* value);
+std::optional<bool> booleanValue(GVariant* value);
+std::optional<int> integerValue(GVariant* value);
+std::optional<std::vector<std::string>> stringsValue(GVariant* value);
 
 // One key of one settings object, read with its type checked and watched on
 // the main context. GSettings aborts on unknown schemas and keys, so both are

@@ -3,12 +3,12 @@
 #include "GSettingsKey.h"
 #include "PlankDockPreferences.h"
 #include "SessionBus.h"
+#include "XfconfPanels.h"
 #include "platform/Subscription.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <gio/gio.h>
-#include <map>
 #include <string_view>
 
 namespace quillmere::desktop {
@@ -41,29 +41,6 @@ GDBusConnection* sessionBus() {
         g_dbus_connection_set_exit_on_close(bus, FALSE);
     }
     return bus;
-}
-
-std::optional<long long> integer(GVariant* value) {
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
-        const Variant inner(g_variant_get_variant(value));
-        return integer(inner.get());
-    }
-    switch (g_variant_classify(value)) {
-    case G_VARIANT_CLASS_BYTE:
-        return g_variant_get_byte(value);
-    case G_VARIANT_CLASS_INT16:
-        return g_variant_get_int16(value);
-    case G_VARIANT_CLASS_UINT16:
-        return g_variant_get_uint16(value);
-    case G_VARIANT_CLASS_INT32:
-        return g_variant_get_int32(value);
-    case G_VARIANT_CLASS_UINT32:
-        return g_variant_get_uint32(value);
-    case G_VARIANT_CLASS_INT64:
-        return g_variant_get_int64(value);
-    default:
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -240,46 +217,8 @@ struct LinuxDock::Impl {
         if (!reply) {
             return panels;
         }
-        std::map<std::string, Variant> properties;
         const Variant all(g_variant_get_child_value(reply.get(), 0));
-        GVariantIter iter;
-        g_variant_iter_init(&iter, all.get());
-        const gchar* name = nullptr;
-        GVariant* value = nullptr;
-        while (g_variant_iter_next(&iter, "{&sv}", &name, &value)) {
-            properties.emplace(name, Variant(value));
-        }
-        const auto ids = properties.find("/panels");
-        if (ids == properties.end() || !g_variant_is_container(ids->second.get())) {
-            return panels;
-        }
-        const gsize count = g_variant_n_children(ids->second.get());
-        for (gsize i = 0; i < count; ++i) {
-            const Variant item(g_variant_get_child_value(ids->second.get(), i));
-            const auto id = integer(item.get());
-            if (!id) {
-                continue;
-            }
-            const std::string prefix = "/panels/panel-" + std::to_string(*id) + "/";
-            const auto number = [&](const char* key) -> std::optional<long long> {
-                const auto it = properties.find(prefix + key);
-                return it == properties.end() ? std::nullopt : integer(it->second.get());
-            };
-            const auto position = properties.find(prefix + "position");
-            if (number("autohide-behavior").value_or(0) == 0 || position == properties.end() ||
-                !g_variant_is_of_type(position->second.get(), G_VARIANT_TYPE_STRING)) {
-                continue;
-            }
-            const auto snap =
-                xfceSnapPosition(g_variant_get_string(position->second.get(), nullptr));
-            const auto edge =
-                snap ? xfcePanelEdge(*snap, static_cast<int>(number("mode").value_or(0)))
-                     : std::nullopt;
-            if (edge) {
-                panels.push_back({DockKind::xfcePanel, *edge, true});
-            }
-        }
-        return panels;
+        return xfcePanelsIn(all.get());
     }
 
     std::vector<platform::DockPlacement> placements() const {

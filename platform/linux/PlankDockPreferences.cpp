@@ -19,6 +19,17 @@ bool isDockName(std::string_view name) {
 
 } // namespace
 
+std::string plankDockName(const std::optional<std::vector<std::string>>& enabledDocks) {
+    if (enabledDocks && !enabledDocks->empty() && isDockName(enabledDocks->front())) {
+        return enabledDocks->front();
+    }
+    return "dock1";
+}
+
+std::optional<bool> plankHides(const std::optional<std::string>& hideMode) {
+    return hideMode ? std::optional(*hideMode != "none") : std::nullopt;
+}
+
 PlankDockPreferences::PlankDockPreferences(std::function<void()> onChange)
     : onChange_(std::move(onChange)) {}
 
@@ -28,13 +39,7 @@ void PlankDockPreferences::openDock() const {
     if (!docks_) {
         docks_ = GSettingsKey::open(plankSchema, {}, "enabled-docks", onChange_);
     }
-    std::string name = "dock1";
-    if (docks_) {
-        if (const auto docks = docks_->strings();
-            docks && !docks->empty() && isDockName(docks->front())) {
-            name = docks->front();
-        }
-    }
+    const std::string name = plankDockName(docks_ ? docks_->strings() : std::nullopt);
     if (!isDockOpen_ || name != dockName_) {
         dockName_ = name;
         isDockOpen_ = true;
@@ -54,8 +59,7 @@ std::optional<bool> PlankDockPreferences::hides() const {
     if (!hideMode_) {
         return std::nullopt;
     }
-    const auto mode = hideMode_->string();
-    return mode ? std::optional(*mode != "none") : std::nullopt;
+    return plankHides(hideMode_->string());
 }
 
 } // namespace quillmere::desktop

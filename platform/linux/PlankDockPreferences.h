@@ -8,6 +8,12 @@
 
 namespace quillmere::desktop {
 
+// The dock whose settings count, from Plank's "enabled-docks": the first, when
+// its name can be part of a settings path, else "dock1".
+std::string plankDockName(const std::optional<std::vector<std::string>>& enabledDocks);
+// Whether a dock with that "hide-mode" hides itself: any mode but "none".
+std::optional<bool> plankHides(const std::optional<std::string>& hideMode);
+
 // Plank's settings of its first enabled dock: its screen edge ("position", in
 // the words "top", "bottom", "left", "right") and whether it hides. Without
 // Plank's settings schema there is no value.

@@ -27,27 +27,6 @@ bool isAbsolute(std::string_view path) {
     return !path.empty() && path.front() == '/';
 }
 
-// Why no desktop can start the program at PATH from an entry; nothing when one
-// can. Entries are UTF-8 text without control characters, and GLib (which
-// starts autostart entries on GNOME and others) looks the program up before
-// it turns "%%" back into "%", so it never finds one whose path holds a "%".
-std::optional<std::string> unstartablePath(const std::string& path) {
-    if (!DesktopEntry::isValidUtf8(path)) {
-        return "Quillmere cannot start at login from where it is installed: the path of its "
-               "program is not valid UTF-8, which a desktop entry cannot hold";
-    }
-    if (std::ranges::any_of(
-            path, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; })) {
-        return "Quillmere cannot start at login from where it is installed: the path of its "
-               "program holds a control character, which a desktop entry cannot hold";
-    }
-    if (path.find('%') != std::string::npos) {
-        return "Quillmere cannot start at login from " + path +
-               ": desktops cannot start a program whose path holds a \"%\"";
-    }
-    return std::nullopt;
-}
-
 bool isExecutable(const std::string& program) {
     if (program.find('/') != std::string::npos) {
         return access(program.c_str(), X_OK) == 0;
@@ -95,6 +74,58 @@ int makeDirectories(const std::string& directory) {
 
 } // namespace
 
+// Entries are UTF-8 text without control characters, and GLib (which
+// starts autostart entries on GNOME and others) looks the program up before
+// it turns "%%" back into "%", so it never finds one whose path holds a "%".
+std::optional<std::string> unstartablePath(const std::string& path) {
+    if (!DesktopEntry::isValidUtf8(path)) {
+        return "Quillmere cannot start at login from where it is installed: the path of its "
+               "program is not valid UTF-8, which a desktop entry cannot hold";
+    }
+    if (std::ranges::any_of(
+            path, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7f'; })) {
+        return "Quillmere cannot start at login from where it is installed: the path of its "
+               "program holds a control character, which a desktop entry cannot hold";
+    }
+    if (path.find('%') != std::string::npos) {
+        return "Quillmere cannot start at login from " + path +
+               ": desktops cannot start a program whose path holds a \"%\"";
+    }
+    return std::nullopt;
+}
+
+AutostartEntry readAutostartEntry(std::string_view text) {
+    const auto keys = DesktopEntry::readGroup(text);
+    AutostartEntry entry;
+    if (const auto tryExec = keys.find("TryExec"); tryExec != keys.end()) {
+        entry.program = DesktopEntry::unescapeString(tryExec->second);
+    } else if (const auto exec = keys.find("Exec"); exec != keys.end()) {
+        const auto arguments = DesktopEntry::splitExec(DesktopEntry::unescapeString(exec->second));
+        if (arguments && !arguments->empty()) {
+            entry.program = arguments->front();
+        }
+    }
+    entry.switchedOff = isTrue(keys, "Hidden") || isFalse(keys, "X-GNOME-Autostart-enabled") ||
+                        isFalse(keys, "X-MATE-Autostart-enabled");
+    return entry;
+}
+
+std::string autostartEntryText(const std::string& executablePath) {
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Quillmere\n"
+           "Comment=Keeps the dock on the display you choose\n"
+           "Exec=" +
+           DesktopEntry::escapeString(DesktopEntry::quoteExecArgument(executablePath)) +
+           "\n"
+           "TryExec=" +
+           DesktopEntry::escapeString(executablePath) +
+           "\n"
+           "Icon=quillmere\n"
+           "Terminal=false\n"
+           "X-GNOME-Autostart-enabled=true\n";
+}
+
 std::string runningExecutablePath() {
     std::array<char, 4096> path{};
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
@@ -134,25 +165,12 @@ platform::LoginItemStatus XdgAutostartLoginItem::status() const {
     }
     std::stringstream text;
     text << file.rdbuf();
-    const auto keys = DesktopEntry::readGroup(text.str());
-
-    std::string program;
-    if (const auto tryExec = keys.find("TryExec"); tryExec != keys.end()) {
-        program = DesktopEntry::unescapeString(tryExec->second);
-    } else if (const auto exec = keys.find("Exec"); exec != keys.end()) {
-        const auto arguments = DesktopEntry::splitExec(DesktopEntry::unescapeString(exec->second));
-        if (arguments && !arguments->empty()) {
-            program = arguments->front();
-        }
-    }
-    if (program.empty() || unstartablePath(program) || !isExecutable(program)) {
+    const AutostartEntry entry = readAutostartEntry(text.str());
+    if (entry.program.empty() || unstartablePath(entry.program) || !isExecutable(entry.program)) {
         return platform::LoginItemStatus::notFound;
     }
-    if (isTrue(keys, "Hidden") || isFalse(keys, "X-GNOME-Autostart-enabled") ||
-        isFalse(keys, "X-MATE-Autostart-enabled")) {
-        return platform::LoginItemStatus::requiresApproval;
-    }
-    return platform::LoginItemStatus::enabled;
+    return entry.switchedOff ? platform::LoginItemStatus::requiresApproval
+                             : platform::LoginItemStatus::enabled;
 }
 
 std::optional<std::string> XdgAutostartLoginItem::registerItem() {
@@ -168,20 +186,7 @@ std::optional<std::string> XdgAutostartLoginItem::registerItem() {
     if (const int error = makeDirectories(directory_); error != 0) {
         return errorText("cannot create " + directory_, error);
     }
-    const std::string content =
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Name=Quillmere\n"
-        "Comment=Keeps the dock on the display you choose\n"
-        "Exec=" +
-        DesktopEntry::escapeString(DesktopEntry::quoteExecArgument(executablePath_)) +
-        "\n"
-        "TryExec=" +
-        DesktopEntry::escapeString(executablePath_) +
-        "\n"
-        "Icon=quillmere\n"
-        "Terminal=false\n"
-        "X-GNOME-Autostart-enabled=true\n";
+    const std::string content = autostartEntryText(executablePath_);
 
     // Written aside and renamed into place, so a reader never sees half an entry.
     std::string temporary = directory_ + "/." + entryName + ".XXXXXX";

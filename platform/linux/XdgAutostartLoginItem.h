@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quillmere::desktop {
 
@@ -34,6 +35,21 @@ private:
     std::string directory_;
     std::string entryPath_;
 };
+
+// What an autostart entry says, read without the file system: the program it
+// starts (empty when it names none) and whether the desktop switched it off.
+struct AutostartEntry {
+    std::string program;
+    bool switchedOff = false;
+};
+AutostartEntry readAutostartEntry(std::string_view text);
+
+// The entry that starts the program at executablePath, which must be one that
+// unstartablePath() has nothing against.
+std::string autostartEntryText(const std::string& executablePath);
+
+// Why no desktop can start the program at path from an entry; nothing when one can.
+std::optional<std::string> unstartablePath(const std::string& path);
 
 // The running program's path, byte for byte (Qt's applicationFilePath() loses
 // bytes that are not UTF-8); empty when it cannot be known.

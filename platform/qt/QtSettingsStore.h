@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SettingsText.h"
 #include "platform/SettingsStore.h"
 
 #include <QByteArray>
@@ -59,7 +60,7 @@ private:
     // What reads return: the file's readable values with the changes on top.
     std::map<std::string, std::string> values_;
     // Changes not yet in the file, as the file writes them; nothing for a removal.
-    std::map<std::string, std::optional<QByteArray>> unsaved_;
+    SettingsText::Changes unsaved_;
 };
 
 } // namespace quillmere

@@ -7,61 +7,6 @@
 
 namespace quillmere {
 
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuLayout& layout) {
-    argument.beginStructure();
-    argument << layout.id << layout.properties;
-    argument.beginArray(QMetaType::fromType<QDBusVariant>());
-    for (const DBusMenuLayout& child : layout.children) {
-        argument << QDBusVariant(QVariant::fromValue(child));
-    }
-    argument.endArray();
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuLayout& layout) {
-    argument.beginStructure();
-    argument >> layout.id >> layout.properties;
-    layout.children.clear();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QDBusVariant child;
-        argument >> child;
-        layout.children.push_back(qdbus_cast<DBusMenuLayout>(child.variant()));
-    }
-    argument.endArray();
-    argument.endStructure();
-    return argument;
-}
-
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuItemProperties& item) {
-    argument.beginStructure();
-    argument << item.id << item.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuItemProperties& item) {
-    argument.beginStructure();
-    argument >> item.id >> item.properties;
-    argument.endStructure();
-    return argument;
-}
-
-QDBusArgument& operator<<(QDBusArgument& argument, const DBusMenuEvent& event) {
-    argument.beginStructure();
-    argument << event.id << event.eventId << event.data << event.timestamp;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, DBusMenuEvent& event) {
-    argument.beginStructure();
-    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
-    argument.endStructure();
-    return argument;
-}
-
 namespace {
 
 QVariantMap rowProperties(const StatusMenuController::Row& row) {
@@ -82,20 +27,13 @@ QVariantMap rowProperties(const StatusMenuController::Row& row) {
     return properties;
 }
 
-QVariantMap only(const QVariantMap& properties, const QStringList& names) {
-    if (names.isEmpty()) {
-        return properties;
+std::vector<QVariantMap> rowItems(const StatusMenuController& menu) {
+    std::vector<QVariantMap> items;
+    for (const auto& row : menu.entries()) {
+        items.push_back(rowProperties(row));
     }
-    QVariantMap chosen;
-    for (const QString& name : names) {
-        if (const auto found = properties.find(name); found != properties.end()) {
-            chosen.insert(name, *found);
-        }
-    }
-    return chosen;
+    return items;
 }
-
-const QVariantMap rootProperties{{QStringLiteral("children-display"), QStringLiteral("submenu")}};
 
 class DBusMenuAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -216,16 +154,13 @@ private:
 } // namespace
 
 DBusStatusMenu::DBusStatusMenu(StatusMenuController& menu, QObject* parent)
-    : QObject(parent), menu_(menu) {
+    : QObject(parent), menu_(menu), rows_(rowItems(menu)) {
     qDBusRegisterMetaType<DBusMenuLayout>();
     qDBusRegisterMetaType<DBusMenuItemProperties>();
     qDBusRegisterMetaType<QList<DBusMenuItemProperties>>();
     qDBusRegisterMetaType<DBusMenuEvent>();
     qDBusRegisterMetaType<QList<DBusMenuEvent>>();
     new DBusMenuAdaptor(this);
-    for (const auto& row : menu_.entries()) {
-        items_.push_back(rowProperties(row));
-    }
     connect(&menu_, &StatusMenuController::rowsChanged, this, &DBusStatusMenu::refresh);
 }
 
@@ -234,58 +169,25 @@ QString DBusStatusMenu::label(const std::string& title) {
 }
 
 void DBusStatusMenu::refresh() {
-    std::vector<QVariantMap> items;
-    for (const auto& row : menu_.entries()) {
-        items.push_back(rowProperties(row));
-    }
     // The menu rebuilds after every change and at every opening: only a new
     // layout makes the host read it again.
-    if (items == items_) {
-        return;
+    if (rows_.set(rowItems(menu_))) {
+        Q_EMIT layoutUpdated(rows_.revision(), 0);
     }
-    items_ = std::move(items);
-    ++revision_;
-    Q_EMIT layoutUpdated(revision_, 0);
-}
-
-DBusMenuLayout DBusStatusMenu::layout(int parentId, int depth, const QStringList& names) const {
-    if (parentId > 0) {
-        const auto properties = this->properties(parentId, names);
-        return {parentId, properties.value_or(QVariantMap()), {}};
-    }
-    DBusMenuLayout root{0, only(rootProperties, names), {}};
-    if (depth != 0) {
-        for (std::size_t index = 0; index < items_.size(); ++index) {
-            root.children.push_back({static_cast<int>(index) + 1, only(items_[index], names), {}});
-        }
-    }
-    return root;
-}
-
-std::optional<QVariantMap> DBusStatusMenu::properties(int id, const QStringList& names) const {
-    if (id == 0) {
-        return only(rootProperties, names);
-    }
-    if (id < 0 || static_cast<std::size_t>(id) > items_.size()) {
-        return std::nullopt;
-    }
-    return only(items_[static_cast<std::size_t>(id) - 1], names);
 }
 
 bool DBusStatusMenu::aboutToShow() {
-    const uint before = revision_;
+    const uint before = rows_.revision();
     menu_.menuWillOpen();
-    return revision_ != before;
+    return rows_.revision() != before;
 }
 
 bool DBusStatusMenu::event(int id, const QString& eventId) {
-    if (id < 0 || static_cast<std::size_t>(id) > items_.size()) {
-        return false;
+    const DBusMenuRows::EventTarget target = rows_.eventTarget(id, eventId);
+    if (target.row) {
+        menu_.activate(static_cast<int>(*target.row));
     }
-    if (id > 0 && eventId == QLatin1String("clicked")) {
-        menu_.activate(id - 1);
-    }
-    return true;
+    return target.known;
 }
 
 } // namespace quillmere

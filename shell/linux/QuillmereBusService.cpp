@@ -1,5 +1,6 @@
 #include "QuillmereBusService.h"
 
+#include "BusRequest.h"
 #include "QuillmereServiceContract.h"
 
 #include <QDBusConnectionInterface>
@@ -223,8 +224,6 @@ bool QuillmereBusService::handleMessage(const QDBusMessage& message,
     if (message.interface() == propertiesInterface) {
         return handleProperties(message, connection);
     }
-    const QString member = message.member();
-    const QString signature = message.signature();
     if (!message.interface().isEmpty() && message.interface() != ours()) {
         return false;
     }
@@ -232,41 +231,12 @@ bool QuillmereBusService::handleMessage(const QDBusMessage& message,
         connection.send(message.createErrorReply(QDBusError::InvalidArgs, text));
         return true;
     };
-    RemoteCommand command;
-    if (member == QStringLiteral("Pin") && signature == QStringLiteral("s")) {
-        const QString display = message.arguments().at(0).toString();
-        command.kind = RemoteCommand::Kind::pin;
-        if (!display.isEmpty()) {
-            command.display = display.toStdString();
-            if (!isAcceptableDisplayArgument(*command.display)) {
-                return refuse(QStringLiteral("Not a display: a line break or NUL in its name"));
-            }
-        }
-    } else if (member == QStringLiteral("Unpin") && signature.isEmpty()) {
-        command.kind = RemoteCommand::Kind::unpin;
-    } else if (member == QStringLiteral("Prevent") && signature == QStringLiteral("s")) {
-        const QString how = message.arguments().at(0).toString();
-        command.kind = RemoteCommand::Kind::prevent;
-        if (how == QStringLiteral("on")) {
-            command.prevent = RemoteCommand::Prevent::on;
-        } else if (how == QStringLiteral("off")) {
-            command.prevent = RemoteCommand::Prevent::off;
-        } else if (how == QStringLiteral("toggle")) {
-            command.prevent = RemoteCommand::Prevent::toggle;
-        } else {
-            return refuse(QStringLiteral("Invalid argument '%1' for Prevent; valid arguments are "
-                                         "'on', 'off' and 'toggle'")
-                              .arg(how));
-        }
-    } else if (member == QStringLiteral("Quit") && signature.isEmpty()) {
-        command.kind = RemoteCommand::Kind::quit;
-    } else {
-        connection.send(message.createErrorReply(
-            QDBusError::UnknownMethod, QStringLiteral("No method %1 with signature \"%2\" in %3")
-                                           .arg(member, signature, ours())));
+    const BusRequest request = BusRequest::of(message, ours());
+    if (!request.command) {
+        connection.send(message.createErrorReply(request.errorName, request.error));
         return true;
     }
-    const RemoteReply reply = control_.run(command);
+    const RemoteReply reply = control_.run(*request.command);
     QString text = qText(reply.text).trimmed();
     if (!text.isEmpty()) {
         text[0] = text[0].toUpper();

@@ -69,8 +69,12 @@ private Q_SLOTS:
         row("pin, then an option is no display", {"--pin", "--json"},
             "invalid: option '--json' goes with '--status'");
         row("pin with an empty name", {"--pin="}, "invalid: invalid display '' for '--pin'");
+        // Escaped, so that the problem stays the one line it is printed as
+        // (found by fuzz/command_line).
         row("pin with a line break", {"--pin", "a\nb"},
-            "invalid: invalid display 'a\nb' for '--pin'");
+            "invalid: invalid display 'a\\x0ab' for '--pin'");
+        row("an option with a terminal escape", {"--\x1b[2J"},
+            "invalid: unrecognized option '--\\x1b[2J'");
         row("unpin", {"--unpin"}, "unpin");
         row("unpin takes nothing", {"--unpin=2"},
             "invalid: option '--unpin' doesn't allow an argument");

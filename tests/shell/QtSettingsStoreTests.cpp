@@ -281,6 +281,18 @@ private Q_SLOTS:
             << QString()
             << QByteArray("[General]\nselectedDisplayID=\"B\"\nappLanguage=\"chinese\"\n\n"
                           "[Other]\nx=1");
+        // Found by fuzz/settings_file: a line added after these was read as
+        // part of the open value, so the setting was lost at the next launch.
+        const QByteArray added = "selectedDisplayID=\"B\"\nappLanguage=\"chinese\"\n";
+        for (const char* end :
+             {"name=\"open to the end\n", "name=a\\\n", "name=a\\\r", "name=a\\"}) {
+            const QByteArray open = QByteArray("[General]\nisQuillmereEnabled=true\n") + end;
+            QTest::newRow(
+                qPrintable(QStringLiteral("ending in %1: new keys in front, the rest kept")
+                               .arg(QString::fromLatin1(QByteArray(end).toPercentEncoding()))))
+                << Place::file << open << false << std::optional<bool>(true) << QString()
+                << added + open;
+        }
         QTest::newRow("a stale lock file: written at once, the lock left as it is")
             << Place::file << QByteArray("[General]\nisQuillmereEnabled=false\n") << true
             << std::optional<bool>(false) << QString()
@@ -452,6 +464,10 @@ private Q_SLOTS:
             std::string("nul \0 inside", 12),
             "中文 ünïcödé",
             storedLegacyID(),
+            // Found by fuzz/settings_file: a byte order mark after an escape
+            // or a quote was read as nothing.
+            "\xef\xbb\xbf" "a mark first",
+            "a tab\t\xef\xbb\xbf then a mark",
         };
         QTemporaryDir dir;
         const QString path = dir.filePath("Quillmere.conf");

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 
 namespace quillmere::test {
 
@@ -267,6 +268,11 @@ private Q_SLOTS:
             << QPoint(1920 + 3839, 2159) << right << QPoint(1920 + 1688, 1079 - 400);
         QTest::newRow("off every screen: at the nearest edge")
             << QPoint(-30, 13) << below26 << QPoint(0, 26);
+        // Found by fuzz/tray_host: the sums overflowed at the ends of the range.
+        QTest::newRow("the largest point a host can send: the far corner")
+            << QPoint(INT_MAX, INT_MAX) << right << QPoint(1920 + 1688, 1079 - 400);
+        QTest::newRow("the smallest point a host can send: the near corner")
+            << QPoint(INT_MIN, INT_MIN) << below26 << QPoint(0, 26);
     }
     void menuAtAHostsPoint() {
         QFETCH(QPoint, hostPoint);
@@ -274,7 +280,7 @@ private Q_SLOTS:
         QFETCH(QPoint, expected);
         const std::vector<StatusMenuController::ScreenArea> screens{
             {QRect(0, 0, 1920, 1080), 1}, {QRect(1920, 0, 1920, 1080), 2}};
-        const QRect anchor = StatusMenuController::hostAnchor(hostPoint, screens);
+        const QRect anchor = hostPointAnchor(hostPoint, screens);
         QCOMPARE(anchor.size(), QSize(1, 1));
         QCOMPARE(StatusMenuController::placement(anchor, QSize(232, 400), available), expected);
     }

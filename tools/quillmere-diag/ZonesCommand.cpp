@@ -1,5 +1,6 @@
 #include "ZonesCommand.h"
 
+#include "engine/PrintableArgument.h"
 #include "engine/QuillmereGeometry.h"
 
 #include <charconv>
@@ -78,7 +79,7 @@ bool isOption(std::string_view arg) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return "'" + printableArgument(text) + "'";
 }
 
 // Each display's edges: "left,top" for two displays, "left+bottom" for two
