@@ -28,6 +28,9 @@ PREFIXES = {"exec", "command", "builtin", "nohup", "sudo", "env", "timeout", "se
             "chroot", "unshare", "flock", "stdbuf", "time"}
 
 
+CHROOT_ONLY = ("tests/kde/rig/",)
+
+
 def install_deps_table(root):
     text = open(os.path.join(root, "tools/install-deps"), encoding="utf-8").read()
     match = re.search(r"<<'PROGRAMS'[^\n]*\n(.*?)\nPROGRAMS\n", text, re.S)
@@ -143,6 +146,10 @@ def source_files(root):
         listed = [os.path.relpath(os.path.join(folder, name), root) for top in ("tests", "tools", "bench")
                   for folder, _, names in os.walk(os.path.join(root, top)) for name in names]
     for name in filter(None, listed):
+        # These run inside the Plasma rig's chroot, whose packages
+        # tests/kde/with-headless-plasma names, not on this machine.
+        if name.startswith(CHROOT_ONLY):
+            continue
         path = os.path.join(root, name)
         try:
             text = open(path, encoding="utf-8").read()
