@@ -141,11 +141,7 @@ const offset = [
     {x: 0, y: 0, width: 1920, height: 1080},
     {x: 500, y: 1080, width: 1920, height: 1080},
 ];
-const belowTwo = [
-    {x: 0, y: 0, width: 1920, height: 1080},
-    {x: 1920, y: 0, width: 1920, height: 1080},
-    {x: 1910, y: 1080, width: 1920, height: 1080},
-];
+const belowTwo = [...sideBySide, {x: 1910, y: 1080, width: 1920, height: 1080}];
 // [name, monitors, lines, error]
 const requests = [
     ['a line over all of a seam, open downwards only', narrowSeam, [[8, 199, 36, 199, px | py | nx]], invalid],
