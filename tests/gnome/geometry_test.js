@@ -128,6 +128,40 @@ expect('two good lines', errorOf(() => geometry.checkLines(Int32Array.from([...b
 expect('a good line, then a bad one',
     errorOf(() => geometry.checkLines(Int32Array.from([...bottom, ...middle]), bands, sideBySide)), invalid);
 
+// Lines each taken alone that together may close a seam between monitors.
+// Three monitors whose bottom two meet along 8 pixels only (x 28..36); one
+// monitor below another, offset; and one below two, meeting the left one
+// along 10 pixels only.
+const narrowSeam = [
+    {x: 0, y: 0, width: 92, height: 100},
+    {x: -34, y: 100, width: 70, height: 99},
+    {x: 28, y: 199, width: 72, height: 74},
+];
+const offset = [
+    {x: 0, y: 0, width: 1920, height: 1080},
+    {x: 500, y: 1080, width: 1920, height: 1080},
+];
+const belowTwo = [...sideBySide, {x: 1910, y: 1080, width: 1920, height: 1080}];
+// [name, monitors, lines, error]
+const requests = [
+    ['a line over all of a seam, open downwards only', narrowSeam, [[8, 199, 36, 199, px | py | nx]], invalid],
+    ['a line over all of a seam, a pixel above it', narrowSeam, [[8, 198, 36, 198, px | py | nx]], invalid],
+    ['two lines that close a seam between them', narrowSeam,
+        [[8, 199, 31, 199, px | py | nx], [32, 199, 36, 199, px | py | nx]], invalid],
+    ['a line over all of a seam, open both ways', narrowSeam, [[8, 199, 36, 199, py | ny]], null],
+    ['a line over part of a seam', narrowSeam, [[8, 199, 34, 199, px | py | nx]], null],
+    ['a left zone below an offset monitor', offset,
+        [[512, 1080, 512, 2159, px], [500, 1080, 511, 1080, ny]], null],
+    ['a left zone closing one seam of two', belowTwo,
+        [[1922, 1080, 1922, 2159, px], [1910, 1080, 1921, 1080, ny]], null],
+];
+for (const [name, monitors, request, error] of requests) {
+    const requestBands = geometry.outerEdgeBands(monitors);
+    for (const line of request)
+        expect(`${name}: ${line} alone`, geometry.lineRefusal(line, requestBands, monitors), null);
+    expect(name, errorOf(() => geometry.checkLines(Int32Array.from(request.flat()), requestBands, monitors)), error);
+}
+
 // [name, pointer, target, allowed] for a bottom zone 12 rows deep.
 const bottomZone = [1920, 1068, 1920, 12];
 const moves = [

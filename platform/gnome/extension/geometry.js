@@ -135,9 +135,10 @@ function lineName(line, at) {
 // Why a line may not stand, or null. A line along a band's outer edge lets
 // the pointer away from that edge, and one across a band is no longer than the
 // band is deep and lets it through one way at least: together they can keep
-// the pointer off an edge, but never shut it in. The line is the five integers
-// from at on; every line of every request passes here, so nothing is made for
-// a line that is taken.
+// the pointer off an edge, but never shut it in on its monitor (seamRefusal
+// keeps the ways between monitors). The line is the five integers from at
+// on; every line of every request passes here, so nothing is made for a line
+// that is taken.
 function lineRefusal(line, bands, monitors, at = 0) {
     const x1 = line[at], y1 = line[at + 1], x2 = line[at + 2], y2 = line[at + 3];
     const directions = line[at + 4];
@@ -194,6 +195,105 @@ function records(integers, fields) {
     return result;
 }
 
+// Where two monitors meet along more than a point: the pixels [lo, hi) along
+// the seam at which the pointer crosses from monitor from to monitor to, in
+// the direction through. Each seam is there once each way.
+function seams(monitors) {
+    const result = [];
+    for (let i = 0; i < monitors.length; i++) {
+        for (let j = 0; j < monitors.length; j++) {
+            const m = monitors[i], n = monitors[j];
+            if (m.y + m.height === n.y) {
+                const lo = Math.max(m.x, n.x), hi = Math.min(m.x + m.width, n.x + n.width);
+                if (hi > lo) {
+                    result.push({from: i, to: j, vertical: false, at: n.y, lo, hi, through: positiveY});
+                    result.push({from: j, to: i, vertical: false, at: n.y, lo, hi, through: negativeY});
+                }
+            }
+            if (m.x + m.width === n.x) {
+                const lo = Math.max(m.y, n.y), hi = Math.min(m.y + m.height, n.y + n.height);
+                if (hi > lo) {
+                    result.push({from: i, to: j, vertical: true, at: n.x, lo, hi, through: positiveX});
+                    result.push({from: j, to: i, vertical: true, at: n.x, lo, hi, through: negativeX});
+                }
+            }
+        }
+    }
+    return result;
+}
+
+// Whether a pixel of the seam stays open its way. A line on the seam or one
+// pixel before it closes the pixels it covers, whichever of the two the
+// compositor takes for the crossing.
+function seamOpen(seam, integers) {
+    const closed = [];
+    for (let at = 0; at + lineFields <= integers.length; at += lineFields) {
+        const x1 = integers[at], y1 = integers[at + 1], x2 = integers[at + 2], y2 = integers[at + 3];
+        const vertical = x1 === x2;
+        const place = vertical ? x1 : y1;
+        if (vertical !== seam.vertical || (integers[at + 4] & seam.through) !== 0 ||
+            (place !== seam.at && place !== seam.at - 1))
+            continue;
+        closed.push(vertical ? [Math.min(y1, y2), Math.max(y1, y2)] : [Math.min(x1, x2), Math.max(x1, x2)]);
+    }
+    closed.sort((a, b) => a[0] - b[0]);
+    let open = seam.lo;
+    for (const [a, b] of closed) {
+        if (a > open)
+            break;
+        open = Math.max(open, b + 1);
+    }
+    return open < seam.hi;
+}
+
+function overlap(m, n) {
+    return m.x < n.x + n.width && n.x < m.x + m.width && m.y < n.y + n.height && n.y < m.y + m.height;
+}
+
+// The monitors the pointer can reach from monitor start, crossing the seams
+// that open(seam) says are open.
+function reachable(monitors, allSeams, start, open) {
+    const reached = new Array(monitors.length).fill(false);
+    const queue = [start];
+    reached[start] = true;
+    while (queue.length > 0) {
+        const i = queue.pop();
+        for (let j = 0; j < monitors.length; j++) {
+            if (!reached[j] && overlap(monitors[i], monitors[j])) {
+                reached[j] = true;
+                queue.push(j);
+            }
+        }
+        for (const seam of allSeams) {
+            if (seam.from === i && !reached[seam.to] && open(seam)) {
+                reached[seam.to] = true;
+                queue.push(seam.to);
+            }
+        }
+    }
+    return reached;
+}
+
+// Why the lines together may not stand, or null. Each line alone keeps the
+// pointer free on its monitor, but lines on a seam can close it: then a
+// monitor the pointer could reach before is out of its reach.
+function seamRefusal(integers, monitors) {
+    const allSeams = seams(monitors);
+    const closedSeams = allSeams.filter(seam => !seamOpen(seam, integers));
+    if (closedSeams.length === 0)
+        return null;
+    for (let start = 0; start < monitors.length; start++) {
+        const before = reachable(monitors, allSeams, start, () => true);
+        const after = reachable(monitors, allSeams, start, seam => !closedSeams.includes(seam));
+        const lost = before.findIndex((was, i) => was && !after[i]);
+        if (lost >= 0) {
+            const a = monitors[start], b = monitors[lost];
+            return `the lines close every way from the monitor at ${a.x},${a.y} to the one at ${b.x},${b.y}`;
+        }
+    }
+    return null;
+}
+
 // The lines of a request, five integers each.
 function checkLines(integers, bands, monitors) {
     for (let at = 0; at + lineFields <= integers.length; at += lineFields) {
@@ -201,6 +301,9 @@ function checkLines(integers, bands, monitors) {
         if (refusal)
             throw invalidArgs(refusal);
     }
+    const refusal = seamRefusal(integers, monitors);
+    if (refusal)
+        throw invalidArgs(refusal);
 }
 
 function checkWatches(watches, bands) {

@@ -717,6 +717,14 @@ var QuillmereService = class QuillmereService {
                 this._lines.delete(id);
             }
         }
+        // Lines that each still stand may close a seam of the new layout.
+        const kept = Int32Array.from([...this._lines.values()].flatMap(({barrier: b}) =>
+            [b.x1, b.y1, b.x2, b.y2, b.directions]));
+        if (seamRefusal(kept, monitors) !== null) {
+            for (const line of this._lines.values())
+                line.destroy();
+            this._lines.clear();
+        }
         this._watches = this._watches.filter(([x, y, w, h]) => insideBand(bands, x, y, x + w, y + h));
         this._pending = null;
         this._updatePointerFollowing();
