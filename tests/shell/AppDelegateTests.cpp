@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <functional>
 
 namespace quillmere::test {
 
@@ -21,12 +22,24 @@ struct DelegateFixture : ModelFixture {
     DelegateFixture()
         : bridge(*model, fake.trust), windows(factory, &bridge, &theme),
           delegate(*model, windows, &factory, theme) {}
+    // As a launch finds it: what the last run stored, and the model made again
+    // on it, since the model reads the store when it is made.
+    explicit DelegateFixture(const std::function<void(ModelFixture&)>& lastRun)
+        : bridge(remadeAfter(lastRun), fake.trust), windows(factory, &bridge, &theme),
+          delegate(*model, windows, &factory, theme) {}
 
     QuillmereTheme theme;
     QmlWindowFactory factory;
     QuillmereModelBridge bridge;
     QuillmereWindowController windows;
     AppDelegate delegate;
+
+private:
+    QuillmereModel& remadeAfter(const std::function<void(ModelFixture&)>& lastRun) {
+        lastRun(*this);
+        model = QuillmereModel::create(services, *permission);
+        return *model;
+    }
 };
 
 // A pinned display and the permission, as the last run left them.
@@ -55,18 +68,10 @@ private Q_SLOTS:
     }
 
     void launchRestoresThePinAndShowsItAtOnce() {
-        ModelFixture stored;
-        storePinnedDisplay(stored.fake.settings);
-        // The model reads the store when it is made: make it again on what is stored now.
-        stored.model = QuillmereModel::create(stored.services, *stored.permission);
-        QuillmereTheme theme;
-        QmlWindowFactory factory;
-        QuillmereModelBridge bridge(*stored.model, stored.fake.trust);
-        QuillmereWindowController windows(factory, &bridge, &theme);
-        AppDelegate delegate(*stored.model, windows, &factory, theme);
-        delegate.applicationDidFinishLaunching();
-        QVERIFY(stored.model->isGuardRunning());
-        QCOMPARE(delegate.statusItemSymbol(), "lock.fill");
+        DelegateFixture f([](ModelFixture& stored) { storePinnedDisplay(stored.fake.settings); });
+        f.delegate.applicationDidFinishLaunching();
+        QVERIFY(f.model->isGuardRunning());
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.fill");
     }
 
     // A mode left on, launched before the grant (GNOME's extension still off):
@@ -80,22 +85,17 @@ private Q_SLOTS:
     }
     void aModeWaitingForTheGrantShowsNothingAsGuarding() {
         QFETCH(bool, prevent);
-        ModelFixture stored;
-        storePinnedDisplay(stored.fake.settings);
-        stored.fake.settings.values[QuillmerePreferences::hidesDockOnAllDisplaysKey] = prevent;
-        stored.fake.trust.trusted = false;
-        stored.fake.trust.grantKind = platform::TrustGrant::shellExtension;
-        stored.model = QuillmereModel::create(stored.services, *stored.permission);
-        QuillmereTheme theme;
-        QmlWindowFactory factory;
-        QuillmereModelBridge bridge(*stored.model, stored.fake.trust);
-        QuillmereWindowController windows(factory, &bridge, &theme);
-        AppDelegate delegate(*stored.model, windows, &factory, theme);
-        delegate.applicationDidFinishLaunching();
-        stored.fake.queue.runPending();
+        DelegateFixture f([prevent](ModelFixture& stored) {
+            storePinnedDisplay(stored.fake.settings);
+            stored.fake.settings.values[QuillmerePreferences::hidesDockOnAllDisplaysKey] = prevent;
+            stored.fake.trust.trusted = false;
+            stored.fake.trust.grantKind = platform::TrustGrant::shellExtension;
+        });
+        f.delegate.applicationDidFinishLaunching();
+        f.fake.queue.runPending();
         const auto switchOn = [&](const char* title) {
-            delegate.statusMenu().rebuild();
-            for (const QVariant& row : delegate.statusMenu().rows()) {
+            f.delegate.statusMenu().rebuild();
+            for (const QVariant& row : f.delegate.statusMenu().rows()) {
                 const QVariantMap map = row.toMap();
                 if (map.value(QStringLiteral("title")).toString() == QLatin1String(title)) {
                     return map.value(QStringLiteral("isOn")).toBool();
@@ -105,23 +105,23 @@ private Q_SLOTS:
         };
         const char* modeRow = prevent ? "Prevent Dock Pop-Up" : "Pin Dock";
 
-        QCOMPARE(delegate.statusItemSymbol(), "lock.open");
-        QCOMPARE(delegate.statusItemToolTip(), "Quillmere");
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.open");
+        QCOMPARE(f.delegate.statusItemToolTip(), "Quillmere");
         QVERIFY(!switchOn(modeRow));
-        QCOMPARE(bridge.mode(), "off");
-        const QString why = prevent ? bridge.hideDescriptionText() : bridge.pinNotice();
+        QCOMPARE(f.bridge.mode(), "off");
+        const QString why = prevent ? f.bridge.hideDescriptionText() : f.bridge.pinNotice();
         QVERIFY2(why.contains(QStringLiteral("extension")), qPrintable(why));
-        QCOMPARE(prevent ? bridge.hideStatusText() : bridge.lockStatusText(), "Stopped");
+        QCOMPARE(prevent ? f.bridge.hideStatusText() : f.bridge.lockStatusText(), "Stopped");
 
-        stored.fake.trust.trusted = true;
-        stored.fake.displays.notify();
-        stored.fake.queue.runPending();
-        QCOMPARE(delegate.statusItemSymbol(), "lock.fill");
+        f.fake.trust.trusted = true;
+        f.fake.displays.notify();
+        f.fake.queue.runPending();
+        QCOMPARE(f.delegate.statusItemSymbol(), "lock.fill");
         QVERIFY(switchOn(modeRow));
-        QCOMPARE(bridge.mode(), prevent ? "preventPopUp" : "pin");
-        QCOMPARE(prevent ? bridge.hideStatusText() : bridge.lockStatusText(),
+        QCOMPARE(f.bridge.mode(), prevent ? "preventPopUp" : "pin");
+        QCOMPARE(prevent ? f.bridge.hideStatusText() : f.bridge.lockStatusText(),
                  prevent ? "Enabled" : "Pinned");
-        QVERIFY(delegate.statusItemToolTip() != "Quillmere");
+        QVERIFY(f.delegate.statusItemToolTip() != "Quillmere");
     }
 
     void theIconFollowsTheGuardAtOnce() {
