@@ -139,7 +139,9 @@ void AppDelegate::updateStatusItemIcon() {
     trayIconPicture_ = std::move(picture);
 }
 
-std::optional<std::string> AppDelegate::displayUnderPointer() const {
+namespace {
+
+std::optional<Point> qtPointer() {
     const QPoint pointer = QCursor::pos();
     const QScreen* screen = QGuiApplication::screenAt(pointer);
     if (!screen) {
@@ -149,8 +151,22 @@ std::optional<std::string> AppDelegate::displayUnderPointer() const {
     const QRect area = screen->geometry();
     const QPointF native =
         QPointF(area.topLeft()) + QPointF(pointer - area.topLeft()) * screen->devicePixelRatio();
+    return Point{native.x(), native.y()};
+}
+
+} // namespace
+
+std::optional<std::string>
+AppDelegate::displayUnderPointer(const platform::DisplayList& displays) const {
+    auto pointer = displays.pointerLocation();
+    if (!pointer) {
+        pointer = qtPointer();
+    }
+    if (!pointer) {
+        return std::nullopt;
+    }
     for (const auto& display : model_.displays()) {
-        if (display.cgFrame.contains(Point{native.x(), native.y()})) {
+        if (display.cgFrame.contains(*pointer)) {
             return display.id;
         }
     }

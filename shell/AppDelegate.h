@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DisplayList.h"
 #include "platform/Subscription.h"
 #include "state/QuillmereModel.h"
 
@@ -58,8 +59,9 @@ public:
     // host loads and recolours to suit its panel.
     static QString symbolicIconName(const QString& symbolName);
 
-    // The identifier of the display the pointer is on, as the model knows it.
-    std::optional<std::string> displayUnderPointer() const;
+    // The identifier of the display the pointer is on, as the model knows it;
+    // the display list says where the pointer is where it can, else Qt does.
+    std::optional<std::string> displayUnderPointer(const platform::DisplayList& displays) const;
 
     StatusMenuController& statusMenu() { return *statusMenu_; }
     QSystemTrayIcon* statusItem() const { return statusItem_.get(); }

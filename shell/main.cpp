@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
         alerts.onWillShowAlert = [&delegate] { delegate.statusMenu().dismiss(); };
         QuillmereRemoteControl control(
             model, grant,
-            {.displayUnderPointer = [&delegate] { return delegate.displayUnderPointer(); },
+            {.displayUnderPointer =
+                 [&delegate, &platform] { return delegate.displayUnderPointer(platform.displays); },
              .changed =
                  [&delegate] {
                      delegate.statusMenu().rebuild();

@@ -183,6 +183,14 @@ void GnomeDisplayList::setWorkAreas(std::vector<desktop::PixelRect> areas) {
     announce();
 }
 
+std::optional<Point> GnomeDisplayList::pointerLocation() const {
+    const auto pointer = pointerSource_ ? pointerSource_() : std::nullopt;
+    if (!pointer || monitors_.empty()) {
+        return std::nullopt;
+    }
+    return Point{pointer->first - arrangement_.origin.x, pointer->second - arrangement_.origin.y};
+}
+
 void GnomeDisplayList::announce() {
     subscribers_.notify();
 }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quillmere::gnome {
@@ -40,6 +42,10 @@ public:
     void announce();
     // The shell's work areas, from the extension; none without it.
     void setWorkAreas(std::vector<desktop::PixelRect> areas);
+    // What tells where the pointer is, in the shell's coordinates.
+    using PointerSource = std::function<std::optional<std::pair<double, double>>()>;
+    void setPointerSource(PointerSource source) { pointerSource_ = std::move(source); }
+    std::optional<Point> pointerLocation() const override;
 
 private Q_SLOTS:
     void handleMonitorsChanged();
@@ -55,6 +61,7 @@ private:
     bool answered_ = false;
     unsigned pending_ = 0;
     platform::Subscribers subscribers_;
+    PointerSource pointerSource_;
 };
 
 } // namespace quillmere::gnome

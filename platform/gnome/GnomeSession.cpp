@@ -73,9 +73,11 @@ public:
         connection.onPointerInside = [this](const ShellPointerReport& report) {
             taps.handlePointerInside(report);
         };
+        displays.setPointerSource([this] { return connection.pointer(); });
         readWorkAreas();
     }
     ~Impl() {
+        displays.setPointerSource(nullptr);
         connection.onMonitorsChanged = nullptr;
         connection.onHit = nullptr;
         connection.onLeft = nullptr;

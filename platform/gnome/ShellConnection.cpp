@@ -10,6 +10,8 @@ namespace quillmere::gnome {
 namespace {
 
 constexpr int versionTimeoutMs = 1000;
+// The shell answers from its main loop at once; a frame's wait is already long.
+constexpr int pointerTimeoutMs = 250;
 
 QString text(const char* latin1) {
     return QString::fromLatin1(latin1);
@@ -137,6 +139,14 @@ void ShellConnection::movePointer(double x, double y) {
     QDBusMessage call = methodCall("MovePointer");
     call.setArguments({x, y});
     bus_.send(call);
+}
+
+std::optional<std::pair<double, double>> ShellConnection::pointer() {
+    if (!version_) {
+        return std::nullopt;
+    }
+    return ShellMessages::pointer(
+        bus_.call(methodCall("GetPointer"), QDBus::Block, pointerTimeoutMs));
 }
 
 void ShellConnection::showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done) {

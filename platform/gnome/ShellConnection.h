@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QDBusServiceWatcher;
@@ -16,9 +17,9 @@ class QDBusServiceWatcher;
 namespace quillmere::gnome {
 
 // This process's link to Quillmere's extension. Nothing here waits for the
-// shell except the one version check at construction: calls go out without
-// blocking and their answers, like the extension's signals, arrive from the
-// event loop.
+// shell except the one version check at construction and pointer(): calls go
+// out without blocking and their answers, like the extension's signals,
+// arrive from the event loop.
 //
 // Whoever owns the bus name is checked before it is trusted: each new owner
 // is a new service, asked for its version again, and calls go to the owner
@@ -42,6 +43,11 @@ public:
     // Each monitor's work area, or nothing when the extension does not answer.
     using WorkAreasRead = std::function<void(std::optional<QList<ShellArea>>)>;
     void getWorkAreas(WorkAreasRead done);
+    // Where the pointer is now, in the shell's coordinates, waited for a
+    // moment at most: for a command, which must answer with what it did.
+    // Nothing when the extension does not answer or another program holds
+    // the barriers.
+    std::optional<std::pair<double, double>> pointer();
     // Answered with whether another program shows its item instead.
     void showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done);
     void hideStatusItem();

@@ -51,6 +51,15 @@ std::optional<QList<ShellArea>> workAreas(const QDBusMessage& reply) {
     return onlyArgument<QList<ShellArea>>(reply, QLatin1String("a(iiii)"));
 }
 
+std::optional<std::pair<double, double>> pointer(const QDBusMessage& reply) {
+    const QVariantList a = reply.arguments();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("dd") ||
+        !allFinite({a[0], a[1]})) {
+        return std::nullopt;
+    }
+    return std::pair(a[0].toDouble(), a[1].toDouble());
+}
+
 bool deniedForAnotherHolder(const QDBusMessage& reply) {
     return reply.type() == QDBusMessage::ErrorMessage &&
            reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied");

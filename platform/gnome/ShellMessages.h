@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // What the extension's replies and signals say, as the backend reads them:
@@ -19,6 +20,8 @@ std::optional<QString> version(const QDBusMessage& reply);
 std::optional<std::vector<unsigned>> barrierIds(const QDBusMessage& reply);
 // GetWorkAreas: each monitor's work area.
 std::optional<QList<ShellArea>> workAreas(const QDBusMessage& reply);
+// GetPointer: where the pointer is, in the shell's coordinates.
+std::optional<std::pair<double, double>> pointer(const QDBusMessage& reply);
 // A refusal because another program holds what was asked for.
 bool deniedForAnotherHolder(const QDBusMessage& reply);
 

@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <algorithm>
 #include <csignal>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace quillmere::testing {
 namespace {
@@ -305,6 +307,28 @@ TEST_F(ExtensionTest, MovesThePointerOnlyAShortWayOutOfAWatchedArea) {
     EXPECT_EQ(errorOf(client.call(QStringLiteral("MovePointer"), {2880.0, 1067.0})), QString());
     spinFor(0.03);
     EXPECT_EQ(ShellDriver::pointer().y, 1067);
+}
+
+// A program with no window under the pointer asks the shell where it is; a
+// program that does not hold the barriers while another does is not told.
+TEST_F(ExtensionTest, TellsWhereThePointerIsToAllButOutsidersWhileTheBarriersAreHeld) {
+    ShellClient owner(QStringLiteral("owner"));
+    ShellClient other(QStringLiteral("other"));
+    ShellDriver::moveTo(2900.5, 300);
+    spinFor(0.03);
+    const auto pointerOf = [](ShellClient& client) {
+        const QDBusMessage reply = client.call(QStringLiteral("GetPointer"));
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2
+                   ? std::optional(std::pair(reply.arguments()[0].toDouble(),
+                                             reply.arguments()[1].toDouble()))
+                   : std::nullopt;
+    };
+    EXPECT_EQ(pointerOf(other), std::optional(std::pair(2900.0, 300.0)))
+        << "the shell reports whole pixels; nobody holds the barriers yet";
+    ASSERT_EQ(errorOf(owner.setBarriers({secondBottom})), QString());
+    EXPECT_EQ(pointerOf(owner), std::optional(std::pair(2900.0, 300.0)));
+    EXPECT_EQ(errorOf(other.call(QStringLiteral("GetPointer"))),
+              QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
 }
 
 TEST_F(ExtensionTest, ShowsOneProgramsStatusItemInTheTopBarAndReportsItsClicks) {

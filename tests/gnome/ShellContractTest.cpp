@@ -128,6 +128,9 @@ public:
         if (signature == QStringLiteral("b")) {
             return {true};
         }
+        if (signature == QStringLiteral("dd")) {
+            return {2000.5, 300.0};
+        }
         return {};
     }
 
@@ -226,6 +229,7 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
     bool itemAnswered = false;
     connection.showStatusItem(true, [&](bool) { itemAnswered = true; });
     connection.hideStatusItem();
+    EXPECT_EQ(connection.pointer(), std::optional(std::pair(2000.5, 300.0)));
     EXPECT_TRUE(spinUntil([&] { return ids && areas && itemAnswered; }));
     EXPECT_EQ(ids, std::optional(std::vector<unsigned>{7}));
     EXPECT_EQ(areas, std::optional(QList<ShellArea>{{1, 2, 3, 4}}));
@@ -235,8 +239,8 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
     EXPECT_EQ(qdbus_cast<QList<qint32>>(layout[0]), (QList<qint32>{0, 1067, 100, 1067, 13}));
     EXPECT_EQ(qdbus_cast<QList<qint32>>(layout[1]), (QList<qint32>{0, 1068, 100, 12}));
 
-    // GetVersion and the seven above.
-    ASSERT_TRUE(spinUntil([&] { return service_->calls().size() >= 8; }));
+    // GetVersion and the eight above.
+    ASSERT_TRUE(spinUntil([&] { return service_->calls().size() >= 9; }));
     std::set<QString> called;
     for (const auto& [member, signature] : service_->calls()) {
         called.insert(member);

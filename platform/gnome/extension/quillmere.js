@@ -424,6 +424,9 @@ var QuillmereService = class QuillmereService {
             return this._pass(sender, parameters);
         case 'MovePointer':
             return this._movePointer(sender, parameters);
+        case 'GetPointer':
+            this._checkBarrierHolder(sender);
+            return new GLib.Variant('(dd)', global.get_pointer().slice(0, 2));
         case 'GetWorkAreas':
             return this._workAreas();
         case 'ShowStatusItem':
