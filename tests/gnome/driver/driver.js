@@ -39,6 +39,18 @@ function dockState(dock) {
     return dock.dockState ?? dock.getDockState?.();
 }
 
+// Dash to Panel keeps each panel in a box inside a clip actor of the chrome;
+// intellihide slides the box out and then hides it: 0 hidden, 1 moving, 2 shown.
+function dashToPanelStates(chrome) {
+    return chrome.flatMap(clip => clip.get_children())
+        .flatMap(box => box.get_children().filter(p => p.panelBox === box && p.monitor))
+        .map(panel => {
+            const box = panel.panelBox;
+            const state = !box.visible ? 0 : box.translation_x || box.translation_y ? 1 : 2;
+            return [panel.monitor.index, state];
+        });
+}
+
 var Driver = class Driver {
     constructor() {
         const seat = defaultSeat();
@@ -73,10 +85,13 @@ var Driver = class Driver {
         return global.get_pointer();
     }
 
+    // Dash to Dock's docks, or Dash to Panel's panels in the same terms.
     DockStates() {
-        return Main.layoutManager.uiGroup.get_children()
+        const chrome = Main.layoutManager.uiGroup.get_children();
+        return chrome
             .filter(a => a.get_name() === 'dashtodockContainer' && dockState(a) !== undefined)
-            .map(a => [a.monitorIndex, dockState(a)]);
+            .map(a => [a.monitorIndex, dockState(a)])
+            .concat(dashToPanelStates(chrome));
     }
 
     Click(x, y) {
