@@ -5,9 +5,11 @@
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
 #include "X11PanelWindows.h"
+#include "platform/linux/DashToPanel.h"
 #include "platform/linux/LinuxDock.h"
 #include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/PlasmaPanels.h"
+#include "platform/linux/SessionKind.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
@@ -36,10 +38,25 @@ public:
         auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
         panels = windows.get();
         dock.addSource(std::move(windows));
+        const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
         // On Plasma's X11 session its own files know each panel's edge.
-        if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-            desktops != nullptr && desktop::isPlasmaDesktop(desktops)) {
+        if (desktops != nullptr && desktop::isPlasmaDesktop(desktops)) {
             dock.addSource(std::make_unique<desktop::PlasmaPanels>());
+        }
+        // GNOME on Xorg: Dash to Panel draws its panels inside the shell, with
+        // no window to find. The shell numbers its monitors as it lays them
+        // out, primary first and then in RandR's order, as the screens are.
+        if (desktops != nullptr && desktop::isGnomeDesktop(desktops)) {
+            dock.addSource(std::make_unique<desktop::DashToPanel>([this] {
+                const Arrangement arrangement = displays.read();
+                std::vector<desktop::ShellMonitorName> names;
+                for (std::size_t i = 0; i < arrangement.screens.size(); ++i) {
+                    const platform::ScreenDescription& screen = arrangement.screens[i];
+                    names.push_back({screen.output, arrangement.identities[i].vendor,
+                                     arrangement.identities[i].serial, screen.isMain});
+                }
+                return names;
+            }));
         }
     }
 

@@ -50,14 +50,16 @@ TEST_F(DashToPanelTest, EachPanelIsGuardedAlongItsOwnMonitorsEdgeWithAndWithoutP
     guarded().guard->start({}, QuillmereModifier::option, true);
     ASSERT_TRUE(zonesBecome({leftOfFirst, bottomOfSecond}));
     ASSERT_TRUE(spinUntil([this] { return guarded().session->tapFactory().layoutAccepted(); }));
-    // Intellihide has hidden both panels before any push, and they stay hidden.
     const std::map<int, int> hidden{{0, 0}, {1, 0}};
-    ASSERT_TRUE(spinUntil([&] { return ShellDriver::dockStates() == hidden; }))
-        << "the panels' states: " << ::testing::PrintToString(ShellDriver::dockStates());
     for (const char* pressure : {"false", "true"}) {
         SCOPED_TRACE(std::string("intellihide-use-pressure ") + pressure);
+        // Off the panels: a change of this key starts intellihide over with
+        // the panels shown, and one under the pointer would stay up.
+        ShellDriver::moveTo(secondMonitorX + 960, 540);
         set("intellihide-use-pressure", pressure);
-        spinFor(0.3);
+        // Intellihide has hidden both panels before the pushes, and they stay hidden.
+        ASSERT_TRUE(spinUntil([&] { return ShellDriver::dockStates() == hidden; }))
+            << "the panels' states: " << ::testing::PrintToString(ShellDriver::dockStates());
         EXPECT_EQ(pushLeft(), 12);
         EXPECT_EQ(pushDownAt(secondMonitorX + 960), bottomLine);
         spinFor(0.3);

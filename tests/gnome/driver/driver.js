@@ -40,14 +40,16 @@ function dockState(dock) {
 }
 
 // Dash to Panel keeps each panel in a box inside a clip actor of the chrome;
-// intellihide slides the box out and then hides it: 0 hidden, 1 moving, 2 shown.
+// intellihide slides the box out by its thickness (and older versions then
+// hide it): 0 hidden, 1 sliding, 2 shown.
 function dashToPanelStates(chrome) {
     return chrome.flatMap(clip => clip.get_children())
         .flatMap(box => box.get_children().filter(p => p.panelBox === box && p.monitor))
         .map(panel => {
             const box = panel.panelBox;
-            const state = !box.visible ? 0 : box.translation_x || box.translation_y ? 1 : 2;
-            return [panel.monitor.index, state];
+            const offset = Math.abs(box.translation_x || box.translation_y);
+            const out = !box.visible || offset >= Math.min(box.width, box.height);
+            return [panel.monitor.index, out ? 0 : offset > 0 ? 1 : 2];
         });
 }
 
