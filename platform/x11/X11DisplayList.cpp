@@ -170,7 +170,6 @@ Arrangement X11DisplayList::read() const {
             .height = screen.frame.height,
             .colour = platform::ScreenIdentity::unnamedColourSpace(bitsPerSample)};
 
-        desktop::MonitorIdentity identity{"unknown", "unknown", "unknown"};
         if (monitor.output != None) {
             screen.number = static_cast<std::uint32_t>(monitor.output);
             facts.number = screen.number;
@@ -183,19 +182,16 @@ Arrangement X11DisplayList::read() const {
             }
             const std::vector<std::uint8_t> edid = outputEdid(display, monitor.output);
             const auto parsed = desktop::Edid::parse(edid);
-            if (parsed) {
-                identity = desktop::monitorIdentity(*parsed);
-            }
             // The identity GNOME's Wayland session sees as well; the EDID's
             // own UUID is what earlier versions stored.
-            facts.uuid = parsed ? desktop::monitorUuid(identity) : std::nullopt;
+            facts.uuid =
+                parsed ? desktop::monitorUuid(desktop::monitorIdentity(*parsed)) : std::nullopt;
             facts.formerUuid = desktop::edidUuid(edid);
             screen.name = parsed && !parsed->monitorName.empty() ? parsed->monitorName : connector;
             screen.output = connector;
             screen.isBuiltIn = isBuiltInConnector(connector);
         }
         screen.identity = platform::ScreenIdentity::of(facts);
-        arrangement.identities.push_back(identity);
         arrangement.screens.push_back(std::move(screen));
         arrangement.globalFrames.push_back(global);
     }

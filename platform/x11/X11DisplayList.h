@@ -3,7 +3,6 @@
 #include "X11Connection.h"
 #include "platform/DisplayList.h"
 #include "platform/linux/BarrierLayout.h"
-#include "platform/linux/MonitorIdentity.h"
 
 #include <functional>
 #include <memory>
@@ -17,8 +16,6 @@ struct Arrangement {
     std::vector<platform::ScreenDescription> screens; // primary first
     std::vector<desktop::PixelRect> globalFrames;     // same order, global display space
     desktop::PixelPoint origin;                       // the primary's top-left in root coordinates
-    // Same order: each monitor as GNOME's display configuration names it.
-    std::vector<desktop::MonitorIdentity> identities;
 };
 
 class X11DisplayList final : public platform::DisplayList {

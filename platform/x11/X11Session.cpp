@@ -7,6 +7,7 @@
 #include "X11PanelWindows.h"
 #include "platform/linux/DashToPanel.h"
 #include "platform/linux/LinuxDock.h"
+#include "platform/linux/MutterMonitors.h"
 #include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/PlasmaPanels.h"
 #include "platform/linux/SessionKind.h"
@@ -44,19 +45,14 @@ public:
             dock.addSource(std::make_unique<desktop::PlasmaPanels>());
         }
         // GNOME on Xorg: Dash to Panel draws its panels inside the shell, with
-        // no window to find. The shell numbers its monitors as it lays them
-        // out, primary first and then in RandR's order, as the screens are.
+        // no window to find, and files them under the shell's own monitors.
         if (desktops != nullptr && desktop::isGnomeDesktop(desktops)) {
-            dock.addSource(std::make_unique<desktop::DashToPanel>([this] {
-                const Arrangement arrangement = displays.read();
-                std::vector<desktop::ShellMonitorName> names;
-                for (std::size_t i = 0; i < arrangement.screens.size(); ++i) {
-                    const platform::ScreenDescription& screen = arrangement.screens[i];
-                    names.push_back({screen.output, arrangement.identities[i].vendor,
-                                     arrangement.identities[i].serial, screen.isMain});
-                }
-                return names;
-            }));
+            mutterMonitors = std::make_unique<desktop::MutterMonitors>();
+            dock.addSource(std::make_unique<desktop::DashToPanel>(
+                [this] { return mutterMonitors->monitors(); },
+                [this](std::function<void()> onChange) {
+                    return mutterMonitors->subscribe(std::move(onChange));
+                }));
         }
     }
 
@@ -65,6 +61,8 @@ public:
     X11DisplayList displays;
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
+    // Before the dock, whose Dash to Panel reads it.
+    std::unique_ptr<desktop::MutterMonitors> mutterMonitors;
     desktop::LinuxDock dock;
     X11PanelWindows* panels = nullptr; // held by dock
     desktop::XdgAutostartLoginItem loginItem;

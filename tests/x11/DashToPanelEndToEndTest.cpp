@@ -19,8 +19,9 @@ constexpr const char* panelSchema = "org.gnome.shell.extensions.dash-to-panel";
 // GNOME on Xorg: a real gnome-shell --x11 as the window manager and compositor
 // of the rig's server, with Dash to Panel's intellihiding panels at the left of
 // DUMMY0 and the bottom of DUMMY1, and the GNOME tests' driver extension to see
-// them, since the shell draws them with no X window. Quillmere prevents pop-up
-// on both displays.
+// them, since the shell draws them with no X window. DUMMY1 is the primary:
+// RandR lists it first, the shell still numbers DUMMY0 first, and Dash to
+// Panel's keys go by the shell. Quillmere prevents pop-up on both displays.
 class DashToPanelEndToEndTest : public PanelSessionFixture {
 protected:
     void SetUp() override {
@@ -65,7 +66,8 @@ protected:
             << "gnome-shell did not start; see " << directory_;
         // The shell sets the outputs to their preferred modes as it starts, and
         // then follows what RandR is told.
-        ASSERT_TRUE(arrange());
+        ASSERT_TRUE(rig().arrange(
+            {{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1920, 1080, 1920, 0, true}}));
         ASSERT_TRUE(waitFor([&] {
             return callDriver("Monitors").find("(1920, 0, 1920, 1080") != std::string::npos;
         })) << callDriver("Monitors");
@@ -150,10 +152,12 @@ TEST_F(DashToPanelEndToEndTest, EachPanelStaysHiddenBehindItsOwnEdgeAndAMovedOne
     ASSERT_TRUE(waitFor([&] { return panelStates() == hidden; }))
         << "intellihide did not hide the panels: " << ::testing::PrintToString(panelStates());
     const std::string diag = diagDisplays();
-    for (const char* line : {"dock: Dash to Panel\n", "display 1: DUMMY0 (main)\n",
-                             "  dock edge:    left (Dash to Panel)\n", "display 2: DUMMY1\n",
-                             "  dock edge:    bottom (Dash to Panel)\n"}) {
-        EXPECT_NE(diag.find(line), std::string::npos) << line << "in:\n" << diag;
+    std::size_t at = 0;
+    for (const char* line : {"dock: Dash to Panel\n", "display 1: DUMMY1 (main)\n",
+                             "  dock edge:    bottom (Dash to Panel)\n", "display 2: DUMMY0\n",
+                             "  dock edge:    left (Dash to Panel)\n"}) {
+        at = diag.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << "in:\n" << diag;
     }
 
     guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
