@@ -40,6 +40,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
+        // Newer shells run on Wayland alone.
+        if (output("gnome-shell --help 2>&1").find("--x11") == std::string::npos) {
+            GTEST_SKIP() << "this gnome-shell has no X11 mode";
+        }
         startSystemBus();
         installDriver();
         for (const auto& [schema, key, value] : std::vector<std::array<std::string, 3>>{
