@@ -51,12 +51,15 @@ TEST_F(DashToPanelTest, EachPanelIsGuardedAlongItsOwnMonitorsEdgeWithAndWithoutP
     ASSERT_TRUE(zonesBecome({leftOfFirst, bottomOfSecond}));
     ASSERT_TRUE(spinUntil([this] { return guarded().session->tapFactory().layoutAccepted(); }));
     const std::map<int, int> hidden{{0, 0}, {1, 0}};
-    for (const char* pressure : {"false", "true"}) {
-        SCOPED_TRACE(std::string("intellihide-use-pressure ") + pressure);
-        // Off the panels: a change of this key starts intellihide over with
-        // the panels shown, and one under the pointer would stay up.
-        ShellDriver::moveTo(secondMonitorX + 960, 540);
-        set("intellihide-use-pressure", pressure);
+    for (const bool pressure : {false, true}) {
+        SCOPED_TRACE(std::string("intellihide-use-pressure ") + (pressure ? "true" : "false"));
+        if (pressure) {
+            // Off the panels: the change starts intellihide over with the
+            // panels shown, and one under the pointer would stay up.
+            ShellDriver::moveTo(secondMonitorX + 960, 540);
+            set("intellihide-use-pressure", "true");
+            ASSERT_TRUE(spinUntil([&] { return ShellDriver::dockStates() != hidden; }));
+        }
         // Intellihide has hidden both panels before the pushes, and they stay hidden.
         ASSERT_TRUE(spinUntil([&] { return ShellDriver::dockStates() == hidden; }))
             << "the panels' states: " << ::testing::PrintToString(ShellDriver::dockStates());

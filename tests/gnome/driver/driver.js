@@ -48,8 +48,10 @@ function dashToPanelStates(chrome) {
         .map(panel => {
             const box = panel.panelBox;
             const offset = Math.abs(box.translation_x || box.translation_y);
-            const out = !box.visible || offset >= Math.min(box.width, box.height);
-            return [panel.monitor.index, out ? 0 : offset > 0 ? 1 : 2];
+            let state = offset > 0 ? 1 : 2;
+            if (!box.visible || offset >= Math.min(box.width, box.height))
+                state = 0;
+            return [panel.monitor.index, state];
         });
 }
 
