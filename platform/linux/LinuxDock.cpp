@@ -207,19 +207,15 @@ struct LinuxDock::Impl {
     }
 
     std::vector<platform::DockPlacement> placements() const {
-        std::vector<std::vector<platform::DockPlacement>> reading(1);
-        std::vector<std::vector<platform::DockPlacement>> inferred;
+        std::vector<platform::DockPlacement> read;
         for (const FoundDock& dock : found) {
             platform::DockPlacement everywhere;
             everywhere.edge = dockPositionNamed(dock.position);
             everywhere.hides = dock.hides;
             everywhere.source = dockKindName(dock.kind);
-            reading.front().push_back(std::move(everywhere));
+            read.push_back(std::move(everywhere));
         }
-        for (const auto& source : sources) {
-            (source->infers() ? inferred : reading).push_back(source->placements());
-        }
-        return mergePlacements(reading, inferred);
+        return placementsOf(sources, std::move(read));
     }
 
     bool isStarted = false;
