@@ -92,7 +92,6 @@ x11_pointer() { xdotool getmouselocation | sed 's/^x:\([0-9-]*\) y:\([0-9-]*\).*
 # Pushes from X,Y by DX,DY every 40 ms, 15 times, as a hand does against an
 # edge: enough to reach it and to stay on it past KWin's delay.
 x11_push() { # X Y DX DY
-  local _
   xdotool mousemove "$1" "$2"
   sleep 0.05
   for _ in $(seq 15); do
