@@ -116,6 +116,13 @@ x11_app_start() { # ENABLED HIDES_ON_ALL
   app_pid=$!
 }
 
+# A push made while Quillmere was not yet guarding may have let the panel up:
+# the pointer leaves it, and it hides again at KWIN_EDGE.
+x11_hide_again() { # KWIN_EDGE
+  xdotool mousemove 640 400
+  rig_wait 5 x11_panel_hidden_at "$1" || rig_fail "the panel did not hide again: $(x11_panel_state)"
+}
+
 x11_left_held() {
   x11_push_left
   read -r x _ < <(x11_pointer)
@@ -142,9 +149,7 @@ row_x11_app_prevent() {
   local x
   x11_app_start true true
   rig_wait 30 x11_left_held || rig_fail "Quillmere did not hold the left edge: $(x11_pointer); $(cat /tmp/app.err)" || return 1
-  # A push before Quillmere was up may have let the panel up.
-  xdotool mousemove 640 400
-  rig_wait 5 x11_panel_hidden_at 3 || rig_fail "the panel did not hide again: $(x11_panel_state)" || return 1
+  x11_hide_again 3 || return 1
   x11_push_left
   read -r x _ < <(x11_pointer)
   ((x == 12)) || rig_fail "the push stopped at x $x, not 12 px in"
@@ -162,9 +167,12 @@ row_x11_app_follows_a_moved_panel() {
   rig_wait 30 x11_left_held || rig_fail "Quillmere did not hold the left edge: $(x11_pointer); $(cat /tmp/app.err)" || return 1
   x11_move_panel top 0 || return 1
   started=$(date +%s%N)
+  # Plasma saves the move up to some 10 s later, and Quillmere goes by its files.
   rig_wait 20 x11_top_held || rig_fail "Quillmere did not follow the panel to the top: $(x11_pointer)" || return 1
   took=$((($(date +%s%N) - started) / 1000000))
   rig_figure "the top held $took ms after the moved panel hid there (pushes of about 1 s each included)"
+  x11_hide_again 0 || return 1
+  x11_top_held || rig_fail "the push at the top reached y $(x11_pointer)" || return 1
   ! x11_panel_shown || rig_fail "the moved panel came up: $(x11_panel_state)" || return 1
   edge=$(x11_diag_edge)
   [[ $edge == top* ]] || rig_fail "quillmere-diag gives the first display's edge as: $edge"
