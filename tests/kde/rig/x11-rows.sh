@@ -117,10 +117,17 @@ x11_app_start() { # ENABLED HIDES_ON_ALL
 }
 
 # A push made while Quillmere was not yet guarding may have let the panel up:
-# the pointer leaves it, and it hides again at KWIN_EDGE.
+# the pointer passes over it and leaves (a revealed panel hides only then)
+# until it hides again at KWIN_EDGE.
 x11_hide_again() { # KWIN_EDGE
+  rig_wait 10 x11_pass_over_panel "$1" || rig_fail "the panel did not hide again: $(x11_panel_state)"
+}
+x11_pass_over_panel() { # KWIN_EDGE
+  if (($1 == 0)); then xdotool mousemove 640 30; else xdotool mousemove 30 400; fi
+  sleep 0.1
   xdotool mousemove 640 400
-  rig_wait 5 x11_panel_hidden_at "$1" || rig_fail "the panel did not hide again: $(x11_panel_state)"
+  sleep 0.5
+  x11_panel_hidden_at "$1"
 }
 
 x11_left_held() {
