@@ -18,7 +18,13 @@ x11_start() {
   rig_wait 30 qdbus6 org.kde.KWin /KWin || rig_fail "kwin_x11 did not start: $(tail -5 /tmp/kwin_x11.log)" || return 1
   # plasmashell aborts without it, and no systemd activates it here.
   /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >/tmp/kactivitymanagerd.log 2>&1 &
-  plasmashell --no-respawn >/tmp/plasmashell.log 2>&1 &
+  # What Plasma's session manager would have up before the shell: the tray's
+  # item watcher (in kded6) and the accessibility bus, through which a row
+  # finds the tray's icons.
+  qdbus6 org.kde.kded6 /kded org.kde.kded6.loadModule statusnotifierwatcher >/dev/null ||
+    rig_fail "kded6 has no item watcher" || return 1
+  qdbus6 org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null || rig_fail "no accessibility bus" || return 1
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 plasmashell --no-respawn >/tmp/plasmashell.log 2>&1 &
   rig_wait 60 qdbus6 org.kde.plasmashell /PlasmaShell || rig_fail "plasmashell did not start" || return 1
   rig_wait 30 x11_panel || rig_fail "no panel came" || return 1
   x11_move_panel left 3 || return 1
@@ -187,4 +193,39 @@ row_x11_app_follows_a_moved_panel() {
   x11_push_left
   read -r x _ < <(x11_pointer)
   ((x <= 1)) || rig_fail "the left edge is still held at x $x"
+}
+
+# Quillmere's windows on show (its status menu is one).
+x11_app_windows() {
+  local id
+  for id in $(xwininfo -root -tree | awk '/\("quillmere" "Quillmere"\)/ { print $1 }'); do
+    xwininfo -id "$id" | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+}
+
+x11_tray_icon() { [[ -n $(/src/tests/kde/rig/accessible_at.py plasmashell Quillmere) ]]; }
+
+row_x11_tray_click_opens_the_menu() {
+  local icon_x icon_y icon_w icon_h menu geometry menu_x menu_y menu_w
+  # Shown, so that its tray is in reach.
+  x11_panels_script 'p.hiding = "none"; p.location = "top";' || return 1
+  rig_wait 10 x11_panel_along top || rig_fail "the panel did not move to the top: $(x11_panel_state)" || return 1
+  x11_app_start true true
+  rig_wait 30 x11_tray_icon || rig_fail "Plasma's tray shows no icon of Quillmere's: $(cat /tmp/app.err)" || return 1
+  read -r icon_x icon_y icon_w icon_h < <(/src/tests/kde/rig/accessible_at.py plasmashell Quillmere)
+  [[ -z $(x11_app_windows) ]] || rig_fail "a window of Quillmere's shows before the click" || return 1
+  xdotool mousemove $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) click 1
+  rig_wait 10 eval '[[ -n $(x11_app_windows) ]]' ||
+    rig_fail "a click on the icon at $icon_x,$icon_y ${icon_w}x$icon_h opened nothing" || return 1
+  menu=$(x11_app_windows)
+  [[ $menu != *$'\n'* ]] || rig_fail "the click opened more than the menu" || return 1
+  geometry=$(xwininfo -id "$menu")
+  menu_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")
+  menu_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")
+  menu_w=$(awk '/Width:/ { print $NF }' <<<"$geometry")
+  # At the icon: its top within the icon's rows, the icon above its width.
+  ((menu_y >= icon_y - 2 && menu_y <= icon_y + icon_h + 2 &&
+    menu_x <= icon_x + icon_w && menu_x + menu_w >= icon_x)) ||
+    rig_fail "the menu opened at $menu_x,$menu_y (${menu_w} wide), away from the icon at $icon_x,$icon_y ${icon_w}x$icon_h"
+  rig_figure "the status menu opened at $menu_x,$menu_y for the icon at $icon_x,$icon_y ${icon_w}x$icon_h"
 }
