@@ -9,6 +9,7 @@
 
 #include <QDBusMessage>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillmere::kde {
@@ -65,6 +66,15 @@ public:
     }
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override {
         return subscribers_.add(std::move(onChange));
+    }
+    // A Wayland client sees the pointer only over its own surfaces: KWin knows.
+    std::optional<Point> pointerLocation() const override {
+        const auto pointer = plugin_.pointer();
+        const KWinArrangement arrangement = describeOutputs(plugin_.outputs());
+        if (!pointer || arrangement.screens.empty()) {
+            return std::nullopt;
+        }
+        return Point{pointer->first - arrangement.originX, pointer->second - arrangement.originY};
     }
 
 private:
