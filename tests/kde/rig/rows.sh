@@ -278,17 +278,23 @@ row_app_prevent() {
   rig_shown_since "$mark" 1 || rig_fail "the second output's panel did not come up after quitting"
 }
 
+# Pushes at both outputs' bottom edges: only the second output's panel comes up.
+rig_only_second_shown() {
+  local mark
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+  ! rig_shown_since "$mark" 0 || rig_fail "the blocked output's panel came up"
+  rig_shown_since "$mark" 1 || rig_fail "the pinned output's panel did not come up"
+}
+
 row_app_pin_and_unlock_key() {
   local mark ids
   mapfile -t ids < <(app_display_ids)
   ((${#ids[@]} == 2)) || rig_fail "quillmere-diag sees ${#ids[@]} displays: $(/build/tools/quillmere-diag displays 2>&1)" || return 1
   app_start true false "${ids[1]}"
   rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
-  ! rig_shown_since "$mark" 0 || rig_fail "the blocked output's panel came up"
-  rig_shown_since "$mark" 1 || rig_fail "the pinned output's panel did not come up"
+  rig_only_second_shown || return 1
   rig_away
   mark=$(rig_mark)
   rig_push 0 'key 56 1' sync
@@ -330,21 +336,18 @@ row_app_plugin_reload() {
 # --pin alone pins the display under the pointer: only KWin knows where that
 # is, as the application has no surface there.
 row_app_pin_under_pointer() {
-  local mark ids
+  local ids
   mapfile -t ids < <(app_display_ids)
   ((${#ids[@]} == 2)) || rig_fail "quillmere-diag sees ${#ids[@]} displays: $(/build/tools/quillmere-diag displays 2>&1)" || return 1
   app_start false true
-  rig_wait 30 /build/shell/quillmere --status || rig_fail "Quillmere does not answer its commands: $(cat /tmp/app.err)" || return 1
+  # Its name on the bus comes once it takes commands; a command before would start another.
+  rig_wait 30 qdbus6 io.github.quillmere.Quillmere || rig_fail "Quillmere does not take commands: $(cat /tmp/app.err)" || return 1
   printf 'abs 1920 400\nsync\n' | fake_input >/dev/null
   /build/shell/quillmere --pin || rig_fail "--pin failed" || return 1
-  /build/shell/quillmere --status --json | grep -qF "\"pinnedDisplay\":{\"id\":\"${ids[1]}\"" ||
-    rig_fail "--pin did not pin the second output: $(/build/shell/quillmere --status --json)" || return 1
   rig_wait 30 rig_held || rig_fail "Quillmere did not take the zones: $(cat /tmp/app.err)" || return 1
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
-  ! rig_shown_since "$mark" 0 || rig_fail "the blocked output's panel came up"
-  rig_shown_since "$mark" 1 || rig_fail "the output under the pointer was not pinned"
+  /build/shell/quillmere --status --json | grep -qF "\"pinnedDisplay\":{\"id\":\"${ids[1]}\"" ||
+    rig_fail "--pin did not pin the second output: $(/build/shell/quillmere --status --json) $(cat /tmp/app.err)" || return 1
+  rig_only_second_shown
 }
 
 # Pushes against the right edge of OUTPUT, as rig_push does at the bottom.
