@@ -1,6 +1,6 @@
 // What the KDE backend reads from Quillmere's KWin plugin and from KWin: the
 // plugin's version, its outputs with their EDIDs (which the displays and then
-// the zones sent back are made of), where the pointer is, its pushes, and
+// the zones sent back are made of), the pointer's output, its pushes, and
 // KWin's list of its plugins.
 #include "DBusPeer.h"
 #include "FuzzTarget.h"
@@ -75,9 +75,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         }
         break;
     case 2:
-        if (const auto pointer = messages::pointer(link.reply("dd", input))) {
-            check(std::isfinite(pointer->first) && std::isfinite(pointer->second),
-                  "the pointer at a point");
+        if (const auto output = messages::pointerOutput(link.reply("i", input))) {
+            check(*output >= 0, "an output's index");
         }
         break;
     case 3:

@@ -60,13 +60,13 @@ std::optional<std::vector<KWinOutput>> outputs(const QDBusMessage& reply) {
     return outputs;
 }
 
-std::optional<std::pair<double, double>> pointer(const QDBusMessage& reply) {
+std::optional<int> pointerOutput(const QDBusMessage& reply) {
     const QVariantList a = reply.arguments();
-    if (reply.type() != QDBusMessage::ReplyMessage ||
-        !typed(a, {QMetaType::Double, QMetaType::Double}) || !finite(a[0], a[1])) {
+    if (reply.type() != QDBusMessage::ReplyMessage || !typed(a, {QMetaType::Int}) ||
+        a[0].toInt() < 0) {
         return std::nullopt;
     }
-    return std::pair(a[0].toDouble(), a[1].toDouble());
+    return a[0].toInt();
 }
 
 QStringList availablePlugins(const QDBusMessage& reply) {

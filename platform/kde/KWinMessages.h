@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 // What the KWin plugin's replies and signals say, and KWin's list of its
@@ -17,8 +16,8 @@ namespace quillmere::kde::KWinMessages {
 bool speaksOurProtocol(const QDBusMessage& reply);
 // GetOutputs: the outputs with room on them, in the plugin's order.
 std::optional<std::vector<KWinOutput>> outputs(const QDBusMessage& reply);
-// GetPointer: where the pointer is, in KWin's pixels.
-std::optional<std::pair<double, double>> pointer(const QDBusMessage& reply);
+// GetPointerOutput: the index of the output the pointer is on; none for -1.
+std::optional<int> pointerOutput(const QDBusMessage& reply);
 // The AvailablePlugins property of KWin's /Plugins; none for any other reply.
 QStringList availablePlugins(const QDBusMessage& reply);
 

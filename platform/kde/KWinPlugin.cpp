@@ -185,12 +185,12 @@ void KWinPlugin::turnOn(std::function<void(bool)> done) {
             });
 }
 
-std::optional<std::pair<double, double>> KWinPlugin::pointer() const {
+std::optional<int> KWinPlugin::pointerOutput() const {
     if (!answers_) {
         return std::nullopt;
     }
-    return KWinMessages::pointer(
-        bus_.call(pluginCall("GetPointer"), QDBus::Block, pointerTimeoutMs));
+    return KWinMessages::pointerOutput(
+        bus_.call(pluginCall("GetPointerOutput"), QDBus::Block, pointerTimeoutMs));
 }
 
 void KWinPlugin::handlePushed(const QDBusMessage& signal) {

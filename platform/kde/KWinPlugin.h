@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace quillmere::kde {
@@ -18,7 +17,8 @@ namespace quillmere::kde {
 // Quillmere's KWin plugin as this process sees it, over KWin's bus name: its
 // version and the outputs, read without waiting whenever KWin, the plugin or
 // the outputs change; the zones this process wants held, sent again to a
-// plugin that comes back. Nothing waits for KWin but readNow() and pointer();
+// plugin that comes back. Nothing waits for KWin but readNow() and
+// pointerOutput();
 // nothing is asked per pointer motion: the plugin reports each push once.
 class KWinPlugin final : public QObject {
     Q_OBJECT
@@ -45,10 +45,11 @@ public:
     // Whether the plugin took the last zones sent.
     bool zonesAccepted() const { return accepted_; }
     void release(std::uint32_t push);
-    // Where the pointer is now, in KWin's pixels, waited for a moment at
-    // most: for a command, which must answer with what it did. Nothing when
-    // the plugin does not answer or another program holds the zones.
-    std::optional<std::pair<double, double>> pointer() const;
+    // The index in outputs() of the output the pointer is on now, waited for
+    // a moment at most: for a command, which must answer with what it did.
+    // Nothing when the plugin does not answer or another program holds the
+    // zones.
+    std::optional<int> pointerOutput() const;
     // Loads the plugin now and for every later session; false when KWin would not.
     void turnOn(std::function<void(bool)> done);
 

@@ -68,13 +68,13 @@ public:
         return subscribers_.add(std::move(onChange));
     }
     // A Wayland client sees the pointer only over its own surfaces: KWin knows.
-    std::optional<Point> pointerLocation() const override {
-        const auto pointer = plugin_.pointer();
-        const KWinArrangement arrangement = describeOutputs(plugin_.outputs());
-        if (!pointer || arrangement.screens.empty()) {
+    std::optional<platform::ScreenDescription> screenUnderPointer() const override {
+        const auto output = plugin_.pointerOutput();
+        std::vector<platform::ScreenDescription> all = screens();
+        if (!output || std::size_t(*output) >= all.size()) {
             return std::nullopt;
         }
-        return Point{pointer->first - arrangement.originX, pointer->second - arrangement.originY};
+        return std::move(all[std::size_t(*output)]);
     }
 
 private:

@@ -12,7 +12,7 @@ namespace {
 
 QDBusMessage replyWith(const QVariantList& arguments) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/"),
-                                          QStringLiteral("x.y"), QStringLiteral("GetPointer"))
+                                          QStringLiteral("x.y"), QStringLiteral("GetPointerOutput"))
         .createReply(arguments);
 }
 
@@ -26,17 +26,15 @@ QDBusMessage pushedWith(const QVariantList& arguments) {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-TEST(KWinMessagesTest, ThePointerIsReadOnlyAtAFinitePointOfTheContractsTypes) {
-    EXPECT_EQ(KWinMessages::pointer(replyWith({1920.5, 400.0})),
-              std::optional(std::pair(1920.5, 400.0)));
-    for (const QVariantList& bad :
-         {QVariantList{nan, 400.0}, QVariantList{1920.0, -inf}, QVariantList{1920, 400},
-          QVariantList{1920.0}, QVariantList{1920.0, 400.0, 1.0}, QVariantList{}}) {
-        EXPECT_FALSE(KWinMessages::pointer(replyWith(bad)).has_value()) << bad.size();
+TEST(KWinMessagesTest, ThePointersOutputIsAnIndexOfTheContractsType) {
+    EXPECT_EQ(KWinMessages::pointerOutput(replyWith({1})), std::optional(1));
+    for (const QVariantList& bad : {QVariantList{-1}, QVariantList{1u}, QVariantList{1.0},
+                                    QVariantList{1, 2}, QVariantList{}}) {
+        EXPECT_FALSE(KWinMessages::pointerOutput(replyWith(bad)).has_value()) << bad.size();
     }
     const QDBusMessage denied = replyWith({}).createErrorReply(
         QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), QStringLiteral("held"));
-    EXPECT_FALSE(KWinMessages::pointer(denied).has_value());
+    EXPECT_FALSE(KWinMessages::pointerOutput(denied).has_value());
 }
 
 // Pushed is heard with whatever arguments a sender gives it.

@@ -126,9 +126,9 @@ bool ZoneService::handleMessage(const QDBusMessage& message, const QDBusConnecti
         if (expect("u")) {
             release(message);
         }
-    } else if (member == QLatin1String("GetPointer")) {
+    } else if (member == QLatin1String("GetPointerOutput")) {
         if (expect("")) {
-            getPointer(message);
+            getPointerOutput(message);
         }
     } else {
         reply(message.createErrorReply(errorName("UnknownMethod"),
@@ -212,15 +212,16 @@ void ZoneService::release(const QDBusMessage& message) {
     reply(message.createReply(QVariant(guard_.release(message.arguments().constFirst().toUInt()))));
 }
 
-void ZoneService::getPointer(const QDBusMessage& message) {
+void ZoneService::getPointerOutput(const QDBusMessage& message) {
     // Where another program keeps the pointer out, where it goes is its own.
     if (!holder_.isEmpty() && message.service() != holder_) {
         reply(message.createErrorReply(errorName("AccessDenied"),
                                        QStringLiteral("Another program holds the zones")));
         return;
     }
+    // Only which output: KWin keeps the pointer's place from its clients.
     const QPointF at = KWin::input()->pointer()->pos();
-    reply(message.createReply({at.x(), at.y()}));
+    reply(message.createReply(QVariant(outputAt(frames(), at.x(), at.y()))));
 }
 
 void ZoneService::pushed(std::uint32_t push, double x, double y, unsigned modifiers) {

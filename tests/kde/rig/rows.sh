@@ -183,19 +183,19 @@ row_foreign_requests() {
   holder_say app "zones $both_bottoms"
   holder_start foreign
   for request in "big 100000" "big 321" "call SetZones s x" "call SetZones u 3" "zones 0,788,1280,12" \
-    "call Release ai 1" "call GetVersion u 1" "call GetPointer u 1"; do
+    "call Release ai 1" "call GetVersion u 1" "call GetPointerOutput u 1"; do
     holder_say foreign "$request"
   done
   holder_say foreign "zones 0,0,1280,12,1"
   holder_say foreign "release 1"
   # Where the holder keeps the pointer out, where it goes is the holder's.
-  holder_say foreign "call GetPointer "
+  holder_say foreign "call GetPointerOutput "
   answer=$(grep -c '^error org.freedesktop.DBus.Error.\(LimitsExceeded\|InvalidArgs\|AccessDenied\)' /tmp/foreign.out)
   ((answer == 11)) || rig_fail "not every foreign request was refused: $(cat /tmp/foreign.out)"
   [[ $(holder_last foreign) == "error org.freedesktop.DBus.Error.AccessDenied "* ]] ||
     rig_fail "an outsider was told where the pointer is: $(holder_last foreign)"
-  holder_say app "call GetPointer "
-  [[ $(holder_last app) == "reply 640 400" ]] || rig_fail "the holder was not told where the pointer is: $(holder_last app)"
+  holder_say app "call GetPointerOutput "
+  [[ $(holder_last app) == "reply 0" ]] || rig_fail "the holder was not told which output the pointer is on: $(holder_last app)"
   grep -q '^error org.freedesktop.DBus.Error.LimitsExceeded' /tmp/foreign.out || rig_fail "no request was refused by its length"
   holder_say foreign "call GetVersion "
   [[ $(holder_last foreign) == "reply $protocol "* ]] || rig_fail "KWin does not answer: $(holder_last foreign)"
