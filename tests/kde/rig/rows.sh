@@ -95,13 +95,19 @@ both_bottoms=0,788,1280,12,2,1280,788,1280,12,2
 # What GetVersion answers first: the contract's protocol.
 protocol=$(sed -n 's/.*KWin1\.Protocol" value="\([0-9]*\)".*/\1/p' /src/platform/kde/kwin-plugin/io.github.quillmere.KWin1.xml)
 
+# Pushes at both outputs' bottom edges, the log's mark before them in the
+# caller's $mark.
+rig_push_both() {
+  mark=$(rig_mark)
+  rig_push 0
+  rig_push 1
+}
+
 # Pushes at both outputs' bottom edges: neither panel comes up, and the
 # pointer stops outside the zones.
 rig_both_held() {
   local mark
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
+  rig_push_both
   ! rig_shown_since "$mark" 0 || rig_fail "the first output's panel came up"
   ! rig_shown_since "$mark" 1 || rig_fail "the second output's panel came up"
   (($(rig_last_cursor_y) < 788)) || rig_fail "the pointer ended in the zone at y $(rig_last_cursor_y)"
@@ -281,9 +287,7 @@ row_app_prevent() {
 # Pushes at both outputs' bottom edges: only the second output's panel comes up.
 rig_only_second_shown() {
   local mark
-  mark=$(rig_mark)
-  rig_push 0
-  rig_push 1
+  rig_push_both
   ! rig_shown_since "$mark" 0 || rig_fail "the blocked output's panel came up"
   rig_shown_since "$mark" 1 || rig_fail "the pinned output's panel did not come up"
 }
