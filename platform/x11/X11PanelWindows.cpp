@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <functional>
 #include <string_view>
 
 namespace quillmere::x11 {
@@ -247,24 +248,23 @@ X11PanelWindows::Found X11PanelWindows::find() {
             }
         }
     };
-    // A window manager's frames hold the windows it manages, one level down.
-    for (const Window top : childrenOf(display, connection_.root()).children) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, top, &attributes) == 0) {
-            continue;
-        }
-        consider(top, 0, 0, attributes);
-        if (attributes.c_class == InputOnly) {
-            continue;
-        }
-        for (const Window inner : childrenOf(display, top).children) {
-            XWindowAttributes innerAttributes{};
-            if (XGetWindowAttributes(display, inner, &innerAttributes) != 0) {
-                consider(inner, attributes.x + attributes.border_width,
-                         attributes.y + attributes.border_width, innerAttributes);
+    // A window manager's frames hold the windows it manages one level down,
+    // or two where a wrapper sits between (kwin_x11's).
+    const std::function<void(Window, int, int, int)> visit = [&](Window parent, int parentX,
+                                                                 int parentY, int levels) {
+        for (const Window child : childrenOf(display, parent).children) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display, child, &attributes) == 0) {
+                continue;
+            }
+            consider(child, parentX, parentY, attributes);
+            if (levels > 0 && attributes.c_class != InputOnly) {
+                visit(child, parentX + attributes.x + attributes.border_width,
+                      parentY + attributes.y + attributes.border_width, levels - 1);
             }
         }
-    }
+    };
+    visit(connection_.root(), 0, 0, 2);
     watch(docks);
     return placements;
 }

@@ -175,21 +175,21 @@ row_x11_app_prevent() {
 }
 
 row_x11_app_follows_a_moved_panel() {
-  local started took edge x
+  local started took x
   x11_app_start true true
   rig_wait 30 x11_left_held || rig_fail "Quillmere did not hold the left edge: $(x11_pointer); $(cat /tmp/app.err)" || return 1
   x11_move_panel top 0 || return 1
   started=$(date +%s%N)
-  # Plasma saves the move up to some 10 s later, and Quillmere goes by its files.
+  # KWin's edge for the panel is held at once; Plasma saves the move some 10 s later.
   rig_wait 20 x11_top_held || rig_fail "Quillmere did not follow the panel to the top: $(x11_pointer)" || return 1
   took=$((($(date +%s%N) - started) / 1000000))
   rig_figure "the top held $took ms after the moved panel hid there (pushes of about 1 s each included)"
   x11_hide_again 0 || return 1
   x11_top_held || rig_fail "the push at the top reached y $(x11_pointer)" || return 1
   ! x11_panel_shown || rig_fail "the moved panel came up: $(x11_panel_state)" || return 1
-  edge=$(x11_diag_edge)
-  [[ $edge == top* ]] || rig_fail "quillmere-diag gives the first display's edge as: $edge"
-  # Its old edge is free.
+  # Its old edge is free once Plasma has saved where the panel went.
+  rig_wait 20 eval '[[ $(x11_diag_edge) == "top (Plasma)" ]]' ||
+    rig_fail "quillmere-diag gives the first display's edge as: $(x11_diag_edge)" || return 1
   x11_push_left
   read -r x _ < <(x11_pointer)
   ((x <= 1)) || rig_fail "the left edge is still held at x $x"
