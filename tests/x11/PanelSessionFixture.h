@@ -5,8 +5,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -121,6 +125,52 @@ protected:
         rig().xdotool({"mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
         rig().settle();
         return rig().pointer();
+    }
+
+    // The box around a window's input shape, in its own coordinates: what of
+    // a panel that stays mapped while it hides still takes the pointer.
+    struct InputBox {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const InputBox&, const InputBox&) = default;
+    };
+    static InputBox inputBox(Display* x, Window window) {
+        int count = 0;
+        int ordering = 0;
+        XRectangle* rectangles = XShapeGetRectangles(x, window, ShapeInput, &count, &ordering);
+        InputBox box;
+        for (int i = 0; i < count; ++i) {
+            const XRectangle& r = rectangles[i];
+            const int right = i == 0 ? r.x + r.width : std::max(box.x + box.width, r.x + r.width);
+            const int bottom = i == 0 ? r.y + r.height : std::max(box.y + box.height, r.y + r.height);
+            box.x = i == 0 ? r.x : std::min<int>(box.x, r.x);
+            box.y = i == 0 ? r.y : std::min<int>(box.y, r.y);
+            box.width = right - box.x;
+            box.height = bottom - box.y;
+        }
+        if (rectangles != nullptr) {
+            XFree(rectangles);
+        }
+        return box;
+    }
+
+    // What `quillmere-diag displays` says, run as a user runs it in this
+    // session: on the rig's server, with this process's bus and settings.
+    std::string diagDisplays() {
+        const std::string command = "DISPLAY=" + rig().server().display() + " XDG_SESSION_TYPE=x11 " +
+                                    QUILLMERE_DIAG_PATH + " displays 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        for (std::size_t n; pipe != nullptr && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+            out.append(buffer.data(), n);
+        }
+        if (pipe != nullptr) {
+            pclose(pipe);
+        }
+        return out;
     }
 
     // The first window below parent, down to depth levels (a window manager
