@@ -36,6 +36,11 @@ bool isFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
 fs::path configHome() {
     const char* home = std::getenv("XDG_CONFIG_HOME");
     if (home != nullptr && *home == '/') {
@@ -212,6 +217,19 @@ struct LinuxPanels::Impl {
             return std::nullopt;
         }
         panel->configHome = configHomeOf(environment).value_or(configHome().string());
+        if (panel->kind == DockKind::cairoDock) {
+            const auto home = environmentValue(environment, "HOME");
+            if (home && home->starts_with('/') && panel->configArgument.starts_with('~')) {
+                // As the dock expands it: "~" and "~/x" alike.
+                panel->configArgument = *home + panel->configArgument.substr(1);
+            } else if (home && home->starts_with('/') && panel->configArgument.empty() &&
+                       !isDirectory(fs::path(panel->configHome) / "cairo-dock")) {
+                // Before 3.5 its folder is in $HOME/.config whatever
+                // $XDG_CONFIG_HOME says; from 3.5 it follows $XDG_CONFIG_HOME
+                // and makes the folder there as it starts.
+                panel->configHome = *home + "/.config";
+            }
+        }
         if (!panel->configArgument.empty() && panel->configArgument.front() != '/') {
             // A path given relative to where the panel was started.
             std::error_code error;

@@ -109,7 +109,8 @@ std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_vie
 struct RunningPanel {
     DockKind kind;
     std::string configArgument;
-    // Where it keeps its settings: its own $XDG_CONFIG_HOME, else $HOME/.config.
+    // Where it keeps its settings: its own $XDG_CONFIG_HOME, else $HOME/.config
+    // (Cairo-Dock before 3.5: $HOME/.config).
     std::string configHome = {};
     friend bool operator==(const RunningPanel&, const RunningPanel&) = default;
 };
