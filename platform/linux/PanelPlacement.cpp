@@ -311,6 +311,14 @@ std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_vie
     return panels;
 }
 
+bool latteRunsManyLayouts(std::string_view latteDockRc) {
+    return number(IniText(latteDockRc).value("UniversalSettings", "memoryUsage").value_or("0")) == 1;
+}
+
+bool latteLayoutHasActivities(std::string_view layout) {
+    return !withoutSpaces(IniText(layout).value("LayoutSettings", "activities").value_or("")).empty();
+}
+
 std::optional<RunningPanel> runningPanel(std::string_view name,
                                          std::span<const std::string> arguments) {
     struct Program {

@@ -224,6 +224,41 @@ TEST_F(LinuxPanelsTest, LatteFollowsTheLayoutItUses) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Several layouts at once, by activities: each layout that has activities
+// runs, a new one included; one without any does not.
+TEST_F(LinuxPanelsTest, LatteWithSeveralLayoutsFollowsEachThatRuns) {
+    isolate();
+    EXPECT_EXIT(
+        {
+            const std::string many = edited(latteDockRc, "version=2", "memoryUsage=1\nversion=2");
+            const std::string onAll = "[LayoutSettings]\nactivities={0}\n\n";
+            save(config() / "lattedockrc", many);
+            save(config() / "latte" / "Bottom.layout.latte", onAll + latteLayout);
+            save(config() / "latte" / "Unused.layout.latte",
+                 "[LayoutSettings]\nactivities=\n\n" + edited(latteLayout, "location=4", "location=6"));
+            startProcess(processes(), 4600, "latte-dock", {"latte-dock"});
+            Follower follower(processes());
+            check(follower.now() == "Latte Dock display 1/0 edge 1 hides; ",
+                  "running: " + follower.now());
+            save(config() / "latte" / "Left.layout.latte",
+                 "[LayoutSettings]\nactivities={free-activities}\n\n" +
+                     edited(latteLayout, "location=4", "location=5"));
+            check(follower.waitForChange() &&
+                      follower.now() ==
+                          "Latte Dock display 1/0 edge 1 hides; Latte Dock display 1/0 edge 2 hides; ",
+                  "a new layout is not followed: " + follower.now());
+            save(config() / "lattedockrc",
+                 edited(latteDockRc, "singleModeLayoutName=My Layout", "singleModeLayoutName=Left"));
+            // The new layout's own notices may come first.
+            const std::string single = "Latte Dock display 1/0 edge 2 hides; ";
+            for (int i = 0; i < 3 && follower.now() != single; ++i) {
+                follower.waitForChange();
+            }
+            finish(follower.now() == single, "back to one layout: " + follower.now());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(LinuxPanelsTest, CairoDockFollowsItsTheme) {
     isolate();
     EXPECT_EXIT(
