@@ -62,11 +62,12 @@ protected:
         }
         rig().server().run({"sh", "-c", "xrandr --listmonitors >/dev/null"});
         fs::create_directories(directory_ / "config" / "latte");
-        writeLayout("Left", 5);
-        writeLayout("Top", 3);
+        // With several layouts at once, each runs on the activities it names.
+        writeLayout("Left", 5, runsManyLayouts() ? "{0}" : "");
+        writeLayout("Top", 3, runsManyLayouts() ? "{free-activities}" : "");
         std::ofstream(directory_ / "config" / "lattedockrc")
-            << "[UniversalSettings]\nmemoryUsage=0\nshowInfoWindow=false\n"
-               "singleModeLayoutName=Left\nversion=2\n";
+            << "[UniversalSettings]\nmemoryUsage=" << (runsManyLayouts() ? 1 : 0)
+            << "\nshowInfoWindow=false\nsingleModeLayoutName=Left\nversion=2\n";
         std::ofstream(directory_ / "running");
         std::ofstream(directory_ / "session.sh") << sessionScript;
         panel_ = spawn(
@@ -114,8 +115,10 @@ protected:
         PanelSessionFixture::TearDown();
     }
 
+    virtual bool runsManyLayouts() const { return false; }
+
     // Latte's own layout, its dock at this edge (Plasma's numbers), auto-hiding.
-    void writeLayout(const std::string& name, int location) {
+    void writeLayout(const std::string& name, int location, const std::string& activities) {
         std::ifstream in(root_ / "usr/share/plasma/shells/org.kde.latte.shell/contents/templates/"
                                  "Default.layout.latte");
         std::ofstream out(directory_ / "config" / "latte" / (name + ".layout.latte"));
@@ -130,6 +133,9 @@ protected:
             }
             if (dock && line.starts_with("location=")) {
                 line = "location=" + std::to_string(location);
+            }
+            if (group == "[LayoutSettings]" && line.starts_with("activities=")) {
+                line = "activities=" + activities;
             }
             out << line << '\n';
             if (dock && line == "plugin=org.kde.latte.containment") {
@@ -202,6 +208,24 @@ TEST_F(LatteEndToEndTest, APushAtItsEdgeStopsTheDockStaysHiddenAndItFollowsAnoth
         << "the left edge is still held";
     EXPECT_TRUE(waitFor([&] { return findDock(false) && isHidden(); }))
         << "Latte's dock did not hide at the top; see " << directory_;
+}
+
+// Latte running both layouts at once, one on every activity and one on those
+// no other layout has: both docks run, and both edges are held.
+class LatteManyLayoutsTest : public LatteEndToEndTest {
+protected:
+    bool runsManyLayouts() const override { return true; }
+};
+
+TEST_F(LatteManyLayoutsTest, EachLayoutThatRunsIsGuarded) {
+    EXPECT_TRUE(waitFor([&] { return findDock(false) && isHidden(); }))
+        << "Latte's second layout did not hide at the top; see " << directory_;
+    EXPECT_TRUE(waitFor([&] {
+        return push(300, 540, -400, 0).x >= 12 && push(960, 300, 0, -400).y >= 12;
+    })) << "the pushes reached " << rig().pointer().x << "," << rig().pointer().y;
+    rig().runFor(1);
+    EXPECT_TRUE(isHidden()) << "the top dock came up";
+    EXPECT_TRUE(findDock(true) && isHidden()) << "the left dock came up";
 }
 
 } // namespace
