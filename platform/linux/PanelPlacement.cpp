@@ -312,11 +312,14 @@ std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_vie
 }
 
 bool latteRunsManyLayouts(std::string_view latteDockRc) {
-    return number(IniText(latteDockRc).value("UniversalSettings", "memoryUsage").value_or("0")) == 1;
+    const IniText ini(latteDockRc);
+    return number(ini.value("UniversalSettings", "memoryUsage").value_or("0")) == 1;
 }
 
 bool latteLayoutHasActivities(std::string_view layout) {
-    return !withoutSpaces(IniText(layout).value("LayoutSettings", "activities").value_or("")).empty();
+    const std::string activities =
+        IniText(layout).value("LayoutSettings", "activities").value_or("");
+    return !withoutSpaces(activities).empty();
 }
 
 std::optional<RunningPanel> runningPanel(std::string_view name,

@@ -210,8 +210,8 @@ TEST_F(LinuxPanelsTest, LatteFollowsTheLayoutItUses) {
             Follower follower(processes());
             check(follower.now() == "Latte Dock display 1/0 edge 1 hides; ",
                   "running: " + follower.now());
-            save(config() / "lattedockrc",
-                 edited(latteDockRc, "singleModeLayoutName=My Layout", "singleModeLayoutName=Left"));
+            save(config() / "lattedockrc", edited(latteDockRc, "singleModeLayoutName=My Layout",
+                                                  "singleModeLayoutName=Left"));
             check(follower.waitForChange(), "another layout is not followed");
             check(follower.now() == "Latte Dock display 1/0 edge 2 shows; ",
                   "the other layout: " + follower.now());
@@ -235,7 +235,8 @@ TEST_F(LinuxPanelsTest, LatteWithSeveralLayoutsFollowsEachThatRuns) {
             save(config() / "lattedockrc", many);
             save(config() / "latte" / "Bottom.layout.latte", onAll + latteLayout);
             save(config() / "latte" / "Unused.layout.latte",
-                 "[LayoutSettings]\nactivities=\n\n" + edited(latteLayout, "location=4", "location=6"));
+                 "[LayoutSettings]\nactivities=\n\n" +
+                     edited(latteLayout, "location=4", "location=6"));
             startProcess(processes(), 4600, "latte-dock", {"latte-dock"});
             Follower follower(processes());
             check(follower.now() == "Latte Dock display 1/0 edge 1 hides; ",
@@ -244,11 +245,11 @@ TEST_F(LinuxPanelsTest, LatteWithSeveralLayoutsFollowsEachThatRuns) {
                  "[LayoutSettings]\nactivities={free-activities}\n\n" +
                      edited(latteLayout, "location=4", "location=5"));
             check(follower.waitForChange() &&
-                      follower.now() ==
-                          "Latte Dock display 1/0 edge 1 hides; Latte Dock display 1/0 edge 2 hides; ",
+                      follower.now() == "Latte Dock display 1/0 edge 1 hides; "
+                                        "Latte Dock display 1/0 edge 2 hides; ",
                   "a new layout is not followed: " + follower.now());
-            save(config() / "lattedockrc",
-                 edited(latteDockRc, "singleModeLayoutName=My Layout", "singleModeLayoutName=Left"));
+            save(config() / "lattedockrc", edited(latteDockRc, "singleModeLayoutName=My Layout",
+                                                  "singleModeLayoutName=Left"));
             // The new layout's own notices may come first.
             const std::string single = "Latte Dock display 1/0 edge 2 hides; ";
             for (int i = 0; i < 3 && follower.now() != single; ++i) {

@@ -38,8 +38,8 @@ protected:
         windowManager_ = spawn({"openbox", "--config-file", "/dev/null"}, "openbox.log");
         // One panel and no applets (the status applet needs upower); a
         // migrated layout, so that none are added.
-        ASSERT_TRUE(set("com.solus-project.budgie-panel", "panels",
-                        std::string("['") + panelId + "']"));
+        ASSERT_TRUE(
+            set("com.solus-project.budgie-panel", "panels", std::string("['") + panelId + "']"));
         ASSERT_TRUE(set("com.solus-project.budgie-panel", "migration-level", "1"));
         for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
                  {"location", "left"}, {"autohide", "intelligent"}, {"applets", "[]"}}) {

@@ -40,8 +40,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
-        startSession("cairo-dock", {"/usr/bin/cairo-dock", "/usr/bin/xcompmgr",
-                                    "/usr/bin/dbus-daemon"});
+        startSession("cairo-dock",
+                     {"/usr/bin/cairo-dock", "/usr/bin/xcompmgr", "/usr/bin/dbus-daemon"});
         if (IsSkipped() || HasFatalFailure()) {
             return;
         }
@@ -152,7 +152,8 @@ TEST_F(CairoDockEndToEndTest, APushAtItsEdgeStopsTheDockStaysHiddenAndPinningFre
     guarded_->guard->stop();
     ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY1"));
     EXPECT_EQ(push(200, 540, -300, 0).x, 12);
-    EXPECT_EQ(push(2500, 700, 0, 400).y, 1079) << "the push on DUMMY1, where the guard is pinned, stopped";
+    EXPECT_EQ(push(2500, 700, 0, 400).y, 1079)
+        << "the push on DUMMY1, where the guard is pinned, stopped";
 
     ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
     push(300, 540, -400, 0);
@@ -187,8 +188,8 @@ TEST_F(CairoDockEndToEndTest, MovingItToTheTopOfTheOtherDisplayIsFollowed) {
     rig().runFor(1.5);
     EXPECT_TRUE(isHidden()) << "the dock came up at the top";
 
-    ASSERT_TRUE(rig().arrange(
-        {{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1920, 1080, 1920, 0, true}}));
+    ASSERT_TRUE(
+        rig().arrange({{"DUMMY0", 1920, 1080, 0, 0}, {"DUMMY1", 1920, 1080, 1920, 0, true}}));
     EXPECT_TRUE(waitFor([&] { return push(960, 300, 0, -400).y >= 12; }))
         << "the push at DUMMY0's top reached y " << rig().pointer().y;
     stop(panel_);

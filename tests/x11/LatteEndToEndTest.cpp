@@ -24,8 +24,9 @@ const char* const chrootPackages = "dbus kactivitymanagerd kwin-x11 latte-dock";
 
 std::string latteChroot() {
     std::string out;
-    const std::string command = std::string(QUILLMERE_SOURCE_DIR "/tools/debian-chroot path bookworm ") +
-                                chrootPackages + " 2>/dev/null";
+    const std::string command =
+        std::string(QUILLMERE_SOURCE_DIR "/tools/debian-chroot path bookworm ") + chrootPackages +
+        " 2>/dev/null";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512] = {};
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
@@ -71,8 +72,8 @@ protected:
         std::ofstream(directory_ / "running");
         std::ofstream(directory_ / "session.sh") << sessionScript;
         panel_ = spawn(
-            {QUILLMERE_SOURCE_DIR "/tools/debian-chroot", "enter", "--overlay", root_.string(), "sh",
-             "-c",
+            {QUILLMERE_SOURCE_DIR "/tools/debian-chroot", "enter", "--overlay", root_.string(),
+             "sh", "-c",
              "mkdir -p \"$QUILLMERE_CHROOT$0\" && mount --bind \"$0\" \"$QUILLMERE_CHROOT$0\" && "
              "exec chroot \"$QUILLMERE_CHROOT\" env -i PATH=/usr/bin:/bin HOME=\"$0\" "
              "XDG_CONFIG_HOME=\"$0/config\" XDG_RUNTIME_DIR=\"$0/runtime\" DISPLAY=\"$DISPLAY\" "
@@ -150,8 +151,8 @@ protected:
         dock_ = findWindow(
             x_, DefaultRootWindow(x_), "latte-dock",
             [&](const XWindowAttributes& a) {
-                return a.map_state == IsViewable &&
-                       (left ? a.height == 1080 && a.width < 400 : a.width == 1920 && a.height < 400);
+                return a.map_state == IsViewable && (left ? a.height == 1080 && a.width < 400
+                                                          : a.width == 1920 && a.height < 400);
             },
             3);
         return dock_ != None;
@@ -222,7 +223,8 @@ TEST_F(LatteManyLayoutsTest, EachLayoutThatRunsIsGuarded) {
         << "Latte's second layout did not hide at the top; see " << directory_;
     EXPECT_TRUE(waitFor([&] {
         return push(300, 540, -400, 0).x >= 12 && push(960, 300, 0, -400).y >= 12;
-    })) << "the pushes reached " << rig().pointer().x << "," << rig().pointer().y;
+    })) << "the pushes reached "
+        << rig().pointer().x << "," << rig().pointer().y;
     rig().runFor(1);
     EXPECT_TRUE(isHidden()) << "the top dock came up";
     EXPECT_TRUE(findDock(true) && isHidden()) << "the left dock came up";

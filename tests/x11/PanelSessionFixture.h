@@ -144,7 +144,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             const XRectangle& r = rectangles[i];
             const int right = i == 0 ? r.x + r.width : std::max(box.x + box.width, r.x + r.width);
-            const int bottom = i == 0 ? r.y + r.height : std::max(box.y + box.height, r.y + r.height);
+            const int bottom =
+                i == 0 ? r.y + r.height : std::max(box.y + box.height, r.y + r.height);
             box.x = i == 0 ? r.x : std::min<int>(box.x, r.x);
             box.y = i == 0 ? r.y : std::min<int>(box.y, r.y);
             box.width = right - box.x;
@@ -159,12 +160,14 @@ protected:
     // What `quillmere-diag displays` says, run as a user runs it in this
     // session: on the rig's server, with this process's bus and settings.
     std::string diagDisplays() {
-        const std::string command = "DISPLAY=" + rig().server().display() + " XDG_SESSION_TYPE=x11 " +
-                                    QUILLMERE_DIAG_PATH + " displays 2>&1";
+        const std::string command = "DISPLAY=" + rig().server().display() +
+                                    " XDG_SESSION_TYPE=x11 " + QUILLMERE_DIAG_PATH +
+                                    " displays 2>&1";
         std::string out;
         FILE* pipe = popen(command.c_str(), "r");
         std::array<char, 4096> buffer{};
-        for (std::size_t n; pipe != nullptr && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        for (std::size_t n;
+             pipe != nullptr && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
             out.append(buffer.data(), n);
         }
         if (pipe != nullptr) {
