@@ -1,9 +1,11 @@
 // The docks' settings as the desktop hands them over: Dash to Dock's and GNOME
 // Shell's GSettings values, Plank's preferences and xfce4-panel's xfconf
-// properties, each a GVariant of whatever type the other side stored.
+// properties, each a GVariant of whatever type the other side stored; and
+// Mutter's monitors, which Dash to Panel's are filed under.
 #include "FuzzTarget.h"
 #include "platform/linux/GSettingsKey.h"
 #include "platform/linux/LinuxDocks.h"
+#include "platform/linux/MutterMonitors.h"
 #include "platform/linux/PlankDockPreferences.h"
 #include "platform/linux/XfconfPanels.h"
 
@@ -51,7 +53,7 @@ bool isEdge(const std::string& edge) {
 
 int fuzzOne(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    switch (input.ConsumeIntegralInRange(0, 3)) {
+    switch (input.ConsumeIntegralInRange(0, 4)) {
     case 0: {
         // GNOME Shell's extension lists and switches, Dash to Dock's position.
         const Variant enabled = valueFrom(input, "as");
@@ -97,6 +99,14 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
                       panel.hides,
                   "an autohiding panel at a screen edge");
         }
+        break;
+    }
+    case 4: {
+        const Variant state =
+            valueFrom(input, "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})");
+        const auto monitors = desktop::shellMonitorsIn(state.get());
+        check(monitors.size() <= g_variant_get_size(state.get()),
+              "no more monitors than the reply has room for");
         break;
     }
     default: {

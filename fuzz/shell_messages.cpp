@@ -1,6 +1,6 @@
 // The GNOME side's replies and signals as the backend decodes them: the
 // extension's (its version, barrier ids, work areas, hits, pointer reports
-// and the pointer asked for), GNOME Shell's extension info and Mutter's display configuration,
+// and the pointer's monitor), GNOME Shell's extension info and Mutter's display configuration,
 // which the displays and then the zones and barriers are made of.
 #include "DBusPeer.h"
 #include "FuzzTarget.h"
@@ -86,9 +86,8 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
         if (const auto report = messages::pointerInside(link.reply("ddu", input))) {
             check(std::isfinite(report->x) && std::isfinite(report->y), "the pointer at a point");
         }
-        if (const auto pointer = messages::pointer(link.reply("dd", input))) {
-            check(std::isfinite(pointer->first) && std::isfinite(pointer->second),
-                  "the pointer at a point");
+        if (const auto monitor = messages::pointerMonitor(link.reply("i", input))) {
+            check(*monitor >= 0, "a monitor's index");
         }
         break;
     case 6:

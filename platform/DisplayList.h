@@ -40,11 +40,11 @@ public:
     virtual std::vector<ScreenDescription> screens() const = 0;
     // Called on the main thread after each change of the display configuration.
     virtual std::unique_ptr<Subscription> subscribe(std::function<void()> onChange) = 0;
-    // Where the pointer is in the same space, from a platform that knows it
-    // better than the windows' own connection does (on Wayland an X client
-    // sees the pointer only over its own windows); none where that
-    // connection's answer stands.
-    virtual std::optional<Point> pointerLocation() const { return std::nullopt; }
+    // The screen the pointer is on, from a platform that knows it better than
+    // the windows' own connection does (on Wayland an X client sees the
+    // pointer only over its own windows); none where that connection's answer
+    // stands.
+    virtual std::optional<ScreenDescription> screenUnderPointer() const { return std::nullopt; }
 };
 
 } // namespace quillmere::platform

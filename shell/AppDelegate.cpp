@@ -158,8 +158,10 @@ std::optional<Point> qtPointer() {
 
 std::optional<std::string>
 AppDelegate::displayUnderPointer(const platform::DisplayList& displays) const {
-    auto pointer = displays.pointerLocation();
-    if (!pointer) {
+    std::optional<Point> pointer;
+    if (const auto screen = displays.screenUnderPointer()) {
+        pointer = Point{screen->frame.midX(), screen->frame.midY()};
+    } else {
         pointer = qtPointer();
     }
     if (!pointer) {

@@ -60,7 +60,7 @@ public:
     static QString symbolicIconName(const QString& symbolName);
 
     // The identifier of the display the pointer is on, as the model knows it;
-    // the display list says where the pointer is where it can, else Qt does.
+    // the display list says which screen that is where it can, else Qt does.
     std::optional<std::string> displayUnderPointer(const platform::DisplayList& displays) const;
 
     StatusMenuController& statusMenu() { return *statusMenu_; }

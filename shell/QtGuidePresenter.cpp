@@ -155,6 +155,10 @@ std::optional<Point> QtGuidePresenter::pointerLocation() const {
     if (!QGuiApplication::primaryScreen()) {
         return std::nullopt;
     }
+    // Only the screen is needed: its middle stands for the pointer.
+    if (const auto screen = displays_.screenUnderPointer()) {
+        return DesktopSpace::fromGlobal({screen->frame.midX(), screen->frame.midY()});
+    }
     return DesktopSpace::fromQt(QCursor::pos());
 }
 

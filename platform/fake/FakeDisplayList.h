@@ -19,8 +19,16 @@ public:
     void notify();
     std::size_t subscriberCount() const;
 
+    std::optional<platform::ScreenDescription> screenUnderPointer() const override {
+        return underPointer_;
+    }
+    void setScreenUnderPointer(std::optional<platform::ScreenDescription> screen) {
+        underPointer_ = std::move(screen);
+    }
+
 private:
     std::vector<platform::ScreenDescription> screens_;
+    std::optional<platform::ScreenDescription> underPointer_;
     platform::Subscribers subscribers_;
 };
 

@@ -183,12 +183,17 @@ void GnomeDisplayList::setWorkAreas(std::vector<desktop::PixelRect> areas) {
     announce();
 }
 
-std::optional<Point> GnomeDisplayList::pointerLocation() const {
-    const auto pointer = pointerSource_ ? pointerSource_() : std::nullopt;
-    if (!pointer || monitors_.empty()) {
+std::optional<platform::ScreenDescription> GnomeDisplayList::screenUnderPointer() const {
+    const auto monitor = pointerSource_ ? pointerSource_() : std::nullopt;
+    if (!monitor) {
         return std::nullopt;
     }
-    return Point{pointer->first - arrangement_.origin.x, pointer->second - arrangement_.origin.y};
+    for (const platform::ScreenDescription& screen : arrangement_.screens) {
+        if (screen.monitor == *monitor) {
+            return screen;
+        }
+    }
+    return std::nullopt;
 }
 
 void GnomeDisplayList::announce() {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace quillmere::gnome {
@@ -42,10 +41,10 @@ public:
     void announce();
     // The shell's work areas, from the extension; none without it.
     void setWorkAreas(std::vector<desktop::PixelRect> areas);
-    // What tells where the pointer is, in the shell's coordinates.
-    using PointerSource = std::function<std::optional<std::pair<double, double>>()>;
+    // What tells which monitor the pointer is on, by the shell's index.
+    using PointerSource = std::function<std::optional<int>()>;
     void setPointerSource(PointerSource source) { pointerSource_ = std::move(source); }
-    std::optional<Point> pointerLocation() const override;
+    std::optional<platform::ScreenDescription> screenUnderPointer() const override;
 
 private Q_SLOTS:
     void handleMonitorsChanged();

@@ -73,7 +73,7 @@ public:
         connection.onPointerInside = [this](const ShellPointerReport& report) {
             taps.handlePointerInside(report);
         };
-        displays.setPointerSource([this] { return connection.pointer(); });
+        displays.setPointerSource([this] { return connection.pointerMonitor(); });
         readWorkAreas();
     }
     ~Impl() {

@@ -141,12 +141,12 @@ void ShellConnection::movePointer(double x, double y) {
     bus_.send(call);
 }
 
-std::optional<std::pair<double, double>> ShellConnection::pointer() {
+std::optional<int> ShellConnection::pointerMonitor() {
     if (!version_) {
         return std::nullopt;
     }
-    return ShellMessages::pointer(
-        bus_.call(methodCall("GetPointer"), QDBus::Block, pointerTimeoutMs));
+    return ShellMessages::pointerMonitor(
+        bus_.call(methodCall("GetPointerMonitor"), QDBus::Block, pointerTimeoutMs));
 }
 
 void ShellConnection::showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done) {

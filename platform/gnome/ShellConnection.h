@@ -9,7 +9,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QDBusServiceWatcher;
@@ -17,7 +16,7 @@ class QDBusServiceWatcher;
 namespace quillmere::gnome {
 
 // This process's link to Quillmere's extension. Nothing here waits for the
-// shell except the one version check at construction and pointer(): calls go
+// shell except the one version check at construction and pointerMonitor(): calls go
 // out without blocking and their answers, like the extension's signals,
 // arrive from the event loop.
 //
@@ -43,11 +42,11 @@ public:
     // Each monitor's work area, or nothing when the extension does not answer.
     using WorkAreasRead = std::function<void(std::optional<QList<ShellArea>>)>;
     void getWorkAreas(WorkAreasRead done);
-    // Where the pointer is now, in the shell's coordinates, waited for a
+    // The shell's index of the monitor the pointer is on now, waited for a
     // moment at most: for a command, which must answer with what it did.
     // Nothing when the extension does not answer or another program holds
     // the barriers.
-    std::optional<std::pair<double, double>> pointer();
+    std::optional<int> pointerMonitor();
     // Answered with whether another program shows its item instead.
     void showStatusItem(bool guarding, std::function<void(bool heldByAnother)> done);
     void hideStatusItem();

@@ -51,13 +51,12 @@ std::optional<QList<ShellArea>> workAreas(const QDBusMessage& reply) {
     return onlyArgument<QList<ShellArea>>(reply, QLatin1String("a(iiii)"));
 }
 
-std::optional<std::pair<double, double>> pointer(const QDBusMessage& reply) {
-    const QVariantList a = reply.arguments();
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("dd") ||
-        !allFinite({a[0], a[1]})) {
+std::optional<int> pointerMonitor(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != QLatin1String("i") ||
+        reply.arguments()[0].toInt() < 0) {
         return std::nullopt;
     }
-    return std::pair(a[0].toDouble(), a[1].toDouble());
+    return reply.arguments()[0].toInt();
 }
 
 bool deniedForAnotherHolder(const QDBusMessage& reply) {

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <optional>
-#include <utility>
 #include <vector>
 
 // What the extension's replies and signals say, as the backend reads them:
@@ -20,8 +19,9 @@ std::optional<QString> version(const QDBusMessage& reply);
 std::optional<std::vector<unsigned>> barrierIds(const QDBusMessage& reply);
 // GetWorkAreas: each monitor's work area.
 std::optional<QList<ShellArea>> workAreas(const QDBusMessage& reply);
-// GetPointer: where the pointer is, in the shell's coordinates.
-std::optional<std::pair<double, double>> pointer(const QDBusMessage& reply);
+// GetPointerMonitor: the shell's index of the monitor the pointer is on;
+// nothing over none.
+std::optional<int> pointerMonitor(const QDBusMessage& reply);
 // A refusal because another program holds what was asked for.
 bool deniedForAnotherHolder(const QDBusMessage& reply);
 

@@ -156,8 +156,9 @@ dashToPanelPlacements(const DashToPanelSettings& settings,
     return placements;
 }
 
-DashToPanel::DashToPanel(std::function<std::vector<ShellMonitorName>()> monitors)
-    : monitors_(std::move(monitors)) {}
+DashToPanel::DashToPanel(std::function<std::vector<ShellMonitorName>()> monitors,
+                         Follower followMonitors)
+    : monitors_(std::move(monitors)), followMonitors_(std::move(followMonitors)) {}
 
 void DashToPanel::open() const {
     if (isOpen_) {
@@ -181,6 +182,9 @@ void DashToPanel::open() const {
     primaryMonitor_ = open(schema, "primary-monitor");
     intellihide_ = open(schema, "intellihide");
     onlySecondary_ = open(schema, "intellihide-only-secondary");
+    if (followMonitors_) {
+        monitorsFollowed_ = followMonitors_([this] { subscribers_.notify(); });
+    }
 }
 
 DashToPanel::~DashToPanel() = default;

@@ -23,6 +23,7 @@ struct ShellMonitorName {
     std::string vendor;
     std::string serial;
     bool isPrimary = false;
+    friend bool operator==(const ShellMonitorName&, const ShellMonitorName&) = default;
 };
 
 // What Dash to Panel keeps in org.gnome.shell.extensions.dash-to-panel.
@@ -58,10 +59,14 @@ dashToPanelPlacements(const DashToPanelSettings& settings,
 
 // Dash to Panel while GNOME Shell has it enabled and not Dash to Dock, whose
 // dock then counts; followed as its settings and the extension lists change.
-// The monitors are asked at each reading, so that a change of them shows at once.
+// The monitors are asked at each reading, so that a change of them shows at
+// once; where they are known apart from the displays, followMonitors follows them.
 class DashToPanel final : public PlacementSource {
 public:
-    explicit DashToPanel(std::function<std::vector<ShellMonitorName>()> monitors);
+    using Follower =
+        std::function<std::unique_ptr<platform::Subscription>(std::function<void()>)>;
+    explicit DashToPanel(std::function<std::vector<ShellMonitorName>()> monitors,
+                         Follower followMonitors = {});
     ~DashToPanel() override;
 
     std::vector<platform::DockPlacement> placements() const override;
@@ -73,6 +78,8 @@ private:
     bool isEnabled() const;
 
     std::function<std::vector<ShellMonitorName>()> monitors_;
+    Follower followMonitors_;
+    mutable std::unique_ptr<platform::Subscription> monitorsFollowed_;
     mutable bool isOpen_ = false;
     mutable std::vector<std::unique_ptr<GSettingsKey>> keys_;
     mutable GSettingsKey* enabled_ = nullptr;

@@ -28,21 +28,6 @@ struct VariantRelease {
 };
 using Variant = std::unique_ptr<GVariant, VariantRelease>;
 
-// The session bus as GLib finds it, but never by starting one.
-GDBusConnection* sessionBus() {
-    if (!sessionHasBus()) {
-        return nullptr;
-    }
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (bus != nullptr) {
-        // GLib would end the process with SIGTERM when the bus goes; without
-        // it there is only no dock on it. The connection is GLib's shared one,
-        // which GSettings' dconf backend uses too.
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-    }
-    return bus;
-}
-
 } // namespace
 
 struct LinuxDock::Impl {
@@ -58,7 +43,7 @@ struct LinuxDock::Impl {
         }
         // Before GSettings, whose dconf backend would otherwise open the shared
         // connection first and leave it ending the process when it closes.
-        bus = sessionBus();
+        bus = sharedSessionBus();
         const auto changed = [this] { refresh(); };
         enabledExtensions = GSettingsKey::open(shellSchema, {}, "enabled-extensions", changed);
         disabledExtensions = GSettingsKey::open(shellSchema, {}, "disabled-extensions", changed);
@@ -222,19 +207,15 @@ struct LinuxDock::Impl {
     }
 
     std::vector<platform::DockPlacement> placements() const {
-        std::vector<std::vector<platform::DockPlacement>> reading(1);
-        std::vector<std::vector<platform::DockPlacement>> inferred;
+        std::vector<platform::DockPlacement> read;
         for (const FoundDock& dock : found) {
             platform::DockPlacement everywhere;
             everywhere.edge = dockPositionNamed(dock.position);
             everywhere.hides = dock.hides;
             everywhere.source = dockKindName(dock.kind);
-            reading.front().push_back(std::move(everywhere));
+            read.push_back(std::move(everywhere));
         }
-        for (const auto& source : sources) {
-            (source->infers() ? inferred : reading).push_back(source->placements());
-        }
-        return mergePlacements(reading, inferred);
+        return placementsOf(sources, std::move(read));
     }
 
     bool isStarted = false;

@@ -25,4 +25,28 @@ mergePlacements(const std::vector<std::vector<platform::DockPlacement>>& reading
     return merged;
 }
 
+std::vector<platform::DockPlacement>
+placementsOf(const std::vector<std::unique_ptr<PlacementSource>>& sources,
+             std::vector<platform::DockPlacement> readElsewhere) {
+    std::vector<std::vector<platform::DockPlacement>> reading{std::move(readElsewhere)};
+    std::vector<std::vector<platform::DockPlacement>> inferred;
+    std::vector<platform::DockPlacement> sure;
+    for (const auto& source : sources) {
+        if (source->infers()) {
+            inferred.push_back(source->placements());
+            const auto more = source->surePlacements();
+            sure.insert(sure.end(), more.begin(), more.end());
+        } else {
+            reading.push_back(source->placements());
+        }
+    }
+    std::vector<platform::DockPlacement> merged = mergePlacements(reading, inferred);
+    for (platform::DockPlacement& placement : sure) {
+        if (std::ranges::find(merged, placement) == merged.end()) {
+            merged.push_back(std::move(placement));
+        }
+    }
+    return merged;
+}
+
 } // namespace quillmere::desktop

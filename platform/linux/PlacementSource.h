@@ -24,6 +24,11 @@ public:
     // a source that reads the same panel's settings, which know its edge
     // before its window shows it.
     virtual bool infers() const { return false; }
+    // Of an inferring source's placements, those it knows as surely as a
+    // reader: they stand beside a reader's placements of the same panel, so
+    // that an edge the desktop acts on at once is guarded before the panel's
+    // settings are saved.
+    virtual std::vector<platform::DockPlacement> surePlacements() const { return {}; }
 };
 
 // The placements of several sources as one list, in the sources' order: an
@@ -35,5 +40,10 @@ public:
 std::vector<platform::DockPlacement>
 mergePlacements(const std::vector<std::vector<platform::DockPlacement>>& reading,
                 const std::vector<std::vector<platform::DockPlacement>>& inferred);
+// The sources' placements merged so, after those read elsewhere; then an
+// inferring source's sure placements, whatever a reader says of the same panel.
+std::vector<platform::DockPlacement>
+placementsOf(const std::vector<std::unique_ptr<PlacementSource>>& sources,
+             std::vector<platform::DockPlacement> readElsewhere = {});
 
 } // namespace quillmere::desktop

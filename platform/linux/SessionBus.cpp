@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <gio/gio.h>
 #include <string_view>
 
 namespace quillmere::desktop {
@@ -23,6 +24,20 @@ bool sessionHasBus() {
     std::error_code error;
     return runtime != nullptr && *runtime != '\0' &&
            std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
+}
+
+GDBusConnection* sharedSessionBus() {
+    if (!sessionHasBus()) {
+        return nullptr;
+    }
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus != nullptr) {
+        // GLib would end the process with SIGTERM when the bus goes; without
+        // it there is only nothing more to read from it. GSettings' dconf
+        // backend uses the same connection.
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+    }
+    return bus;
 }
 
 void useOnlyTheSessionBus() {

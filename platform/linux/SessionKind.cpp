@@ -35,7 +35,7 @@ SessionKind sessionKind(const std::string& sessionType, const std::string& wayla
     if (!wayland) {
         return SessionKind::x11;
     }
-    if (lists(currentDesktop, {"GNOME", "GNOME-Classic", "ubuntu"})) {
+    if (isGnomeDesktop(currentDesktop)) {
         return SessionKind::gnomeWayland;
     }
     if (lists(currentDesktop, {"KDE"})) {
@@ -48,6 +48,10 @@ SessionKind sessionKind(const std::string& sessionType, const std::string& wayla
 SessionKind currentSessionKind() {
     return sessionKind(environment("XDG_SESSION_TYPE"), environment("WAYLAND_DISPLAY"),
                        environment("XDG_CURRENT_DESKTOP"), environment("KDE_SESSION_VERSION"));
+}
+
+bool isGnomeDesktop(const std::string& currentDesktop) {
+    return lists(currentDesktop, {"GNOME", "GNOME-Classic", "ubuntu"});
 }
 
 const char* sessionKindName(SessionKind kind) {

@@ -21,4 +21,8 @@ SessionKind currentSessionKind();
 
 const char* sessionKindName(SessionKind kind);
 
+// Whether XDG_CURRENT_DESKTOP's list names GNOME Shell's desktop (GNOME,
+// GNOME Classic or Ubuntu's), on either window system.
+bool isGnomeDesktop(const std::string& currentDesktop);
+
 } // namespace quillmere::desktop

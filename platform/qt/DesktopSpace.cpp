@@ -41,6 +41,11 @@ Rect fromQt(const QRect& rect) {
     return {bottomLeft.x, bottomLeft.y, rect.width() * p.ratio, rect.height() * p.ratio};
 }
 
+Point fromGlobal(Point point) {
+    const Primary p = primary();
+    return {point.x, p.geometry.height() * p.ratio - point.y};
+}
+
 QPoint toQt(Point origin, QSize windowSize) {
     const Primary p = primary();
     const double x = origin.x / p.ratio + p.geometry.x();

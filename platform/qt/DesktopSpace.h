@@ -17,6 +17,8 @@ namespace quillmere::DesktopSpace {
 Point fromQt(QPoint point);
 // The rectangle's bottom-left corner becomes its origin.
 Rect fromQt(const QRect& rect);
+// A point of the display list's global display space (below).
+Point fromGlobal(Point point);
 // The top-left position of a window of that size whose bottom-left corner is origin.
 QPoint toQt(Point origin, QSize windowSize);
 // The size in device pixels.

@@ -160,7 +160,8 @@ std::optional<FoundPanel> findPanel(const PanelWindow& window,
     }
     const bool shown =
         window.isMapped && !window.screenEdgeShow && reserved(window.strut, *edge) >= shownReserve;
-    return FoundPanel{*monitor, *edge, !shown, panelNameOfClass(window.windowClass)};
+    return FoundPanel{*monitor, *edge, !shown, panelNameOfClass(window.windowClass),
+                      window.screenEdgeShow.has_value()};
 }
 
 std::string panelNameOfClass(std::string_view windowClass) {

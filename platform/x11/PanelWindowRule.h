@@ -37,6 +37,9 @@ struct FoundPanel {
     DockPosition edge;
     bool hides;
     std::string name; // the panel as the user knows it
+    // The edge is KWin's own (_KDE_NET_WM_SCREEN_EDGE_SHOW): the one it
+    // brings the panel back at, known as soon as the panel moves.
+    bool isKWinsEdge = false;
     friend bool operator==(const FoundPanel&, const FoundPanel&) = default;
 };
 

@@ -85,7 +85,11 @@ X11PanelWindows::~X11PanelWindows() {
 }
 
 std::vector<platform::DockPlacement> X11PanelWindows::placements() const {
-    return found_;
+    return found_.all;
+}
+
+std::vector<platform::DockPlacement> X11PanelWindows::surePlacements() const {
+    return found_.sure;
 }
 
 std::unique_ptr<platform::Subscription> X11PanelWindows::subscribe(std::function<void()> onChange) {
@@ -210,7 +214,7 @@ std::optional<PanelWindow> X11PanelWindows::read(Window window, int parentX, int
     return panel;
 }
 
-std::vector<platform::DockPlacement> X11PanelWindows::find() {
+X11PanelWindows::Found X11PanelWindows::find() {
     Display* display = connection_.display();
     const Arrangement arrangement = displays_.read();
     std::vector<desktop::PixelRect> monitors;
@@ -218,7 +222,7 @@ std::vector<platform::DockPlacement> X11PanelWindows::find() {
         monitors.push_back({frame.x + arrangement.origin.x, frame.y + arrangement.origin.y,
                             frame.width, frame.height});
     }
-    std::vector<platform::DockPlacement> placements;
+    Found placements;
     std::set<Window> docks;
     const auto consider = [&](Window window, int parentX, int parentY,
                               const XWindowAttributes& attributes) {
@@ -234,8 +238,12 @@ std::vector<platform::DockPlacement> X11PanelWindows::find() {
             placement.edge = found->edge;
             placement.hides = found->hides;
             placement.source = found->name;
-            if (std::ranges::find(placements, placement) == placements.end()) {
-                placements.push_back(std::move(placement));
+            if (found->isKWinsEdge &&
+                std::ranges::find(placements.sure, placement) == placements.sure.end()) {
+                placements.sure.push_back(placement);
+            }
+            if (std::ranges::find(placements.all, placement) == placements.all.end()) {
+                placements.all.push_back(std::move(placement));
             }
         }
     };

@@ -31,6 +31,8 @@ public:
     std::vector<platform::DockPlacement> placements() const override;
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override;
     bool infers() const override { return true; }
+    // Those at KWin's own edge for the panel, which KWin reveals it at.
+    std::vector<platform::DockPlacement> surePlacements() const override;
 
     void handle(const XEvent& event);
 
@@ -38,7 +40,12 @@ private:
     // Reads every window again and tells the subscribers when the panels differ.
     void look();
     void lookSoon();
-    std::vector<platform::DockPlacement> find();
+    struct Found {
+        std::vector<platform::DockPlacement> all;
+        std::vector<platform::DockPlacement> sure;
+        friend bool operator==(const Found&, const Found&) = default;
+    };
+    Found find();
     // What the rule needs of one window, or nothing for a window not typed DOCK.
     std::optional<PanelWindow> read(Window window, int parentX, int parentY,
                                     const XWindowAttributes& attributes);
@@ -57,7 +64,7 @@ private:
     int shapeEventBase_ = -1;
     bool isLookPending_ = false;
     std::set<Window> watched_;
-    std::vector<platform::DockPlacement> found_;
+    Found found_;
     std::unique_ptr<platform::Subscription> displayWatch_;
     platform::Subscribers subscribers_;
     // Held weakly by the tasks it submits, which do nothing once it is gone.

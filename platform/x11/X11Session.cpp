@@ -5,9 +5,12 @@
 #include "X11DisplayList.h"
 #include "X11EventTapFactory.h"
 #include "X11PanelWindows.h"
+#include "platform/linux/DashToPanel.h"
 #include "platform/linux/LinuxDock.h"
+#include "platform/linux/MutterMonitors.h"
 #include "platform/linux/PanelSettingsSource.h"
 #include "platform/linux/PlasmaPanels.h"
+#include "platform/linux/SessionKind.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 #include <X11/extensions/XInput2.h>
@@ -36,10 +39,20 @@ public:
         auto windows = std::make_unique<X11PanelWindows>(*connection, displays, queue);
         panels = windows.get();
         dock.addSource(std::move(windows));
+        const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
         // On Plasma's X11 session its own files know each panel's edge.
-        if (const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-            desktops != nullptr && desktop::isPlasmaDesktop(desktops)) {
+        if (desktops != nullptr && desktop::isPlasmaDesktop(desktops)) {
             dock.addSource(std::make_unique<desktop::PlasmaPanels>());
+        }
+        // GNOME on Xorg: Dash to Panel draws its panels inside the shell, with
+        // no window to find, and files them under the shell's own monitors.
+        if (desktops != nullptr && desktop::isGnomeDesktop(desktops)) {
+            mutterMonitors = std::make_unique<desktop::MutterMonitors>();
+            dock.addSource(std::make_unique<desktop::DashToPanel>(
+                [this] { return mutterMonitors->monitors(); },
+                [this](std::function<void()> onChange) {
+                    return mutterMonitors->subscribe(std::move(onChange));
+                }));
         }
     }
 
@@ -48,6 +61,8 @@ public:
     X11DisplayList displays;
     X11AccessibilityTrust trust;
     X11EventTapFactory taps;
+    // Before the dock, whose Dash to Panel reads it.
+    std::unique_ptr<desktop::MutterMonitors> mutterMonitors;
     desktop::LinuxDock dock;
     X11PanelWindows* panels = nullptr; // held by dock
     desktop::XdgAutostartLoginItem loginItem;

@@ -50,16 +50,29 @@ TEST_F(DashToPanelTest, EachPanelIsGuardedAlongItsOwnMonitorsEdgeWithAndWithoutP
     guarded().guard->start({}, QuillmereModifier::option, true);
     ASSERT_TRUE(zonesBecome({leftOfFirst, bottomOfSecond}));
     ASSERT_TRUE(spinUntil([this] { return guarded().session->tapFactory().layoutAccepted(); }));
-    for (const char* pressure : {"false", "true"}) {
-        SCOPED_TRACE(std::string("intellihide-use-pressure ") + pressure);
-        set("intellihide-use-pressure", pressure);
-        spinFor(0.3);
+    const std::map<int, int> hidden{{0, 0}, {1, 0}};
+    for (const bool pressure : {false, true}) {
+        SCOPED_TRACE(std::string("intellihide-use-pressure ") + (pressure ? "true" : "false"));
+        if (pressure) {
+            // Off the panels: the change starts intellihide over with the
+            // panels shown, and one under the pointer would stay up.
+            ShellDriver::moveTo(secondMonitorX + 960, 540);
+            set("intellihide-use-pressure", "true");
+            ASSERT_TRUE(spinUntil([&] { return ShellDriver::dockStates() != hidden; }));
+        }
+        // Intellihide has hidden both panels before the pushes, and they stay hidden.
+        ASSERT_TRUE(spinUntil([&] { return ShellDriver::dockStates() == hidden; }))
+            << "the panels' states: " << ::testing::PrintToString(ShellDriver::dockStates());
         EXPECT_EQ(pushLeft(), 12);
         EXPECT_EQ(pushDownAt(secondMonitorX + 960), bottomLine);
+        spinFor(0.3);
+        EXPECT_EQ(ShellDriver::dockStates(), hidden);
     }
-    // The unlock key lets a push through to the edge.
+    // The unlock key lets a push through to the edge, and the panel shows.
     ShellDriver::key(altKeysym, true);
     EXPECT_TRUE(spinUntil([] { return pushLeft() == 0; }, 2));
+    EXPECT_TRUE(spinUntil([] { return ShellDriver::dockStates()[0] == 2; }, 5))
+        << "the first panel's state: " << ShellDriver::dockStates()[0];
     ShellDriver::key(altKeysym, false);
     // Always shown, the panels need no zones, and the guard waits.
     set("intellihide", "false");

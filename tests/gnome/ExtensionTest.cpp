@@ -309,25 +309,27 @@ TEST_F(ExtensionTest, MovesThePointerOnlyAShortWayOutOfAWatchedArea) {
     EXPECT_EQ(ShellDriver::pointer().y, 1067);
 }
 
-// A program with no window under the pointer asks the shell where it is; a
-// program that does not hold the barriers while another does is not told.
-TEST_F(ExtensionTest, TellsWhereThePointerIsToAllButOutsidersWhileTheBarriersAreHeld) {
+// A program with no window under the pointer asks the shell which monitor it
+// is on; a program that does not hold the barriers while another does is not
+// told.
+TEST_F(ExtensionTest, TellsWhichMonitorThePointerIsOnToAllButOutsidersWhileTheBarriersAreHeld) {
     ShellClient owner(QStringLiteral("owner"));
     ShellClient other(QStringLiteral("other"));
-    ShellDriver::moveTo(2900.5, 300);
-    spinFor(0.03);
-    const auto pointerOf = [](ShellClient& client) {
-        const QDBusMessage reply = client.call(QStringLiteral("GetPointer"));
-        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 2
-                   ? std::optional(std::pair(reply.arguments()[0].toDouble(),
-                                             reply.arguments()[1].toDouble()))
+    const auto monitorOf = [](ShellClient& client) {
+        const QDBusMessage reply = client.call(QStringLiteral("GetPointerMonitor"));
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1
+                   ? std::optional(reply.arguments()[0].toInt())
                    : std::nullopt;
     };
-    EXPECT_EQ(pointerOf(other), std::optional(std::pair(2900.0, 300.0)))
-        << "the shell reports whole pixels; nobody holds the barriers yet";
+    for (const auto& [x, monitor] : {std::pair(100.0, 0), std::pair(secondMonitorX - 1.0, 0),
+                                     std::pair(double(secondMonitorX), 1), std::pair(3839.0, 1)}) {
+        ShellDriver::moveTo(x, 300);
+        spinFor(0.03);
+        EXPECT_EQ(monitorOf(other), std::optional(monitor)) << "at x " << x;
+    }
     ASSERT_EQ(errorOf(owner.setBarriers({secondBottom})), QString());
-    EXPECT_EQ(pointerOf(owner), std::optional(std::pair(2900.0, 300.0)));
-    EXPECT_EQ(errorOf(other.call(QStringLiteral("GetPointer"))),
+    EXPECT_EQ(monitorOf(owner), std::optional(1));
+    EXPECT_EQ(errorOf(other.call(QStringLiteral("GetPointerMonitor"))),
               QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
 }
 

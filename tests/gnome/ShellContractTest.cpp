@@ -128,8 +128,8 @@ public:
         if (signature == QStringLiteral("b")) {
             return {true};
         }
-        if (signature == QStringLiteral("dd")) {
-            return {2000.5, 300.0};
+        if (signature == QStringLiteral("i")) {
+            return {1};
         }
         return {};
     }
@@ -229,7 +229,7 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
     bool itemAnswered = false;
     connection.showStatusItem(true, [&](bool) { itemAnswered = true; });
     connection.hideStatusItem();
-    EXPECT_EQ(connection.pointer(), std::optional(std::pair(2000.5, 300.0)));
+    EXPECT_EQ(connection.pointerMonitor(), std::optional(1));
     EXPECT_TRUE(spinUntil([&] { return ids && areas && itemAnswered; }));
     EXPECT_EQ(ids, std::optional(std::vector<unsigned>{7}));
     EXPECT_EQ(areas, std::optional(QList<ShellArea>{{1, 2, 3, 4}}));

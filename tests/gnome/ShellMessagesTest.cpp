@@ -87,10 +87,8 @@ TEST_F(ShellMessagesTest, RepliesOfAnotherSignatureReadAsNothing) {
     EXPECT_FALSE((ShellMessages::version(replyWith({QStringLiteral("3"), QStringLiteral("x")})))
                      .has_value());
     EXPECT_FALSE((extensionStateOf(replyWith({integers({1})}))).has_value());
-    EXPECT_FALSE((ShellMessages::pointer(replyWith({5, 6}))).has_value());
-    EXPECT_FALSE(
-        (ShellMessages::pointer(replyWith({std::numeric_limits<double>::quiet_NaN(), 6.0})))
-            .has_value());
+    EXPECT_FALSE((ShellMessages::pointerMonitor(replyWith({1u}))).has_value());
+    EXPECT_FALSE((ShellMessages::pointerMonitor(replyWith({-1}))).has_value());
     EXPECT_TRUE(
         parseCurrentState(replyWith({1u, integers({1}), integers({2}), QVariantMap()})).empty());
 
@@ -105,7 +103,7 @@ TEST_F(ShellMessagesTest, RepliesOfAnotherSignatureReadAsNothing) {
               QStringLiteral("12"));
     EXPECT_EQ(extensionStateOf(replyWith({QVariantMap{{QStringLiteral("state"), 1.0}}})),
               QStringLiteral("enabled"));
-    EXPECT_EQ(ShellMessages::pointer(replyWith({5.5, 6.0})), std::optional(std::pair(5.5, 6.0)));
+    EXPECT_EQ(ShellMessages::pointerMonitor(replyWith({1})), std::optional(1));
 }
 
 // Found by fuzz/shell_messages: hits and pointer reports at NaN or infinity

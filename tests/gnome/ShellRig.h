@@ -35,7 +35,8 @@ public:
     static void moveTo(double x, double y);
     static void key(unsigned keysym, bool pressed);
     static ShellPointer pointer();
-    // Dash to Dock's state per monitor index: 0 hidden, 1 showing, 2 shown, 3 hiding.
+    // Dash to Dock's state per monitor index: 0 hidden, 1 showing, 2 shown, 3 hiding;
+    // Dash to Panel's panels' as 0 hidden, 1 sliding, 2 shown.
     static std::map<int, int> dockStates();
     static void leaveOverview();
     static void click(double x, double y);

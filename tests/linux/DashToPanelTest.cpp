@@ -1,5 +1,7 @@
 #include "platform/linux/DashToPanel.h"
+#include "platform/linux/MutterMonitors.h"
 
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 
 namespace quillmere::desktop {
@@ -30,6 +32,25 @@ TEST(DashToPanelMonitorKeys, AreVendorAndSerialThenTheConnectorThenTheIndex) {
                                                 {"DP-3", "AOC", ""}};
     EXPECT_EQ(dashToPanelMonitorKeys(sharing),
               (std::vector<std::string>{"Meta-0x00", "Meta-1", "2", "3"}));
+}
+
+TEST(ShellMonitors, AreMuttersLogicalMonitorsInOrderNamedByTheirFirstMonitor) {
+    // As Mutter answers on Xorg: DUMMY1 is the primary, yet the shell's monitor 1.
+    GVariant* state = g_variant_ref_sink(g_variant_new_parsed(
+        "(uint32 5, [(('DUMMY0', 'unknown', 'unknown', 'unknown'), [('1920x1080@60.000', 1920, "
+        "1080, 60.0, 1.0, [1.0, 2.0], {'is-current': <true>})], {'is-builtin': <false>})], "
+        "[(0, 0, 1.0, uint32 0, false, [('DUMMY0', 'unknown', 'unknown', 'unknown')], @a{sv} {}), "
+        "(1920, 0, 1.0, uint32 0, true, [('DUMMY1', 'DEL', 'U2720Q', '7A1'), ('DUMMY2', 'DEL', "
+        "'U2720Q', '7A2')], @a{sv} {}), (3840, 0, 1.0, uint32 0, false, @a(ssss) [], @a{sv} {})], "
+        "{'layout-mode': <uint32 1>})"));
+    EXPECT_EQ(shellMonitorsIn(state),
+              (std::vector<ShellMonitorName>{{"DUMMY0", "unknown", "unknown", false},
+                                             {"DUMMY1", "DEL", "7A1", true}}));
+    g_variant_unref(state);
+    GVariant* other = g_variant_ref_sink(g_variant_new_parsed("(uint32 5, 'DUMMY0')"));
+    EXPECT_TRUE(shellMonitorsIn(other).empty());
+    g_variant_unref(other);
+    EXPECT_TRUE(shellMonitorsIn(nullptr).empty());
 }
 
 struct PanelCase {

@@ -142,7 +142,18 @@ if [[ $suite == "$host_suite" ]]; then
     { cat "$work/cpack.log" >&2; exit 1; }
   deb=$(echo "$work"/out/quillmere_*.deb)
 else
-  deb=$("$source_dir/tools/package" "$suite")
+  debs=$("$source_dir/tools/package" "$suite")
+  deb=${debs%%$'\n'*}
+  if [[ $suite == trixie ]]; then
+    # Debian 13's KWin plugin, bound to that release's exact KWin.
+    plugin=${debs#*$'\n'}
+    [[ $plugin == */quillmere-kwin-plugin_*.deb && -f $plugin ]] ||
+      { echo "FAIL: tools/package made no KWin plugin package for $suite" >&2; exit 1; }
+    [[ $(dpkg-deb -f "$plugin" Depends) =~ ^kwin-wayland\ \(=\ 4:6\.[0-9.]+-[^\)]+\)$ ]] ||
+      { echo "FAIL: the KWin plugin's package does not name its exact kwin-wayland: $(dpkg-deb -f "$plugin" Depends)" >&2; exit 1; }
+    dpkg-deb -c "$plugin" | grep -qE '\./usr/lib/[^/]+/qt6/plugins/kwin/plugins/quillmere\.so$' ||
+      { echo "FAIL: the KWin plugin's package holds no plugin where KWin looks" >&2; exit 1; }
+  fi
 fi
 [[ -f $deb ]] || { echo "FAIL: no package for $suite" >&2; exit 1; }
 case $suite in

@@ -141,6 +141,10 @@ has_dependency libqt6svg6 || fail "Depends lacks libqt6svg6"
 has_dependency xdg-utils || fail "Depends lacks xdg-utils"
 has_dependency fonts-noto-core || fail "Depends lacks Noto Sans"
 has_dependency fonts-noto-cjk || fail "Depends lacks Noto Sans CJK"
+suggests=$(dpkg-deb -f "$deb" Suggests)
+for package in fonts-noto-extra fonts-noto-cjk-extra gnome-shell-extension-appindicator; do
+  [[ ", $suggests, " == *", $package, "* ]] || fail "Suggests lacks $package"
+done
 
 # Each program's manual page renders without a warning and names this version
 # and no address left to fill in.

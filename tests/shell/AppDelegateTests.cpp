@@ -176,6 +176,19 @@ private Q_SLOTS:
         QVERIFY(!f.delegate.statusMenu().isOpen());
     }
 
+    // On Wayland Qt's pointer is stale away from the app's own windows: the
+    // display list's screen wins.
+    void thePointersDisplayIsTheOneTheDisplayListNames() {
+        DelegateFixture f;
+        f.model->refreshDisplays();
+        for (const auto& [index, id] :
+             {std::pair(0, leftDisplayID), std::pair(1, rightDisplayID)}) {
+            f.fake.displays.setScreenUnderPointer(twoScreens()[index]);
+            QVERIFY(f.delegate.displayUnderPointer(f.fake.displays) ==
+                    std::optional<std::string>(id));
+        }
+    }
+
     void reopenShowsTheMainWindowOnce() {
         DelegateFixture f;
         f.delegate.applicationDidFinishLaunching();

@@ -241,6 +241,15 @@ private Q_SLOTS:
         QVERIFY(pointer);
         QCOMPARE(pointer->x, 30.0);
         QCOMPARE(pointer->y, static_cast<double>(screen.height() - 40));
+
+        // Where the display list knows the pointer's screen better (Wayland),
+        // that screen's middle, whatever Qt's stale pointer says.
+        f.fake.displays.setScreenUnderPointer(twoScreens()[0]);
+        const auto onLeft = presenter.pointerLocation();
+        QVERIFY(onLeft);
+        QCOMPARE(onLeft->x, -960.0);
+        QCOMPARE(onLeft->y,
+                 screen.height() * QGuiApplication::primaryScreen()->devicePixelRatio() - 540.0);
     }
 };
 

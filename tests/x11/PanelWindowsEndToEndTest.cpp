@@ -169,7 +169,16 @@ TEST_F(PanelWindowsEndToEndTest, EachPanelIsGuardedAtItsOwnEdgeAndFollowed) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "tint2");
 
-    // A push at each panel's edge stops short of it, and the panels stay down.
+    // A push at each panel's edge stops short of it, and the panels stay down:
+    // hidden first, which tint2 does in its own time after it starts.
+    const auto bothHidden = [this] {
+        return panelThickness(leftArea) == 2 && panelThickness(topArea) == 2;
+    };
+    for (int i = 0; i < 100 && !bothHidden(); ++i) {
+        rig().runFor(0.05);
+    }
+    ASSERT_TRUE(bothHidden()) << "tint2 never hid: " << panelThickness(leftArea) << ", "
+                              << panelThickness(topArea);
     rig().moveAbsolute(300, 540);
     ASSERT_TRUE(rig().xdotool({"mousemove_relative", "--", "-400", "0"}));
     EXPECT_GE(rig().pointer().x, 12);

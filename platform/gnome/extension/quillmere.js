@@ -424,9 +424,9 @@ var QuillmereService = class QuillmereService {
             return this._pass(sender, parameters);
         case 'MovePointer':
             return this._movePointer(sender, parameters);
-        case 'GetPointer':
+        case 'GetPointerMonitor':
             this._checkBarrierHolder(sender);
-            return new GLib.Variant('(dd)', global.get_pointer().slice(0, 2));
+            return new GLib.Variant('(i)', [this._pointerMonitor()]);
         case 'GetWorkAreas':
             return this._workAreas();
         case 'ShowStatusItem':
@@ -465,6 +465,12 @@ var QuillmereService = class QuillmereService {
         this._pending = {ids, lines, watches};
         this._barrierHolder.whenPresent(this._scheduleApplyCallback);
         return idsReply(ids);
+    }
+
+    _pointerMonitor() {
+        const [x, y] = global.get_pointer();
+        return this._layout().monitors.findIndex(m =>
+            x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height);
     }
 
     // The monitors and their outer-edge bands, until the monitors change.

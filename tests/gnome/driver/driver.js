@@ -39,6 +39,22 @@ function dockState(dock) {
     return dock.dockState ?? dock.getDockState?.();
 }
 
+// Dash to Panel keeps each panel in a box inside a clip actor of the chrome;
+// intellihide slides the box out by its thickness (and older versions then
+// hide it): 0 hidden, 1 sliding, 2 shown.
+function dashToPanelStates(chrome) {
+    return chrome.flatMap(clip => clip.get_children())
+        .flatMap(box => box.get_children().filter(p => p.panelBox === box && p.monitor))
+        .map(panel => {
+            const box = panel.panelBox;
+            const offset = Math.abs(box.translation_x || box.translation_y);
+            let state = offset > 0 ? 1 : 2;
+            if (!box.visible || offset >= Math.min(box.width, box.height))
+                state = 0;
+            return [panel.monitor.index, state];
+        });
+}
+
 var Driver = class Driver {
     constructor() {
         const seat = defaultSeat();
@@ -73,10 +89,13 @@ var Driver = class Driver {
         return global.get_pointer();
     }
 
+    // Dash to Dock's docks, or Dash to Panel's panels in the same terms.
     DockStates() {
-        return Main.layoutManager.uiGroup.get_children()
+        const chrome = Main.layoutManager.uiGroup.get_children();
+        return chrome
             .filter(a => a.get_name() === 'dashtodockContainer' && dockState(a) !== undefined)
-            .map(a => [a.monitorIndex, dockState(a)]);
+            .map(a => [a.monitorIndex, dockState(a)])
+            .concat(dashToPanelStates(chrome));
     }
 
     Click(x, y) {

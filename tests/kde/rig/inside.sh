@@ -20,22 +20,27 @@ prepare)
     $(pkg-config --cflags --libs Qt6DBus Qt6Core)
   ;;
 run)
-  # As a user installs it: dpkg refuses it for any other kwin-wayland.
-  dpkg -i /build/packages/quillmere-kwin-plugin_*.deb >/tmp/dpkg.log 2>&1 || { cat /tmp/dpkg.log; exit 1; }
-  # A copy without the file capabilities this process may not hold.
-  cp /usr/bin/kwin_wayland /usr/local/bin/kwin_wayland
   export HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/runtime
   mkdir -p "$HOME/.config" "$XDG_RUNTIME_DIR"
   chmod 0700 "$XDG_RUNTIME_DIR"
-  # Edge barriers would cut the moves between outputs; the plugin loads at
-  # start, as a user who turned it on has it.
-  printf '[Plugins]\nquillmereEnabled=true\n[EdgeBarrier]\nEdgeBarrier=0\nCornerBarrier=false\n' \
-    >"$HOME/.config/kwinrc"
-  export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="js.debug=true;kf.*=false"
   export RIG_LOG=/tmp/kwin.log RIG_STATUS=/tmp/row-status RIG_ROW=$2
   echo 1 >"$RIG_STATUS"
-  dbus-run-session -- /usr/local/bin/kwin_wayland --virtual --no-lockscreen --width 1280 --height 800 \
-    --output-count 2 --socket wl-rig --exit-with-session /src/tests/kde/rig/session.sh >"$RIG_LOG" 2>&1 || true
+  if [[ $2 == row_x11_* ]]; then
+    # Plasma's X11 session: the application's X11 backend, no plugin.
+    dbus-run-session -- /src/tests/kde/rig/x11-session.sh >"$RIG_LOG" 2>&1 || true
+  else
+    # As a user installs it: dpkg refuses it for any other kwin-wayland.
+    dpkg -i /build/packages/quillmere-kwin-plugin_*.deb >/tmp/dpkg.log 2>&1 || { cat /tmp/dpkg.log; exit 1; }
+    # A copy without the file capabilities this process may not hold.
+    cp /usr/bin/kwin_wayland /usr/local/bin/kwin_wayland
+    # Edge barriers would cut the moves between outputs; the plugin loads at
+    # start, as a user who turned it on has it.
+    printf '[Plugins]\nquillmereEnabled=true\n[EdgeBarrier]\nEdgeBarrier=0\nCornerBarrier=false\n' \
+      >"$HOME/.config/kwinrc"
+    export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="js.debug=true;kf.*=false"
+    dbus-run-session -- /usr/local/bin/kwin_wayland --virtual --no-lockscreen --width 1280 --height 800 \
+      --output-count 2 --socket wl-rig --exit-with-session /src/tests/kde/rig/session.sh >"$RIG_LOG" 2>&1 || true
+  fi
   status=$(cat "$RIG_STATUS")
   if [[ $status != 0 ]]; then
     echo "--- the compositor's log" >&2
