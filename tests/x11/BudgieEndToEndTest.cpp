@@ -45,8 +45,7 @@ protected:
                  {"location", "left"}, {"autohide", "intelligent"}, {"applets", "[]"}}) {
             ASSERT_TRUE(set(panelKeys, key, value)) << key;
         }
-        x_ = XOpenDisplay(rig().server().display().c_str());
-        ASSERT_NE(x_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openProbe());
         startPanel();
         ASSERT_TRUE(waitFor([&] { return findPanel(1080) && isHidden(); }))
             << "the Budgie panel did not hide at the left; see " << directory_;
@@ -55,10 +54,6 @@ protected:
     }
 
     void TearDown() override {
-        guarded_.reset();
-        if (x_ != nullptr) {
-            XCloseDisplay(x_);
-        }
         PanelSessionFixture::TearDown();
         stop(windowManager_);
     }
@@ -96,34 +91,18 @@ protected:
     }
 
     pid_t windowManager_ = -1;
-    Display* x_ = nullptr;
     Window window_ = None;
     Window panelWindow_ = None;
 };
 
 TEST_F(BudgieEndToEndTest, APushAtItsEdgeStopsThePanelStaysDownAndTheKeyLetsItUp) {
-    ASSERT_TRUE(waitFor([&] { return push(300, 540, -400, 0).x >= 12; }))
-        << "the push reached x " << rig().pointer().x;
-    for (int y = 60; y < 1080; y += 240) {
-        EXPECT_EQ(push(200, y, -300, 0).x, 12) << "at y " << y;
-    }
+    expectLeftEdgeHeld();
     rig().runFor(0.5);
     EXPECT_TRUE(isHidden()) << "the panel came up";
     // DUMMY1, where the guard is pinned, is left alone.
     EXPECT_EQ(push(2500, 700, 0, 400).y, 1079);
-    const std::string diag = diagDisplays();
-    EXPECT_NE(diag.find("display 1: DUMMY0 (main)"), std::string::npos) << diag;
-    EXPECT_NE(diag.find("  dock edge:    left (Budgie panel)\n"), std::string::npos) << diag;
-
-    ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
-    push(300, 540, -400, 0);
-    if (rig().pointer().x > 0) {
-        // A barrier lets a push through from its next motion on.
-        push(rig().pointer().x, 540, -100, 0);
-    }
-    EXPECT_EQ(rig().pointer().x, 0);
-    EXPECT_TRUE(waitFor([&] { return isUp(); }, 3)) << "the key did not let it up";
-    ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
+    expectDiagGivesDummy0("left (Budgie panel)");
+    expectTheKeyLetsItUp([&] { return isUp(); });
 }
 
 // Budgie's settings window writes the new edge and moves the panel in the

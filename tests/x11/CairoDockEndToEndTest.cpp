@@ -49,8 +49,7 @@ protected:
         compositor_ = spawn({"xcompmgr"}, "xcompmgr.log");
         writeTheme();
         writeConf(3, 0);
-        x_ = XOpenDisplay(rig().server().display().c_str());
-        ASSERT_NE(x_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openProbe());
         startDock();
         ASSERT_TRUE(waitFor([&] { return findDock(0, 1080) && isHidden(); }))
             << "Cairo-Dock did not hide at the left; see " << directory_;
@@ -60,10 +59,6 @@ protected:
     }
 
     void TearDown() override {
-        guarded_.reset();
-        if (x_ != nullptr) {
-            XCloseDisplay(x_);
-        }
         PanelSessionFixture::TearDown();
         stop(compositor_);
     }
@@ -133,37 +128,18 @@ protected:
     pid_t compositor_ = -1;
     std::string version_;
     fs::path theme_;
-    Display* x_ = nullptr;
     Window dock_ = None;
 };
 
 TEST_F(CairoDockEndToEndTest, APushAtItsEdgeStopsTheDockStaysHiddenAndPinningFreesTheOther) {
-    ASSERT_TRUE(waitFor([&] { return push(300, 540, -400, 0).x >= 12; }))
-        << "the push reached x " << rig().pointer().x;
-    for (int y = 60; y < 1080; y += 240) {
-        EXPECT_EQ(push(200, y, -300, 0).x, 12) << "at y " << y;
-    }
+    expectLeftEdgeHeld();
     rig().runFor(1.5);
     EXPECT_TRUE(isHidden()) << "the dock came up";
-    const std::string diag = diagDisplays();
-    EXPECT_NE(diag.find("display 1: DUMMY0 (main)"), std::string::npos) << diag;
-    EXPECT_NE(diag.find("  dock edge:    left (Cairo-Dock)\n"), std::string::npos) << diag;
+    expectDiagGivesDummy0("left (Cairo-Dock)");
 
-    guarded_->guard->stop();
-    ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY1"));
-    EXPECT_EQ(push(200, 540, -300, 0).x, 12);
-    EXPECT_EQ(push(2500, 700, 0, 400).y, 1079)
-        << "the push on DUMMY1, where the guard is pinned, stopped";
+    expectPinningToDummy1FreesIt();
 
-    ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
-    push(300, 540, -400, 0);
-    if (rig().pointer().x > 0) {
-        // A barrier lets a push through from its next motion on.
-        push(rig().pointer().x, 540, -100, 0);
-    }
-    EXPECT_EQ(rig().pointer().x, 0);
-    EXPECT_TRUE(waitFor([&] { return !isHidden(); }, 4)) << "the key did not let it up";
-    ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
+    expectTheKeyLetsItUp([&] { return !isHidden(); });
 }
 
 // Moved in its settings to the top of the second display: the file is

@@ -81,8 +81,7 @@ protected:
              "KDE_SESSION_VERSION=5 sh \"$0/session.sh\" \"$0\"",
              directory_.string()},
             "chroot.log");
-        x_ = XOpenDisplay(rig().server().display().c_str());
-        ASSERT_NE(x_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openProbe());
         ASSERT_TRUE(waitFor([&] { return findDock(true) && isHidden(); }, 60))
             << "Latte did not hide at the left; see " << directory_;
         guarded_ = std::make_unique<GuardedSession>(rig(), rig().session().dock());
@@ -91,10 +90,6 @@ protected:
     }
 
     void TearDown() override {
-        guarded_.reset();
-        if (x_ != nullptr) {
-            XCloseDisplay(x_);
-        }
         // The session ends by itself, so that the chroot's processes go with it.
         std::error_code ignored;
         fs::remove(directory_ / "running", ignored);
@@ -175,27 +170,16 @@ while [ -e "$dir/running" ]; do sleep 0.2; done
 )";
 
     fs::path root_;
-    Display* x_ = nullptr;
     Window dock_ = None;
 };
 
 TEST_F(LatteEndToEndTest, APushAtItsEdgeStopsTheDockStaysHiddenAndItFollowsAnotherLayout) {
-    ASSERT_TRUE(waitFor([&] { return push(300, 540, -400, 0).x >= 12; }))
-        << "the push reached x " << rig().pointer().x;
-    for (int y = 60; y < 1080; y += 240) {
-        EXPECT_EQ(push(200, y, -300, 0).x, 12) << "at y " << y;
-    }
+    expectLeftEdgeHeld();
     rig().runFor(1);
     EXPECT_TRUE(isHidden()) << "the dock came up";
-    const std::string diag = diagDisplays();
-    EXPECT_NE(diag.find("display 1: DUMMY0 (main)"), std::string::npos) << diag;
-    EXPECT_NE(diag.find("  dock edge:    left (Latte Dock)\n"), std::string::npos) << diag;
+    expectDiagGivesDummy0("left (Latte Dock)");
 
-    guarded_->guard->stop();
-    ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY1"));
-    EXPECT_EQ(push(200, 540, -300, 0).x, 12);
-    EXPECT_EQ(push(2500, 700, 0, 400).y, 1079)
-        << "the push on DUMMY1, where the guard is pinned, stopped";
+    expectPinningToDummy1FreesIt();
 
     // As Latte's layouts menu switches: the dock of the other layout, at the top.
     ASSERT_EQ(rig().server().run({"gdbus", "call", "--address",
