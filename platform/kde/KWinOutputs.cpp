@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace quillmere::kde {
 namespace {
@@ -13,6 +15,13 @@ namespace {
 bool builtIn(const std::string& connector) {
     return connector.starts_with("eDP") || connector.starts_with("LVDS") ||
            connector.starts_with("DSI");
+}
+
+bool fitsKWin(std::initializer_list<std::int64_t> values) {
+    return std::ranges::all_of(values, [](std::int64_t v) {
+        return v >= std::numeric_limits<std::int32_t>::min() &&
+               v <= std::numeric_limits<std::int32_t>::max();
+    });
 }
 
 } // namespace
@@ -32,9 +41,10 @@ KWinArrangement describeOutputs(std::span<const KWinOutput> outputs) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const KWinOutput& output = outputs[i];
         platform::ScreenDescription screen;
-        screen.frame =
-            Rect{double(output.x - arrangement.originX), double(output.y - arrangement.originY),
-                 double(output.width), double(output.height)};
+        // Apart by more than an integer holds, from a sender that is not KWin.
+        screen.frame = Rect{double(output.x) - double(arrangement.originX),
+                            double(output.y) - double(arrangement.originY), double(output.width),
+                            double(output.height)};
         screen.visibleFrame = screen.frame;
         const auto edid = desktop::Edid::parse(output.edid);
         screen.name = edid && !edid->monitorName.empty() ? edid->monitorName : output.connector;
@@ -68,14 +78,18 @@ std::vector<std::int32_t> pluginZones(std::span<const TriggerZone> zones, std::i
         } else {
             side = n.dx > 0 ? 3 : 4;
         }
-        const auto x1 = static_cast<std::int32_t>(std::lround(zone.rect.minX())) + originX;
-        const auto y1 = static_cast<std::int32_t>(std::lround(zone.rect.minY())) + originY;
-        const auto x2 = static_cast<std::int32_t>(std::lround(zone.rect.maxX())) + originX;
-        const auto y2 = static_cast<std::int32_t>(std::lround(zone.rect.maxY())) + originY;
-        if (x2 <= x1 || y2 <= y1 || ints.size() / 5 >= kwin::contract::maxZones) {
+        // In 64 bits: outputs far apart put a zone past what KWin's integers
+        // hold, and such a zone is left out, as the plugin could not take it.
+        const std::int64_t x1 = std::llround(zone.rect.minX()) + originX;
+        const std::int64_t y1 = std::llround(zone.rect.minY()) + originY;
+        const std::int64_t x2 = std::llround(zone.rect.maxX()) + originX;
+        const std::int64_t y2 = std::llround(zone.rect.maxY()) + originY;
+        if (x2 <= x1 || y2 <= y1 || !fitsKWin({x1, y1, x2, y2, x2 - x1, y2 - y1}) ||
+            ints.size() / 5 >= kwin::contract::maxZones) {
             continue;
         }
-        ints.insert(ints.end(), {x1, y1, x2 - x1, y2 - y1, side});
+        ints.insert(ints.end(), {std::int32_t(x1), std::int32_t(y1), std::int32_t(x2 - x1),
+                                 std::int32_t(y2 - y1), side});
     }
     return ints;
 }

@@ -1,11 +1,10 @@
 #include "KWinPlugin.h"
 
+#include "KWinMessages.h"
 #include "kwin-contract/KWinContract.h"
 
-#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstdio>
@@ -14,6 +13,8 @@ namespace quillmere::kde {
 namespace {
 
 const QString kwinService = QStringLiteral("org.kde.KWin");
+// KWin answers from its own loop at once: a quarter second is ample.
+constexpr int pointerTimeoutMs = 250;
 
 QDBusMessage pluginCall(const char* method) {
     return QDBusMessage::createMethodCall(kwinService, QLatin1String(kwin::contract::objectPath),
@@ -27,31 +28,6 @@ QDBusMessage pluginsCall(const char* method) {
                                           QLatin1String(method));
 }
 
-// The outputs of a GetOutputs reply; nothing for a reply of another form.
-std::optional<std::vector<KWinOutput>> outputsOf(const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage ||
-        reply.signature() != QLatin1String("a(siiiiay)")) {
-        return std::nullopt;
-    }
-    std::vector<KWinOutput> outputs;
-    const auto argument = reply.arguments().constFirst().value<QDBusArgument>();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString name;
-        int x = 0, y = 0, width = 0, height = 0;
-        QByteArray edid;
-        argument.beginStructure();
-        argument >> name >> x >> y >> width >> height >> edid;
-        argument.endStructure();
-        if (width > 0 && height > 0) {
-            outputs.push_back({name.toStdString(), x, y, width, height,
-                               std::vector<std::uint8_t>(edid.begin(), edid.end())});
-        }
-    }
-    argument.endArray();
-    return outputs;
-}
-
 } // namespace
 
 KWinPlugin::KWinPlugin(QDBusConnection bus, QObject* parent)
@@ -60,7 +36,7 @@ KWinPlugin::KWinPlugin(QDBusConnection bus, QObject* parent)
     const QString path = QLatin1String(kwin::contract::objectPath);
     const QString interface = QLatin1String(kwin::contract::interfaceName);
     bus_.connect(kwinService, path, interface, QStringLiteral("Pushed"), this,
-                 SLOT(handlePushed(uint, double, double, uint)));
+                 SLOT(handlePushed(QDBusMessage)));
     bus_.connect(kwinService, path, interface, QStringLiteral("OutputsChanged"), this,
                  SLOT(probe()));
     bus_.connect(kwinService, path, interface, QStringLiteral("Started"), this, SLOT(probe()));
@@ -107,9 +83,7 @@ void KWinPlugin::probe() {
 void KWinPlugin::acceptVersion(const QDBusMessage& reply) {
     const bool was = answers_;
     const bool kwinWas = kwinAnswers_;
-    answers_ = reply.type() == QDBusMessage::ReplyMessage &&
-               reply.signature() == QLatin1String("us") &&
-               reply.arguments().constFirst().toUInt() == kwin::contract::protocolVersion;
+    answers_ = KWinMessages::speaksOurProtocol(reply);
     kwinAnswers_ = reply.type() == QDBusMessage::ReplyMessage ||
                    reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
     if (!answers_) {
@@ -124,18 +98,15 @@ void KWinPlugin::acceptVersion(const QDBusMessage& reply) {
 }
 
 void KWinPlugin::acceptOutputs(const QDBusMessage& reply) {
-    if (auto read = outputsOf(reply); read && *read != outputs_) {
+    if (auto read = KWinMessages::outputs(reply); read && *read != outputs_) {
         outputs_ = std::move(*read);
         Q_EMIT changed();
     }
 }
 
 void KWinPlugin::acceptAvailable(const QDBusMessage& reply) {
-    const QStringList names =
-        reply.type() == QDBusMessage::ReplyMessage
-            ? reply.arguments().constFirst().value<QDBusVariant>().variant().toStringList()
-            : QStringList();
-    const bool found = names.contains(QLatin1String(kwin::contract::pluginId));
+    const bool found =
+        KWinMessages::availablePlugins(reply).contains(QLatin1String(kwin::contract::pluginId));
     if (found != installed_) {
         installed_ = found;
         Q_EMIT changed();
@@ -214,9 +185,18 @@ void KWinPlugin::turnOn(std::function<void(bool)> done) {
             });
 }
 
-void KWinPlugin::handlePushed(uint push, double x, double y, uint modifiers) {
-    if (onPushed) {
-        onPushed(push, x, y, modifiers);
+std::optional<int> KWinPlugin::pointerOutput() const {
+    if (!answers_) {
+        return std::nullopt;
+    }
+    return KWinMessages::pointerOutput(
+        bus_.call(pluginCall("GetPointerOutput"), QDBus::Block, pointerTimeoutMs));
+}
+
+void KWinPlugin::handlePushed(const QDBusMessage& signal) {
+    const auto push = KWinMessages::pushed(signal);
+    if (push && onPushed) {
+        onPushed(push->push, push->x, push->y, push->modifiers);
     }
 }
 

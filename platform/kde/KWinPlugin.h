@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quillmere::kde {
@@ -16,8 +17,9 @@ namespace quillmere::kde {
 // Quillmere's KWin plugin as this process sees it, over KWin's bus name: its
 // version and the outputs, read without waiting whenever KWin, the plugin or
 // the outputs change; the zones this process wants held, sent again to a
-// plugin that comes back. Nothing is asked per pointer motion: the plugin
-// reports each push once.
+// plugin that comes back. Nothing waits for KWin but readNow() and
+// pointerOutput();
+// nothing is asked per pointer motion: the plugin reports each push once.
 class KWinPlugin final : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,11 @@ public:
     // Whether the plugin took the last zones sent.
     bool zonesAccepted() const { return accepted_; }
     void release(std::uint32_t push);
+    // The index in outputs() of the output the pointer is on now, waited for
+    // a moment at most: for a command, which must answer with what it did.
+    // Nothing when the plugin does not answer or another program holds the
+    // zones.
+    std::optional<int> pointerOutput() const;
     // Loads the plugin now and for every later session; false when KWin would not.
     void turnOn(std::function<void(bool)> done);
 
@@ -53,7 +60,7 @@ Q_SIGNALS:
     void changed();
 
 private Q_SLOTS:
-    void handlePushed(uint push, double x, double y, uint modifiers);
+    void handlePushed(const QDBusMessage& signal);
     void probe();
     void handleStopped();
 

@@ -9,6 +9,7 @@
 
 #include <QDBusMessage>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quillmere::kde {
@@ -65,6 +66,15 @@ public:
     }
     std::unique_ptr<platform::Subscription> subscribe(std::function<void()> onChange) override {
         return subscribers_.add(std::move(onChange));
+    }
+    // A Wayland client sees the pointer only over its own surfaces: KWin knows.
+    std::optional<platform::ScreenDescription> screenUnderPointer() const override {
+        const auto output = plugin_.pointerOutput();
+        std::vector<platform::ScreenDescription> all = screens();
+        if (!output || std::size_t(*output) >= all.size()) {
+            return std::nullopt;
+        }
+        return std::move(all[std::size_t(*output)]);
     }
 
 private:

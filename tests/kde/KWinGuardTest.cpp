@@ -104,6 +104,31 @@ TEST(ZonesFitTest, ZonesNoLongerAlongAnOuterEdgeDoNotFit) {
     EXPECT_FALSE(zonesFit(zones, std::vector<OutputFrame>{}));
 }
 
+struct PointCase {
+    std::string name;
+    double x, y;
+    int output;
+};
+
+class OutputAtTest : public testing::TestWithParam<PointCase> {};
+
+TEST_P(OutputAtTest, ThePointersOutputIsTheOneWhoseFrameHoldsIt) {
+    EXPECT_EQ(outputAt(twoOutputs, GetParam().x, GetParam().y), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OutputAtTest,
+                         testing::Values(PointCase{"first_corner", 0, 0, 0},
+                                         PointCase{"first_middle", 640, 400, 0},
+                                         PointCase{"first_last_column", 1279.5, 400, 0},
+                                         PointCase{"second_first_column", 1280, 400, 1},
+                                         PointCase{"second_last_row", 2000, 699.9, 1},
+                                         PointCase{"beside_the_second", 1500, 50, -1},
+                                         PointCase{"below_the_second", 1500, 700, -1},
+                                         PointCase{"left_of_the_layout", -0.5, 400, -1}),
+                         [](const testing::TestParamInfo<PointCase>& row) {
+                             return row.param.name;
+                         });
+
 // A bottom zone on the first output and a left one meeting it at the corner.
 MotionGuard guardWith(const std::vector<std::int32_t>& request) {
     std::vector<Zone> zones;

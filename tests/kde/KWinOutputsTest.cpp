@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,24 @@ TEST(DescribeOutputsTest, ThePrimaryComesFirstAtTheOriginAndEachIsNamedAndIdenti
 
 TEST(DescribeOutputsTest, NoOutputsNoScreens) {
     EXPECT_TRUE(describeOutputs({}).screens.empty());
+}
+
+// Found by fuzz/kwin_messages: outputs further apart than an integer holds
+// (from a sender that is not KWin) overflowed the frames' and the zones' sums.
+TEST(DescribeOutputsTest, OutputsFurtherApartThanAnIntegerHoldsKeepTheirDistance) {
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least = std::numeric_limits<std::int32_t>::min();
+    const std::vector<KWinOutput> outputs{{"DP-1", least, 0, 1280, 800, {}},
+                                          {"DP-2", most - 100, 0, 1280, 800, {}}};
+    const KWinArrangement a = describeOutputs(outputs);
+    ASSERT_EQ(a.screens.size(), 2u);
+    EXPECT_EQ(a.screens[1].frame.x, double(most) - 100 - double(least));
+    // A zone along the second one's bottom reaches past KWin's integers: left
+    // out; the first one's stays.
+    const std::vector<TriggerZone> zones{{{a.screens[1].frame.x, 788, 1280, 12}, {0, -13}},
+                                         {{0, 788, 1280, 12}, {0, -13}}};
+    EXPECT_EQ(pluginZones(zones, a.originX, a.originY),
+              (std::vector<std::int32_t>{least, 788, 1280, 12, 2}));
 }
 
 struct ZoneCase {

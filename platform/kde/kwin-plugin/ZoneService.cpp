@@ -10,6 +10,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <core/output.h>
+#include <input.h>
+#include <pointer_input.h>
 #include <utils/edid.h>
 #include <workspace.h>
 
@@ -102,9 +104,9 @@ bool ZoneService::handleMessage(const QDBusMessage& message, const QDBusConnecti
         if (signature == QLatin1String(wanted)) {
             return true;
         }
-        reply(message.createErrorReply(
-            errorName("InvalidArgs"),
-            QStringLiteral("%1 takes (%2), not (%3)").arg(member, QLatin1String(wanted), signature)));
+        reply(message.createErrorReply(errorName("InvalidArgs"),
+                                       QStringLiteral("%1 takes (%2), not (%3)")
+                                           .arg(member, QLatin1String(wanted), signature)));
         return false;
     };
     if (member == QLatin1String("GetVersion")) {
@@ -123,6 +125,10 @@ bool ZoneService::handleMessage(const QDBusMessage& message, const QDBusConnecti
     } else if (member == QLatin1String("Release")) {
         if (expect("u")) {
             release(message);
+        }
+    } else if (member == QLatin1String("GetPointerOutput")) {
+        if (expect("")) {
+            getPointerOutput(message);
         }
     } else {
         reply(message.createErrorReply(errorName("UnknownMethod"),
@@ -204,6 +210,18 @@ void ZoneService::release(const QDBusMessage& message) {
         return;
     }
     reply(message.createReply(QVariant(guard_.release(message.arguments().constFirst().toUInt()))));
+}
+
+void ZoneService::getPointerOutput(const QDBusMessage& message) {
+    // Where another program keeps the pointer out, where it goes is its own.
+    if (!holder_.isEmpty() && message.service() != holder_) {
+        reply(message.createErrorReply(errorName("AccessDenied"),
+                                       QStringLiteral("Another program holds the zones")));
+        return;
+    }
+    // Only which output: KWin keeps the pointer's place from its clients.
+    const QPointF at = KWin::input()->pointer()->pos();
+    reply(message.createReply(QVariant(outputAt(frames(), at.x(), at.y()))));
 }
 
 void ZoneService::pushed(std::uint32_t push, double x, double y, unsigned modifiers) {

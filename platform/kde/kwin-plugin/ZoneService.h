@@ -32,6 +32,7 @@ private:
     void getOutputs(const QDBusMessage& message);
     void setZones(const QDBusMessage& message);
     void release(const QDBusMessage& message);
+    void getPointerOutput(const QDBusMessage& message);
     void checkHolderStillThere();
     void letGo();
     void handleOutputsChanged();

@@ -131,4 +131,15 @@ bool zonesFit(std::span<const Zone> zones, std::span<const OutputFrame> outputs)
     return true;
 }
 
+int outputAt(std::span<const OutputFrame> outputs, double x, double y) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Box box = boxOf(outputs[i]);
+        if (double(box.minX) <= x && x < double(box.maxX) && double(box.minY) <= y &&
+            y < double(box.maxY)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 } // namespace quillmere::kwin

@@ -47,4 +47,8 @@ ZoneRefusal readZones(std::span<const std::int32_t> request, std::span<const Out
 // Whether every zone still lies along an outer edge of these outputs.
 bool zonesFit(std::span<const Zone> zones, std::span<const OutputFrame> outputs);
 
+// The index of the output whose frame holds the point (half-open, as zones
+// are), -1 for none.
+int outputAt(std::span<const OutputFrame> outputs, double x, double y);
+
 } // namespace quillmere::kwin
