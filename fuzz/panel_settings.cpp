@@ -89,7 +89,10 @@ int fuzzOne(const std::uint8_t* data, std::size_t size) {
     case 3: {
         const std::string rc = input.ConsumeRandomLengthString(1024);
         desktop::latteLayoutName(rc);
-        placements = desktop::lattePanels(input.ConsumeRandomLengthString(4096), rc);
+        desktop::latteRunsManyLayouts(rc);
+        const std::string layout = input.ConsumeRandomLengthString(4096);
+        desktop::latteLayoutHasActivities(layout);
+        placements = desktop::lattePanels(layout, rc);
         break;
     }
     case 4: {

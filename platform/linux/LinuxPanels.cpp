@@ -36,6 +36,11 @@ bool isFile(const fs::path& path) {
     return fs::is_regular_file(path, error);
 }
 
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
 fs::path configHome() {
     const char* home = std::getenv("XDG_CONFIG_HOME");
     if (home != nullptr && *home == '/') {
@@ -70,6 +75,26 @@ fs::path systemConfig(const fs::path& relative, const fs::path& fallback) {
     return fallback;
 }
 
+// More layouts than anyone keeps; the rest of a larger folder is left out.
+constexpr std::size_t maxLatteLayouts = 64;
+
+// Latte's layout files in its folder, by name.
+std::vector<fs::path> latteLayoutFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.ends_with(".layout.latte") && isFile(it->path())) {
+            files.push_back(it->path());
+        }
+    }
+    std::ranges::sort(files);
+    if (files.size() > maxLatteLayouts) {
+        files.resize(maxLatteLayouts);
+    }
+    return files;
+}
+
 // Panel and toplevel ids go into settings paths: letters, digits, '-' and '_' only.
 bool isSettingsId(std::string_view id) {
     return !id.empty() && id.size() <= 128 && std::ranges::all_of(id, [](char c) {
@@ -83,12 +108,13 @@ struct ObjectRelease {
 };
 
 // One file followed through its folder, so that a file saved by renaming
-// another over it, or made later, is seen too.
+// another over it, or made later, is seen too; or a folder's files.
 class FileWatch {
 public:
     FileWatch(const fs::path& path, std::function<void()>* onChange) {
         std::unique_ptr<GFile, ObjectRelease> file(g_file_new_for_path(path.c_str()));
-        monitor_.reset(g_file_monitor_file(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
+        // A folder's monitor tells of the files in it.
+        monitor_.reset(g_file_monitor(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
         if (monitor_) {
             handler_ = g_signal_connect_swapped(
                 monitor_.get(), "changed",
@@ -212,6 +238,19 @@ struct LinuxPanels::Impl {
             return std::nullopt;
         }
         panel->configHome = configHomeOf(environment).value_or(configHome().string());
+        if (panel->kind == DockKind::cairoDock) {
+            const auto home = environmentValue(environment, "HOME");
+            if (home && home->starts_with('/') && panel->configArgument.starts_with('~')) {
+                // As the dock expands it: "~" and "~/x" alike.
+                panel->configArgument = *home + panel->configArgument.substr(1);
+            } else if (home && home->starts_with('/') && panel->configArgument.empty() &&
+                       !isDirectory(fs::path(panel->configHome) / "cairo-dock")) {
+                // Before 3.5 its folder is in $HOME/.config whatever
+                // $XDG_CONFIG_HOME says; from 3.5 it follows $XDG_CONFIG_HOME
+                // and makes the folder there as it starts.
+                panel->configHome = *home + "/.config";
+            }
+        }
         if (!panel->configArgument.empty() && panel->configArgument.front() != '/') {
             // A path given relative to where the panel was started.
             std::error_code error;
@@ -280,7 +319,16 @@ struct LinuxPanels::Impl {
             const fs::path home = panel.configHome;
             if (panel.kind == DockKind::latteDock) {
                 const std::string settings = follow(home / "lattedockrc");
-                if (const auto layout = latteLayoutName(settings)) {
+                if (latteRunsManyLayouts(settings)) {
+                    // Every layout given activities runs; the folder tells of new ones.
+                    watch(home / "latte");
+                    for (const fs::path& file : latteLayoutFiles(home / "latte")) {
+                        const std::string layout = follow(file);
+                        if (latteLayoutHasActivities(layout)) {
+                            add(DockKind::latteDock, lattePanels(layout, settings));
+                        }
+                    }
+                } else if (const auto layout = latteLayoutName(settings)) {
                     add(DockKind::latteDock,
                         lattePanels(follow(home / "latte" / (*layout + ".layout.latte")),
                                     settings));

@@ -12,7 +12,7 @@ namespace quillmere::desktop {
 
 // The panels that run, and where their own settings put them: Cinnamon,
 // MATE and Budgie from GSettings, Latte, LXQt, tint2 and Cairo-Dock from their
-// files under $XDG_CONFIG_HOME. The user's processes are looked at once a
+// files under $XDG_CONFIG_HOME (Cairo-Dock 3.4's under $HOME/.config). The user's processes are looked at once a
 // second (no panel of these says on the bus that it runs); the settings of a
 // panel that runs are read again whenever they change, on the GLib main
 // context of the thread that made this, which Qt's event loop runs.

@@ -311,6 +311,17 @@ std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_vie
     return panels;
 }
 
+bool latteRunsManyLayouts(std::string_view latteDockRc) {
+    const IniText ini(latteDockRc);
+    return number(ini.value("UniversalSettings", "memoryUsage").value_or("0")) == 1;
+}
+
+bool latteLayoutHasActivities(std::string_view layout) {
+    const std::string activities =
+        IniText(layout).value("LayoutSettings", "activities").value_or("");
+    return !withoutSpaces(activities).empty();
+}
+
 std::optional<RunningPanel> runningPanel(std::string_view name,
                                          std::span<const std::string> arguments) {
     struct Program {

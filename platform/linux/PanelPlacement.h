@@ -103,13 +103,20 @@ std::optional<PanelPlacement> cairoDockPanel(std::string_view cairoDockConf);
 // the primary display.
 std::optional<std::string> latteLayoutName(std::string_view latteDockRc);
 std::vector<PanelPlacement> lattePanels(std::string_view layout, std::string_view latteDockRc);
+// Latte running several layouts at once, each on its activities
+// ([UniversalSettings] memoryUsage=1), and whether a layout is one it then
+// loads: one given activities, all of them or those no other layout has
+// ([LayoutSettings] activities).
+bool latteRunsManyLayouts(std::string_view latteDockRc);
+bool latteLayoutHasActivities(std::string_view layout);
 
 // A panel seen running: which, and the settings it was told to use ("-c
 // FILE" of tint2 and lxqt-panel, "-d DIR" of cairo-dock), as given.
 struct RunningPanel {
     DockKind kind;
     std::string configArgument;
-    // Where it keeps its settings: its own $XDG_CONFIG_HOME, else $HOME/.config.
+    // Where it keeps its settings: its own $XDG_CONFIG_HOME, else $HOME/.config
+    // (Cairo-Dock before 3.5: $HOME/.config).
     std::string configHome = {};
     friend bool operator==(const RunningPanel&, const RunningPanel&) = default;
 };

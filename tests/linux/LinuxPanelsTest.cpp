@@ -90,7 +90,7 @@ struct Follower : child::NoticeCounter {
 // A process as /proc shows it: its name, arguments and folder.
 void startProcess(const fs::path& processes, int pid, const std::string& name,
                   const std::vector<std::string>& arguments, const fs::path& cwd = "/",
-                  const std::string& display = ":7.0") {
+                  const std::string& display = ":7.0", const std::string& home = {}) {
     const fs::path dir = processes / std::to_string(pid);
     fs::create_directories(dir);
     std::ofstream(dir / "comm") << name << '\n';
@@ -98,6 +98,9 @@ void startProcess(const fs::path& processes, int pid, const std::string& name,
     std::ofstream(dir / "environ", std::ios::binary)
         << "DISPLAY=" << display << '\0' << "XDG_CONFIG_HOME=" << std::getenv("XDG_CONFIG_HOME")
         << '\0';
+    if (!home.empty()) {
+        std::ofstream(dir / "environ", std::ios::binary | std::ios::app) << "HOME=" << home << '\0';
+    }
     std::string line;
     for (const std::string& argument : arguments) {
         line += argument;
@@ -207,8 +210,8 @@ TEST_F(LinuxPanelsTest, LatteFollowsTheLayoutItUses) {
             Follower follower(processes());
             check(follower.now() == "Latte Dock display 1/0 edge 1 hides; ",
                   "running: " + follower.now());
-            save(config() / "lattedockrc",
-                 edited(latteDockRc, "singleModeLayoutName=My Layout", "singleModeLayoutName=Left"));
+            save(config() / "lattedockrc", edited(latteDockRc, "singleModeLayoutName=My Layout",
+                                                  "singleModeLayoutName=Left"));
             check(follower.waitForChange(), "another layout is not followed");
             check(follower.now() == "Latte Dock display 1/0 edge 2 shows; ",
                   "the other layout: " + follower.now());
@@ -217,6 +220,42 @@ TEST_F(LinuxPanelsTest, LatteFollowsTheLayoutItUses) {
             finish(follower.waitForChange() &&
                        follower.now() == "Latte Dock display 1/0 edge 0 hides; ",
                    "a change of the layout in use is not followed: " + follower.now());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Several layouts at once, by activities: each layout that has activities
+// runs, a new one included; one without any does not.
+TEST_F(LinuxPanelsTest, LatteWithSeveralLayoutsFollowsEachThatRuns) {
+    isolate();
+    EXPECT_EXIT(
+        {
+            const std::string many = edited(latteDockRc, "version=2", "memoryUsage=1\nversion=2");
+            const std::string onAll = "[LayoutSettings]\nactivities={0}\n\n";
+            save(config() / "lattedockrc", many);
+            save(config() / "latte" / "Bottom.layout.latte", onAll + latteLayout);
+            save(config() / "latte" / "Unused.layout.latte",
+                 "[LayoutSettings]\nactivities=\n\n" +
+                     edited(latteLayout, "location=4", "location=6"));
+            startProcess(processes(), 4600, "latte-dock", {"latte-dock"});
+            Follower follower(processes());
+            check(follower.now() == "Latte Dock display 1/0 edge 1 hides; ",
+                  "running: " + follower.now());
+            save(config() / "latte" / "Left.layout.latte",
+                 "[LayoutSettings]\nactivities={free-activities}\n\n" +
+                     edited(latteLayout, "location=4", "location=5"));
+            check(follower.waitForChange() &&
+                      follower.now() == "Latte Dock display 1/0 edge 1 hides; "
+                                        "Latte Dock display 1/0 edge 2 hides; ",
+                  "a new layout is not followed: " + follower.now());
+            save(config() / "lattedockrc", edited(latteDockRc, "singleModeLayoutName=My Layout",
+                                                  "singleModeLayoutName=Left"));
+            // The new layout's own notices may come first.
+            const std::string single = "Latte Dock display 1/0 edge 2 hides; ";
+            for (int i = 0; i < 3 && follower.now() != single; ++i) {
+                follower.waitForChange();
+            }
+            finish(follower.now() == single, "back to one layout: " + follower.now());
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -237,6 +276,31 @@ TEST_F(LinuxPanelsTest, CairoDockFollowsItsTheme) {
             finish(follower.waitForChange() &&
                        follower.now() == "Cairo-Dock display 2/0 edge 2 hides; ",
                    "moving it is not followed: " + follower.now());
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Cairo-Dock 3.4 keeps its folder in $HOME/.config, whatever $XDG_CONFIG_HOME
+// says, and expands a "~" in "-d DIR" itself.
+TEST_F(LinuxPanelsTest, CairoDockBeforeItsXdgFolderIsReadFromHome) {
+    isolate();
+    EXPECT_EXIT(
+        {
+            const fs::path home = root_ / "home";
+            save(home / ".config" / "cairo-dock" / "current_theme" / "cairo-dock.conf",
+                 edited(cairoDockConf, "screen border=0", "screen border=3"));
+            save(home / "docks" / "two" / "current_theme" / "cairo-dock.conf", cairoDockConf);
+            startProcess(processes(), 4500, "cairo-dock", {"cairo-dock"}, "/", ":7.0",
+                         home.string());
+            Follower follower(processes());
+            check(follower.now() == "Cairo-Dock display 2/0 edge 2 hides; ",
+                  "in $HOME/.config: " + follower.now());
+            fs::remove_all(processes() / "4500");
+            startProcess(processes(), 4501, "cairo-dock", {"cairo-dock", "-d", "~/docks/two"}, "/",
+                         ":7.0", home.string());
+            finish(follower.waitForChange() &&
+                       follower.now() == "Cairo-Dock display 2/0 edge 1 hides; ",
+                   "with -d ~/docks/two: " + follower.now());
         },
         ::testing::ExitedWithCode(0), "");
 }

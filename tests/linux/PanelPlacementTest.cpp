@@ -183,6 +183,19 @@ TEST(PanelPlacement, LatteDocksOfTheLayoutInUse) {
     EXPECT_EQ(latteLayoutName("[UniversalSettings]\nsingleModeLayoutName=../../.bashrc\n"),
               std::nullopt);
     EXPECT_EQ(latteLayoutName(""), std::nullopt);
+    // Several layouts at once, each on its activities.
+    EXPECT_FALSE(latteRunsManyLayouts(latteDockRc));
+    EXPECT_TRUE(latteRunsManyLayouts("[UniversalSettings]\nmemoryUsage=1\n"));
+    EXPECT_FALSE(latteRunsManyLayouts("[UniversalSettings]\nmemoryUsage=0\n"));
+    for (const auto& [activities, loaded] : std::vector<std::pair<std::string, bool>>{
+             {"activities={0}", true},
+             {"activities={free-activities}", true},
+             {"activities=8c1b3f3e-2f4d-4b8e-9d61-3a7e0f5c2b10,{free-activities}", true},
+             {"activities=", false},
+             {"color=blue", false}}) {
+        EXPECT_EQ(latteLayoutHasActivities("[LayoutSettings]\n" + activities + "\n"), loaded)
+            << activities;
+    }
 }
 
 TEST(PanelPlacement, CinnamonPanelsByIdMonitorAndAutohide) {

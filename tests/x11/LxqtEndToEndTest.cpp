@@ -36,7 +36,7 @@ protected:
         std::filesystem::create_directories(conf_.parent_path());
         std::ofstream(conf_) << panelConf("Left");
         panel_ = spawn({"lxqt-panel"}, "lxqt-panel.log");
-        x_ = XOpenDisplay(rig().server().display().c_str());
+        ASSERT_NO_FATAL_FAILURE(openProbe());
         ASSERT_TRUE(waitFor([&] { return findPanel() && panelLeft() == 0; }))
             << "the LXQt panel did not come up; see " << directory_;
         rig().moveAbsolute(10, 500);
@@ -47,10 +47,6 @@ protected:
     }
 
     void TearDown() override {
-        guarded_.reset();
-        if (x_ != nullptr) {
-            XCloseDisplay(x_);
-        }
         stop(windowManager_);
         PanelSessionFixture::TearDown();
     }
@@ -75,28 +71,15 @@ protected:
 
     pid_t windowManager_ = -1;
     std::filesystem::path conf_;
-    Display* x_ = nullptr;
     Window window_ = None;
 };
 
 TEST_F(LxqtEndToEndTest, APushAtItsEdgeStopsAndThePanelStaysDown) {
-    ASSERT_TRUE(waitFor([&] { return push(300, 500, -400, 0).x >= 12; }))
-        << "the push reached x " << rig().pointer().x;
-    for (int y = 100; y < 1080; y += 240) {
-        EXPECT_GE(push(200, y, -300, 0).x, 12) << "at y " << y;
-    }
+    expectLeftEdgeHeld(500);
     rig().runFor(0.5);
     EXPECT_EQ(panelLeft(), -28) << "the panel came up";
 
-    ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
-    push(300, 500, -400, 0);
-    if (rig().pointer().x > 0) {
-        // A barrier lets a push through from its next motion on.
-        push(rig().pointer().x, 500, -100, 0);
-    }
-    EXPECT_EQ(rig().pointer().x, 0);
-    EXPECT_TRUE(waitFor([&] { return panelLeft() == 0; })) << "the key did not let it up";
-    ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
+    expectTheKeyLetsItUp([&] { return panelLeft() == 0; }, 500);
 }
 
 // Its file changed before its window follows (the panel reads the file once

@@ -39,18 +39,10 @@ protected:
             ASSERT_TRUE(set(toplevel, key, value)) << key;
         }
         panel_ = spawn({"mate-panel"}, "mate-panel.log");
-        x_ = XOpenDisplay(rig().server().display().c_str());
+        ASSERT_NO_FATAL_FAILURE(openProbe());
         ASSERT_TRUE(waitFor([&] { return findPanel() && panelTop() == -23; }))
             << "mate-panel did not come up hidden at the top; see " << directory_;
         guardDummy0();
-    }
-
-    void TearDown() override {
-        guarded_.reset();
-        if (x_ != nullptr) {
-            XCloseDisplay(x_);
-        }
-        PanelSessionFixture::TearDown();
     }
 
     // The panel's DOCK window across DUMMY1 (mate-panel has others).
@@ -68,7 +60,6 @@ protected:
                    : -1000;
     }
 
-    Display* x_ = nullptr;
     Window window_ = None;
 };
 

@@ -5,8 +5,12 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -69,8 +73,18 @@ protected:
         ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY0"));
     }
 
+    // A connection of the test's own, to look at the panel's windows.
+    void openProbe() {
+        x_ = XOpenDisplay(rig().server().display().c_str());
+        ASSERT_NE(x_, nullptr);
+    }
+
     void TearDown() override {
         guarded_.reset();
+        if (x_ != nullptr) {
+            XCloseDisplay(x_);
+            x_ = nullptr;
+        }
         stop(panel_);
         stop(bus_);
         if (!directory_.empty()) {
@@ -123,12 +137,118 @@ protected:
         return rig().pointer();
     }
 
+    // The box around a window's input shape, in its own coordinates: what of
+    // a panel that stays mapped while it hides still takes the pointer.
+    struct InputBox {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        friend bool operator==(const InputBox&, const InputBox&) = default;
+    };
+    // Nothing for a window that is gone, as a panel's may be by the time it is read.
+    static InputBox inputBox(Display* x, Window window) {
+        int count = 0;
+        int ordering = 0;
+        XSync(x, False);
+        const auto previous = XSetErrorHandler(+[](Display*, XErrorEvent*) { return 0; });
+        XRectangle* rectangles = XShapeGetRectangles(x, window, ShapeInput, &count, &ordering);
+        XSync(x, False);
+        XSetErrorHandler(previous);
+        InputBox box;
+        for (int i = 0; i < count; ++i) {
+            const XRectangle& r = rectangles[i];
+            const int right = i == 0 ? r.x + r.width : std::max(box.x + box.width, r.x + r.width);
+            const int bottom =
+                i == 0 ? r.y + r.height : std::max(box.y + box.height, r.y + r.height);
+            box.x = i == 0 ? r.x : std::min<int>(box.x, r.x);
+            box.y = i == 0 ? r.y : std::min<int>(box.y, r.y);
+            box.width = right - box.x;
+            box.height = bottom - box.y;
+        }
+        if (rectangles != nullptr) {
+            XFree(rectangles);
+        }
+        return box;
+    }
+
+    // What `quillmere-diag displays` says, run as a user runs it in this
+    // session: on the rig's server, with this process's bus and settings.
+    std::string diagDisplays() {
+        const std::string command = "DISPLAY=" + rig().server().display() +
+                                    " XDG_SESSION_TYPE=x11 " + QUILLMERE_DIAG_PATH +
+                                    " displays 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        for (std::size_t n;
+             pipe != nullptr && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+            out.append(buffer.data(), n);
+        }
+        if (pipe != nullptr) {
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    // Pinned to DUMMY1 instead: DUMMY0's left edge is still held, DUMMY1 is free.
+    void expectPinningToDummy1FreesIt() {
+        guarded_->guard->stop();
+        ASSERT_TRUE(guarded_->pinTo(rig(), "DUMMY1"));
+        EXPECT_EQ(push(200, 540, -300, 0).x, 12);
+        EXPECT_EQ(push(2500, 700, 0, 400).y, 1079)
+            << "the push on DUMMY1, where the guard is pinned, stopped";
+    }
+
+    // Pushes at DUMMY0's left edge, down its height: each stops 12 px in once
+    // the zone is there.
+    void expectLeftEdgeHeld(int fromY = 540) {
+        ASSERT_TRUE(waitFor([&] { return push(300, fromY, -400, 0).x >= 12; }))
+            << "the push reached x " << rig().pointer().x;
+        for (int y = 60; y < 1080; y += 240) {
+            EXPECT_EQ(push(200, y, -300, 0).x, 12) << "at y " << y;
+        }
+    }
+
+    // With the unlock key held a push at DUMMY0's left edge reaches it, and
+    // the panel comes up.
+    void expectTheKeyLetsItUp(const std::function<bool()>& isUp, int fromY = 540) {
+        ASSERT_TRUE(rig().xdotool({"keydown", "alt"}));
+        push(300, fromY, -400, 0);
+        if (rig().pointer().x > 0) {
+            // A barrier lets a push through from its next motion on.
+            push(rig().pointer().x, fromY, -100, 0);
+        }
+        EXPECT_EQ(rig().pointer().x, 0);
+        EXPECT_TRUE(waitFor(isUp, 4)) << "the key did not let it up";
+        ASSERT_TRUE(rig().xdotool({"keyup", "alt"}));
+    }
+
+    // quillmere-diag names the main display, DUMMY0, and the edge given for it.
+    void expectDiagGivesDummy0(const std::string& edge) {
+        const std::string diag = diagDisplays();
+        EXPECT_NE(diag.find("display 1: DUMMY0 (main)"), std::string::npos) << diag;
+        EXPECT_NE(diag.find("  dock edge:    " + edge + "\n"), std::string::npos) << diag;
+    }
+
     // The first window below parent, down to depth levels (a window manager
     // holds a panel's window in a frame of its own), of this instance name
     // whose attributes match.
     static Window findWindow(Display* x, Window parentWindow, const std::string& name,
                              const std::function<bool(const XWindowAttributes&)>& matches,
                              int depth) {
+        // Held still while it is looked through: a window the panel destroys
+        // between the listing and the reading of it would be an X error.
+        XGrabServer(x);
+        const Window found = findWindowIn(x, parentWindow, name, matches, depth);
+        XUngrabServer(x);
+        XFlush(x);
+        return found;
+    }
+
+    static Window findWindowIn(Display* x, Window parentWindow, const std::string& name,
+                               const std::function<bool(const XWindowAttributes&)>& matches,
+                               int depth) {
         Window root = None;
         Window parent = None;
         Window* children = nullptr;
@@ -148,7 +268,7 @@ protected:
                     XFree(hint.res_class);
                 }
                 if (found == None && depth > 1) {
-                    found = findWindow(x, children[i], name, matches, depth - 1);
+                    found = findWindowIn(x, children[i], name, matches, depth - 1);
                 }
             }
             XFree(children);
@@ -157,6 +277,7 @@ protected:
     }
 
     std::filesystem::path directory_;
+    Display* x_ = nullptr;
     pid_t bus_ = -1;
     pid_t panel_ = -1;
     std::unique_ptr<GuardedSession> guarded_;
