@@ -42,6 +42,8 @@ KWinPlugin::KWinPlugin(QDBusConnection bus, QObject* parent)
     bus_.connect(kwinService, path, interface, QStringLiteral("Started"), this, SLOT(probe()));
     bus_.connect(kwinService, path, interface, QStringLiteral("Stopped"), this,
                  SLOT(handleStopped()));
+    bus_.connect(kwinService, path, interface, QStringLiteral("Vacated"), this,
+                 SLOT(handleVacated()));
     connect(&kwinWatcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, &KWinPlugin::probe);
 }
 
@@ -110,6 +112,13 @@ void KWinPlugin::acceptAvailable(const QDBusMessage& reply) {
     if (found != installed_) {
         installed_ = found;
         Q_EMIT changed();
+    }
+}
+
+void KWinPlugin::handleVacated() {
+    // Zones another program held on to may be taken now.
+    if (answers_ && !accepted_ && !zones_.empty()) {
+        sendZones();
     }
 }
 

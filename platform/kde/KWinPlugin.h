@@ -63,6 +63,7 @@ private Q_SLOTS:
     void handlePushed(const QDBusMessage& signal);
     void probe();
     void handleStopped();
+    void handleVacated();
 
 private:
     static QDBusMessage availableCall();

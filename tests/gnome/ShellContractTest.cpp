@@ -4,210 +4,67 @@
 // (dbus-run-session), so that a name or a signature that drifts on either
 // side fails here.
 
+#include "DBusContract.h"
 #include "platform/gnome/ShellConnection.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusVirtualObject>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
-#include <QXmlStreamReader>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <map>
-#include <mutex>
+#include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace quillmere::gnome {
 namespace {
 
-struct Member {
-    bool isSignal = false;
-    QString in; // a signal's arguments
-    QString out;
-};
-
-struct Contract {
-    QString interfaceName;
-    QString protocol;
-    std::map<QString, Member> members;
-};
-
-Contract readContract() {
-    QFile file(QStringLiteral(QUILLMERE_SHELL_CONTRACT_XML));
-    Contract contract;
-    if (!file.open(QIODevice::ReadOnly)) {
-        return contract;
-    }
-    QXmlStreamReader xml(&file);
-    Member* member = nullptr;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        const auto attribute = [&](const char* name) {
-            return xml.attributes().value(QString::fromLatin1(name)).toString();
-        };
-        if (xml.name() == QStringLiteral("interface")) {
-            contract.interfaceName = attribute("name");
-        } else if (xml.name() == QStringLiteral("annotation") && !member) {
-            if (attribute("name") == contract.interfaceName + QStringLiteral(".Protocol")) {
-                contract.protocol = attribute("value");
-            }
-        } else if (xml.name() == QStringLiteral("method") ||
-                   xml.name() == QStringLiteral("signal")) {
-            member = &contract.members[attribute("name")];
-            member->isSignal = xml.name() == QStringLiteral("signal");
-        } else if (xml.name() == QStringLiteral("arg") && member) {
-            (attribute("direction") == QStringLiteral("out") ? member->out : member->in) +=
-                attribute("type");
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return contract;
-}
-
-// The extension's side, from the contract alone: it answers each call with
-// values of the contract's reply signature and records what it was asked.
-class ContractService : public QDBusVirtualObject {
-public:
-    explicit ContractService(const Contract& contract)
-        : protocol(contract.protocol.toUInt()), contract_(contract) {}
-
-    QString introspect(const QString&) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.type() != QDBusMessage::MethodCallMessage) {
-            return false;
-        }
-        {
-            const std::scoped_lock lock(mutex_);
-            calls_.push_back({message.member(), message.signature()});
-            arguments_[message.member()] = message.arguments();
-        }
-        const auto found = contract_.members.find(message.member());
-        if (found == contract_.members.end() || found->second.isSignal ||
-            found->second.in != message.signature()) {
-            connection.send(message.createErrorReply(
-                QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), message.member()));
-            return true;
-        }
-        connection.send(message.createReply(replyFor(found->second.out)));
-        return true;
-    }
-
-    std::vector<std::pair<QString, QString>> calls() const {
-        const std::scoped_lock lock(mutex_);
-        return calls_;
-    }
-
-    // The arguments of the latest call of a method.
-    QVariantList argumentsOf(const QString& method) const {
-        const std::scoped_lock lock(mutex_);
-        const auto found = arguments_.find(method);
-        return found == arguments_.end() ? QVariantList() : found->second;
-    }
-
-    // The protocol GetVersion answers, the contract's unless told.
-    std::atomic<unsigned> protocol;
-
-    QVariantList replyFor(const QString& signature) const {
-        if (signature == QStringLiteral("us")) {
-            return {protocol.load(), QStringLiteral("contract")};
-        }
-        if (signature == QStringLiteral("au")) {
-            return {QVariant::fromValue(QList<unsigned>{7})};
-        }
-        if (signature == QStringLiteral("a(iiii)")) {
-            return {QVariant::fromValue(QList<ShellArea>{{1, 2, 3, 4}})};
-        }
-        if (signature == QStringLiteral("b")) {
-            return {true};
-        }
-        if (signature == QStringLiteral("i")) {
-            return {1};
-        }
-        return {};
-    }
-
-private:
-    const Contract& contract_;
-    mutable std::mutex mutex_;
-    std::vector<std::pair<QString, QString>> calls_;
-    std::map<QString, QVariantList> arguments_;
-};
-
-// Arguments of each of a signal's types, in its order.
-QVariantList argumentsFor(const QString& signature) {
-    QVariantList arguments;
-    for (const QChar type : signature) {
-        switch (type.toLatin1()) {
-        case 'u':
-            arguments.push_back(3u);
-            break;
-        case 'i':
-            arguments.push_back(3);
-            break;
-        case 'd':
-            arguments.push_back(3.0);
-            break;
-        default:
-            ADD_FAILURE() << "a signal argument of type " << type.toLatin1();
-        }
-    }
-    return arguments;
-}
-
-bool spinUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return condition();
-}
+using quillmere::testing::argumentsFor;
+using quillmere::testing::Contract;
+using quillmere::testing::ContractService;
+using quillmere::testing::ContractServiceHost;
+using quillmere::testing::readContract;
+using quillmere::testing::spinUntil;
 
 class ShellContractTest : public ::testing::Test {
 protected:
     void SetUp() override {
         registerShellTypes();
         ASSERT_FALSE(contract_.members.empty()) << QUILLMERE_SHELL_CONTRACT_XML;
+        protocol_ = contract_.protocol.toUInt();
+        service_ = std::make_unique<ContractService>(
+            contract_, [this](const QString&, const QString& signature) -> QVariantList {
+                if (signature == QStringLiteral("us")) {
+                    return {protocol_.load(), QStringLiteral("contract")};
+                }
+                if (signature == QStringLiteral("au")) {
+                    return {QVariant::fromValue(QList<unsigned>{7})};
+                }
+                if (signature == QStringLiteral("a(iiii)")) {
+                    return {QVariant::fromValue(QList<ShellArea>{{1, 2, 3, 4}})};
+                }
+                if (signature == QStringLiteral("b")) {
+                    return {true};
+                }
+                if (signature == QStringLiteral("i")) {
+                    return {1};
+                }
+                return {};
+            });
         // The stand-in answers from a thread of its own, so that the
         // connection's blocking version check at start gets its answer.
-        service_ = std::make_unique<ContractService>(contract_);
-        service_->moveToThread(&thread_);
-        thread_.start();
-        QMetaObject::invokeMethod(
-            &threadContext_,
-            [this] {
-                QDBusConnection bus =
-                    QDBusConnection::connectToBus(QDBusConnection::SessionBus, serviceName);
-                bus.registerVirtualObject(QString::fromLatin1(shellPath), service_.get());
-                bus.registerService(QString::fromLatin1(shellService));
-            },
-            Qt::BlockingQueuedConnection);
+        host_.emplace(*service_, QString::fromLatin1(shellPath), QString::fromLatin1(shellService));
     }
 
-    void TearDown() override {
-        QMetaObject::invokeMethod(
-            &threadContext_, [] { QDBusConnection::disconnectFromBus(serviceName); },
-            Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
+    void TearDown() override { host_.reset(); }
 
-    static inline const QString serviceName = QStringLiteral("contract service");
-    Contract contract_ = readContract();
+    Contract contract_ = readContract(QStringLiteral(QUILLMERE_SHELL_CONTRACT_XML));
+    // The protocol GetVersion answers, the contract's unless told.
+    std::atomic<unsigned> protocol_ = 0;
     std::unique_ptr<ContractService> service_;
-    QThread thread_;
-    QObject threadContext_;
-
-public:
-    ShellContractTest() { threadContext_.moveToThread(&thread_); }
+    std::optional<ContractServiceHost> host_;
 };
 
 TEST_F(ShellContractTest, NamesTheInterfaceAndProtocolTheBackendSpeaks) {
@@ -261,7 +118,7 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
 // protocol: the backend does not take it for one that answers.
 TEST_F(ShellContractTest, TrustsNoExtensionOfAnotherProtocol) {
     for (const unsigned protocol : {shellProtocolVersion - 1, shellProtocolVersion + 1}) {
-        service_->protocol = protocol;
+        protocol_ = protocol;
         ShellConnection connection(QDBusConnection::sessionBus());
         spinUntil([&] { return connection.answers(); }, 200);
         EXPECT_FALSE(connection.answers()) << protocol;
@@ -303,9 +160,7 @@ TEST_F(ShellContractTest, EverySignalOfTheContractReachesTheBackend) {
         QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(shellPath),
                                                          QString::fromLatin1(shellInterface), name);
         signal.setArguments(argumentsFor(member.in));
-        QMetaObject::invokeMethod(
-            &threadContext_, [signal] { QDBusConnection(serviceName).send(signal); },
-            Qt::BlockingQueuedConnection);
+        host_->send(signal);
     }
     spinUntil([&] { return heard.size() >= signals.size(); });
     for (const QString& name : signals) {
