@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace quillmere::testing {
 
@@ -70,6 +71,23 @@ bool spinUntil(const std::function<bool()>& condition, int milliseconds) {
         QThread::msleep(1);
     }
     return condition();
+}
+
+void expectEveryMethodCalledAsTheContractStates(const ContractService& service,
+                                                const Contract& contract) {
+    std::set<QString> called;
+    for (const auto& [member, signature] : service.calls()) {
+        called.insert(member);
+        const auto found = contract.members.find(member);
+        ASSERT_NE(found, contract.members.end()) << member.toStdString() << " is no method";
+        EXPECT_FALSE(found->second.isSignal) << member.toStdString();
+        EXPECT_EQ(signature, found->second.in) << member.toStdString();
+    }
+    for (const auto& [name, member] : contract.members) {
+        if (!member.isSignal) {
+            EXPECT_TRUE(called.contains(name)) << name.toStdString() << " is never called";
+        }
+    }
 }
 
 bool ContractService::handleMessage(const QDBusMessage& message,

@@ -41,6 +41,12 @@ QVariantList argumentsFor(const QString& signature);
 
 bool spinUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 
+class ContractService;
+// Every call the service had is a method of the contract, with its
+// signature, and every method of the contract was called.
+void expectEveryMethodCalledAsTheContractStates(const ContractService& service,
+                                                const Contract& contract);
+
 // Answers each call that the contract names with that signature with
 // replies(its reply signature), and anything else with UnknownMethod, or with
 // the error refusal() names for it; records what it was asked.

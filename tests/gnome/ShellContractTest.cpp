@@ -25,6 +25,7 @@ using quillmere::testing::argumentsFor;
 using quillmere::testing::Contract;
 using quillmere::testing::ContractService;
 using quillmere::testing::ContractServiceHost;
+using quillmere::testing::expectEveryMethodCalledAsTheContractStates;
 using quillmere::testing::readContract;
 using quillmere::testing::spinUntil;
 
@@ -98,20 +99,7 @@ TEST_F(ShellContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) 
 
     // GetVersion and the eight above.
     ASSERT_TRUE(spinUntil([&] { return service_->calls().size() >= 9; }));
-    std::set<QString> called;
-    for (const auto& [member, signature] : service_->calls()) {
-        called.insert(member);
-        const auto found = contract_.members.find(member);
-        ASSERT_NE(found, contract_.members.end()) << member.toStdString() << " is no method";
-        EXPECT_FALSE(found->second.isSignal) << member.toStdString();
-        EXPECT_EQ(signature, found->second.in) << member.toStdString();
-    }
-    // And the backend uses every method the contract offers.
-    for (const auto& [name, member] : contract_.members) {
-        if (!member.isSignal) {
-            EXPECT_TRUE(called.contains(name)) << name.toStdString() << " is never called";
-        }
-    }
+    expectEveryMethodCalledAsTheContractStates(*service_, contract_);
 }
 
 // An extension left running from an older or newer install answers another

@@ -56,6 +56,7 @@ using quillmere::testing::argumentsFor;
 using quillmere::testing::Contract;
 using quillmere::testing::ContractService;
 using quillmere::testing::ContractServiceHost;
+using quillmere::testing::expectEveryMethodCalledAsTheContractStates;
 using quillmere::testing::readContract;
 using quillmere::testing::spinUntil;
 
@@ -132,19 +133,7 @@ TEST_F(KWinContractTest, EveryCallOfTheBackendIsInTheContractWithItsSignature) {
     EXPECT_EQ(qdbus_cast<QList<qint32>>(zones[0]), (QList<qint32>{0, 788, 1280, 12, 2}));
     EXPECT_EQ(zones[1].toUInt(), kwin::contract::alt);
 
-    std::set<QString> called;
-    for (const auto& [member, signature] : service_->calls()) {
-        called.insert(member);
-        const auto found = contract_.members.find(member);
-        ASSERT_NE(found, contract_.members.end()) << member.toStdString() << " is no method";
-        EXPECT_FALSE(found->second.isSignal) << member.toStdString();
-        EXPECT_EQ(signature, found->second.in) << member.toStdString();
-    }
-    for (const auto& [name, member] : contract_.members) {
-        if (!member.isSignal) {
-            EXPECT_TRUE(called.contains(name)) << name.toStdString() << " is never called";
-        }
-    }
+    expectEveryMethodCalledAsTheContractStates(*service_, contract_);
 }
 
 // A plugin left loaded from an older or newer install answers another
