@@ -19,6 +19,9 @@ struct IniLine {
     bool inGeneral = false;
     bool isSection = false;
     bool open = false; // a quote or an escape left open at the end of the text
+    // A key that QSettings reads with the blanks it starts with: the first
+    // line after the file's byte order mark.
+    bool keepsLeadingBlanks = false;
 };
 
 bool isBlank(char c) {
@@ -32,10 +35,15 @@ QByteArrayView slice(QByteArrayView text, qsizetype begin, qsizetype end) {
 std::vector<IniLine> scanLines(QByteArrayView text) {
     std::vector<IniLine> lines;
     const qsizetype size = text.size();
-    qsizetype pos = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    const bool marked = text.startsWith("\xef\xbb\xbf");
+    qsizetype pos = marked ? 3 : 0;
     bool inGeneral = true; // keys before any section belong to [General]
+    bool first = true;
     while (true) {
-        while (pos < size && isBlank(text[pos])) {
+        // QSettings takes the line right after the file's mark as it stands.
+        const bool asItStands = first && marked;
+        first = false;
+        while (!asItStands && pos < size && isBlank(text[pos])) {
             ++pos;
         }
         if (pos >= size) {
@@ -43,6 +51,7 @@ std::vector<IniLine> scanLines(QByteArrayView text) {
         }
         IniLine line;
         line.begin = pos;
+        line.keepsLeadingBlanks = asItStands;
         qsizetype i = pos;
         bool inQuotes = false;
         bool dangling = false; // a backslash at the very end escapes whatever comes next
@@ -98,7 +107,20 @@ QByteArrayView keyOf(QByteArrayView text, const IniLine& line) {
     if (line.isSection || !line.inGeneral || line.equals < 0) {
         return {};
     }
-    return slice(text, line.begin, line.equals).trimmed();
+    QByteArrayView key = slice(text, line.begin, line.equals);
+    // QSettings drops a byte order mark that opens a key on a later line,
+    // and keeps the blanks after it.
+    const bool marked = !line.keepsLeadingBlanks && key.startsWith("\xef\xbb\xbf");
+    if (!marked && !line.keepsLeadingBlanks) {
+        return key.trimmed();
+    }
+    if (marked) {
+        key = key.sliced(3);
+    }
+    while (!key.isEmpty() && (isBlank(key.back()) || key.back() == '\v' || key.back() == '\f')) {
+        key.chop(1);
+    }
+    return key;
 }
 
 void appendEscape(QString& out, char code) {
