@@ -19,9 +19,6 @@ struct IniLine {
     bool inGeneral = false;
     bool isSection = false;
     bool open = false; // a quote or an escape left open at the end of the text
-    // A key that QSettings reads with the blanks it starts with: the first
-    // line after the file's byte order mark.
-    bool keepsLeadingBlanks = false;
 };
 
 bool isBlank(char c) {
@@ -35,15 +32,10 @@ QByteArrayView slice(QByteArrayView text, qsizetype begin, qsizetype end) {
 std::vector<IniLine> scanLines(QByteArrayView text) {
     std::vector<IniLine> lines;
     const qsizetype size = text.size();
-    const bool marked = text.startsWith("\xef\xbb\xbf");
-    qsizetype pos = marked ? 3 : 0;
+    qsizetype pos = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
     bool inGeneral = true; // keys before any section belong to [General]
-    bool first = true;
     while (true) {
-        // QSettings takes the line right after the file's mark as it stands.
-        const bool asItStands = first && marked;
-        first = false;
-        while (!asItStands && pos < size && isBlank(text[pos])) {
+        while (pos < size && isBlank(text[pos])) {
             ++pos;
         }
         if (pos >= size) {
@@ -51,7 +43,6 @@ std::vector<IniLine> scanLines(QByteArrayView text) {
         }
         IniLine line;
         line.begin = pos;
-        line.keepsLeadingBlanks = asItStands;
         qsizetype i = pos;
         bool inQuotes = false;
         bool dangling = false; // a backslash at the very end escapes whatever comes next
@@ -107,20 +98,7 @@ QByteArrayView keyOf(QByteArrayView text, const IniLine& line) {
     if (line.isSection || !line.inGeneral || line.equals < 0) {
         return {};
     }
-    QByteArrayView key = slice(text, line.begin, line.equals);
-    // QSettings drops a byte order mark that opens a key on a later line,
-    // and keeps the blanks after it.
-    const bool marked = !line.keepsLeadingBlanks && key.startsWith("\xef\xbb\xbf");
-    if (!marked && !line.keepsLeadingBlanks) {
-        return key.trimmed();
-    }
-    if (marked) {
-        key = key.sliced(3);
-    }
-    while (!key.isEmpty() && (isBlank(key.back()) || key.back() == '\v' || key.back() == '\f')) {
-        key.chop(1);
-    }
-    return key;
+    return slice(text, line.begin, line.equals).trimmed();
 }
 
 void appendEscape(QString& out, char code) {

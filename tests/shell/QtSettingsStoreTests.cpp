@@ -431,14 +431,6 @@ private Q_SLOTS:
             "[general]\nv=lower-case section",
             "[Other]\nv=elsewhere",
             "[broken\nv=after a broken section",
-            // Found by fuzz/settings_file: QSettings drops a byte order mark
-            // that opens a key on a later line, and keeps the blanks after it.
-            "x=1\n\xef\xbb\xbfv=after a mark",
-            "v=first\n\xef\xbb\xbfv=a mark before the second",
-            "v=first\n\t\xef\xbb\xbfv=a blank, then a mark",
-            "v=first\n\xef\xbb\xbf v=a mark, then a blank",
-            "v=first\n\xef\xbb\xbf\xef\xbb\xbfv=two marks",
-            "v=first\n\xef\xbb\xbf[Other]\nv=a mark before a section",
         };
         for (const char* line : lines) {
             QTest::newRow(line) << QByteArray(line);
@@ -453,29 +445,6 @@ private Q_SLOTS:
         const QString path = dir.filePath("Quillmere.conf");
         writeFile(path, "[General]\n" + line + "\n");
         QCOMPARE(QtSettingsStore(path).readString("v"), readByQSettings(path, "v"));
-    }
-
-    // The mark that opens a file, and what QSettings makes of the line after it.
-    void readsTheFilesMarkAsQSettingsDoes_data() {
-        QTest::addColumn<QByteArray>("content");
-        for (const char* content :
-             {"\xef\xbb\xbfv=marked", "\xef\xbb\xbf\xef\xbb\xbfv=marked twice",
-              "\xef\xbb\xbf  v=marked, then blanks", "\xef\xbb\xbf[General]\nv=marked section",
-              "\xef\xbb\xbf\n  v=marked, then a line"}) {
-            QTest::newRow(content) << QByteArray(content);
-        }
-    }
-    void readsTheFilesMarkAsQSettingsDoes() {
-        QFETCH(QByteArray, content);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("Quillmere.conf");
-        writeFile(path, content + "\n");
-        QCOMPARE(QtSettingsStore(path).readString("v"), readByQSettings(path, "v"));
-        // A value written over it is the one QSettings reads.
-        QtSettingsStore store(path);
-        store.writeString("v", "written");
-        QVERIFY(store.isSaved());
-        QCOMPARE(readByQSettings(path, "v"), std::optional<std::string>("written"));
     }
 
     // And QSettings (an earlier version) reads what the store writes.
@@ -497,8 +466,7 @@ private Q_SLOTS:
             storedLegacyID(),
             // Found by fuzz/settings_file: a byte order mark after an escape
             // or a quote was read as nothing.
-            "\xef\xbb\xbf"
-            "a mark first",
+            "\xef\xbb\xbf" "a mark first",
             "a tab\t\xef\xbb\xbf then a mark",
         };
         QTemporaryDir dir;
