@@ -169,4 +169,27 @@ void ContractServiceHost::send(const QDBusMessage& signal) {
         Qt::BlockingQueuedConnection);
 }
 
+void ContractTest::serve(const QString& path, const QString& name, ContractService::Replies more) {
+    ASSERT_FALSE(contract_.members.empty()) << "the contract lists nothing";
+    protocol_ = contract_.protocol.toUInt();
+    service_ = std::make_unique<ContractService>(
+        contract_,
+        [this, more = std::move(more)](const QString& method,
+                                       const QString& signature) -> QVariantList {
+            if (signature == QStringLiteral("us")) {
+                return {protocol_.load(), QStringLiteral("contract")};
+            }
+            if (signature == QStringLiteral("b")) {
+                return {true};
+            }
+            if (signature == QStringLiteral("i")) {
+                return {1};
+            }
+            return more(method, signature);
+        });
+    // The stand-in answers from a thread of its own, so that a backend's
+    // blocking calls get their answers.
+    host_.emplace(*service_, path, name);
+}
+
 } // namespace quillmere::testing

@@ -9,9 +9,11 @@
 #include <QVariantList>
 #include <atomic>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,6 +92,22 @@ private:
     static inline const QString connectionName = QStringLiteral("contract service");
     QThread thread_;
     QObject context_;
+};
+
+// A test against the stand-in for one contract, served at path under name:
+// GetVersion answers protocol_ (the contract's unless told) and "contract",
+// a boolean true, an integer 1, and more() the other reply signatures.
+class ContractTest : public ::testing::Test {
+protected:
+    explicit ContractTest(const char* contractPath)
+        : contract_(readContract(QString::fromUtf8(contractPath))) {}
+    void serve(const QString& path, const QString& name, ContractService::Replies more);
+    void TearDown() override { host_.reset(); }
+
+    Contract contract_;
+    std::atomic<unsigned> protocol_ = 0;
+    std::unique_ptr<ContractService> service_;
+    std::optional<ContractServiceHost> host_;
 };
 
 } // namespace quillmere::testing

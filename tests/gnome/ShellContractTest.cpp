@@ -11,9 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -22,50 +20,26 @@ namespace quillmere::gnome {
 namespace {
 
 using quillmere::testing::argumentsFor;
-using quillmere::testing::Contract;
-using quillmere::testing::ContractService;
-using quillmere::testing::ContractServiceHost;
 using quillmere::testing::expectEveryMethodCalledAsTheContractStates;
-using quillmere::testing::readContract;
 using quillmere::testing::spinUntil;
 
-class ShellContractTest : public ::testing::Test {
+class ShellContractTest : public quillmere::testing::ContractTest {
 protected:
+    ShellContractTest() : ContractTest(QUILLMERE_SHELL_CONTRACT_XML) {}
+
     void SetUp() override {
         registerShellTypes();
-        ASSERT_FALSE(contract_.members.empty()) << QUILLMERE_SHELL_CONTRACT_XML;
-        protocol_ = contract_.protocol.toUInt();
-        service_ = std::make_unique<ContractService>(
-            contract_, [this](const QString&, const QString& signature) -> QVariantList {
-                if (signature == QStringLiteral("us")) {
-                    return {protocol_.load(), QStringLiteral("contract")};
-                }
-                if (signature == QStringLiteral("au")) {
-                    return {QVariant::fromValue(QList<unsigned>{7})};
-                }
-                if (signature == QStringLiteral("a(iiii)")) {
-                    return {QVariant::fromValue(QList<ShellArea>{{1, 2, 3, 4}})};
-                }
-                if (signature == QStringLiteral("b")) {
-                    return {true};
-                }
-                if (signature == QStringLiteral("i")) {
-                    return {1};
-                }
-                return {};
-            });
-        // The stand-in answers from a thread of its own, so that the
-        // connection's blocking version check at start gets its answer.
-        host_.emplace(*service_, QString::fromLatin1(shellPath), QString::fromLatin1(shellService));
+        serve(QString::fromLatin1(shellPath), QString::fromLatin1(shellService),
+              [](const QString&, const QString& signature) -> QVariantList {
+                  if (signature == QStringLiteral("au")) {
+                      return {QVariant::fromValue(QList<unsigned>{7})};
+                  }
+                  if (signature == QStringLiteral("a(iiii)")) {
+                      return {QVariant::fromValue(QList<ShellArea>{{1, 2, 3, 4}})};
+                  }
+                  return {};
+              });
     }
-
-    void TearDown() override { host_.reset(); }
-
-    Contract contract_ = readContract(QStringLiteral(QUILLMERE_SHELL_CONTRACT_XML));
-    // The protocol GetVersion answers, the contract's unless told.
-    std::atomic<unsigned> protocol_ = 0;
-    std::unique_ptr<ContractService> service_;
-    std::optional<ContractServiceHost> host_;
 };
 
 TEST_F(ShellContractTest, NamesTheInterfaceAndProtocolTheBackendSpeaks) {

@@ -11,9 +11,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMetaType>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -53,45 +51,29 @@ namespace quillmere::kde {
 namespace {
 
 using quillmere::testing::argumentsFor;
-using quillmere::testing::Contract;
-using quillmere::testing::ContractService;
-using quillmere::testing::ContractServiceHost;
 using quillmere::testing::expectEveryMethodCalledAsTheContractStates;
-using quillmere::testing::readContract;
 using quillmere::testing::spinUntil;
 
 const QString path = QLatin1String(kwin::contract::objectPath);
 const QString interface = QLatin1String(kwin::contract::interfaceName);
 
-class KWinContractTest : public ::testing::Test {
+class KWinContractTest : public quillmere::testing::ContractTest {
 protected:
+    KWinContractTest() : ContractTest(QUILLMERE_KWIN_CONTRACT_XML) {}
+
     void SetUp() override {
         qDBusRegisterMetaType<StandInOutput>();
         qDBusRegisterMetaType<QList<StandInOutput>>();
-        ASSERT_FALSE(contract_.members.empty()) << QUILLMERE_KWIN_CONTRACT_XML;
-        protocol_ = contract_.protocol.toUInt();
-        service_ = std::make_unique<ContractService>(
-            contract_, [this](const QString&, const QString& signature) -> QVariantList {
-                if (signature == QStringLiteral("us")) {
-                    return {protocol_.load(), QStringLiteral("contract")};
-                }
-                if (signature == QStringLiteral("a(siiiiay)")) {
-                    return {QVariant::fromValue(QList<StandInOutput>{
-                        {QStringLiteral("Virtual-0"), 0, 0, 1280, 800, {}},
-                        {QStringLiteral("Virtual-1"), 1280, 0, 1280, 800, {}}})};
-                }
-                if (signature == QStringLiteral("b")) {
-                    return {true};
-                }
-                if (signature == QStringLiteral("i")) {
-                    return {1};
-                }
-                return {};
-            });
-        host_.emplace(*service_, path, QLatin1String(kwin::contract::busName));
+        serve(path, QLatin1String(kwin::contract::busName),
+              [](const QString&, const QString& signature) -> QVariantList {
+                  if (signature == QStringLiteral("a(siiiiay)")) {
+                      return {QVariant::fromValue(QList<StandInOutput>{
+                          {QStringLiteral("Virtual-0"), 0, 0, 1280, 800, {}},
+                          {QStringLiteral("Virtual-1"), 1280, 0, 1280, 800, {}}})};
+                  }
+                  return {};
+              });
     }
-
-    void TearDown() override { host_.reset(); }
 
     std::size_t callsOf(const QString& method) const {
         std::size_t count = 0;
@@ -106,11 +88,6 @@ protected:
         signal.setArguments(argumentsFor(contract_.members.at(name).in));
         host_->send(signal);
     }
-
-    Contract contract_ = readContract(QStringLiteral(QUILLMERE_KWIN_CONTRACT_XML));
-    std::atomic<unsigned> protocol_ = 0;
-    std::unique_ptr<ContractService> service_;
-    std::optional<ContractServiceHost> host_;
 };
 
 TEST_F(KWinContractTest, NamesTheInterfaceAndProtocolTheBackendSpeaks) {

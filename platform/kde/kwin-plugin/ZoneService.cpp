@@ -2,7 +2,7 @@
 
 #include "ZoneFilter.h"
 #include "kwin-contract/KWinContract.h"
-#include "kwin-contract/KWinIntrospection.h"
+#include "kwin-contract/KWinInterfaceXml.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
